@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstdint>
+#include <random>
+
+namespace velmor {
+
+// Where the kinds of the next pieces come from.
+class RandomSource {
+public:
+    virtual ~RandomSource() = default;
+    // A value uniform in [0, 1).
+    virtual double draw() = 0;
+};
+
+class SeededRandom final : public RandomSource {
+public:
+    explicit SeededRandom(std::uint64_t seed = 0) : m_engine(seed) {}
+
+    void seed(std::uint64_t seed) { m_engine.seed(seed); }
+    double draw() override;
+
+private:
+    std::mt19937_64 m_engine;
+    std::uniform_real_distribution<double> m_uniform{0.0, 1.0};
+};
+
+// The seed the menu takes at every load: the time of day in seconds since local midnight,
+// fraction included, kept to the microsecond.
+std::uint64_t TimeOfDaySeed();
+
+} // namespace velmor

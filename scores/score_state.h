@@ -1,0 +1,28 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace velmor {
+
+inline constexpr int SpeedLevels = 3;
+inline constexpr int MaxEntries = 15;
+
+struct ScoreEntry {
+    std::string Name; // UTF-8 in memory; Windows-1252 in the score file
+    std::int32_t Score = 0;
+};
+
+// The best score of every player at each speed. One instance lives for the whole run; the menu
+// empties and refills it from the score file at every load. Level 0 and entry 0 are never
+// written: entry 0 is what the sorted lists fall back on when nothing is left to show.
+struct ScoreState {
+    std::array<std::array<ScoreEntry, MaxEntries + 1>, SpeedLevels + 1> ScoreTable{};
+    std::array<int, SpeedLevels + 1> EntryCount{};
+    std::array<std::array<int, MaxEntries + 1>, SpeedLevels + 1> ListedFlags{};
+    int SpeedLevel = 0; // 1 slow, 2 medium, 3 fast; 0 until the menu first loads
+    std::string PlayerName;
+};
+
+} // namespace velmor
