@@ -12,6 +12,8 @@ inline constexpr int MaxEntries = 15;
 struct ScoreEntry {
     std::string Name; // UTF-8 in memory; Windows-1252 in the score file
     std::int32_t Score = 0;
+
+    friend bool operator==(const ScoreEntry&, const ScoreEntry&) = default;
 };
 
 // The best score of every player at each speed. One instance lives for the whole run; the menu
@@ -24,5 +26,9 @@ struct ScoreState {
     int SpeedLevel = 0; // 1 slow, 2 medium, 3 fast; 0 until the menu first loads
     std::string PlayerName;
 };
+
+// Empties levels 1..3: counts to 0, every entry's name, score and listed mark cleared. Level 0
+// and entry 0 are left alone.
+void ClearScoreTables(ScoreState& state);
 
 } // namespace velmor

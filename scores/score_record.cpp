@@ -1,0 +1,66 @@
+#include "scores/score_record.h"
+
+namespace velmor {
+
+namespace {
+
+using LevelTable = std::array<ScoreEntry, MaxEntries + 1>;
+
+// The last entry holding exactly this name, or 0.
+int MatchingEntry(const LevelTable& table, int count, const std::string& name) {
+    int match = 0;
+    for (int entry = 1; entry <= count; ++entry) {
+        if (table[entry].Name == name) {
+            match = entry;
+        }
+    }
+    return match;
+}
+
+int LowestEntry(const LevelTable& table, int count) {
+    int lowest = 1;
+    for (int entry = 2; entry <= count; ++entry) {
+        if (table[entry].Score < table[lowest].Score) {
+            lowest = entry;
+        }
+    }
+    return lowest;
+}
+
+bool RecordInTable(ScoreState& state, std::int32_t score) {
+    LevelTable& table = state.ScoreTable[state.SpeedLevel];
+    int& count = state.EntryCount[state.SpeedLevel];
+    const int match = MatchingEntry(table, count, state.PlayerName);
+    if (match != 0) {
+        if (score <= table[match].Score) {
+            return false;
+        }
+        table[match].Score = score;
+        return true;
+    }
+    if (count < MaxEntries) {
+        ++count;
+        table[count] = ScoreEntry{state.PlayerName, score};
+        return true;
+    }
+    const int lowest = LowestEntry(table, count);
+    if (score <= table[lowest].Score) {
+        return false;
+    }
+    table[lowest] = ScoreEntry{state.PlayerName, score};
+    return true;
+}
+
+} // namespace
+
+GameRecord RecordGameResult(ScoreState& state, std::int32_t score,
+                            const std::filesystem::path& path) {
+    GameRecord record;
+    record.Changed = RecordInTable(state, score);
+    if (record.Changed) {
+        record.Write = WriteScoreFile(state, path);
+    }
+    return record;
+}
+
+} // namespace velmor

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "scores/score_file.h"
+#include "scores/score_state.h"
+
+#include <cstdint>
+#include <filesystem>
+
+namespace velmor {
+
+struct GameRecord {
+    bool Changed = false; // the table of the game's speed took the score
+    ScoreFileWrite Write; // a failed rewrite of the file, for the message box
+};
+
+// Records a finished game for PlayerName in the table of SpeedLevel (1..3) and rewrites the file
+// at path only when that table changed. A name new to the level is added after the others; an
+// existing one (exact text; the last of equal names) keeps its place and takes a strictly higher
+// score. A full level gives the new name the place of its lowest score (the first such) when the
+// new score is strictly higher, and otherwise stays as it is.
+GameRecord RecordGameResult(ScoreState& state, std::int32_t score,
+                            const std::filesystem::path& path);
+
+} // namespace velmor

@@ -1,0 +1,68 @@
+#include "platform/score_file_path.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace velmor {
+namespace {
+
+// Sets the variables the path depends on for one test and puts the old values back after it.
+class ScoreFilePathTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (const char* name : {"VELMOR_SCORE_FILE", "XDG_DATA_HOME", "HOME"}) {
+            const char* value = std::getenv(name);
+            m_saved.push_back({name, value ? std::optional<std::string>(value) : std::nullopt});
+        }
+        Set("VELMOR_SCORE_FILE", std::nullopt);
+        Set("XDG_DATA_HOME", std::nullopt);
+        Set("HOME", "/home/ana");
+    }
+
+    void TearDown() override {
+        for (const auto& [name, value] : m_saved) {
+            Set(name, value);
+        }
+    }
+
+    static void Set(const std::string& name, const std::optional<std::string>& value) {
+        if (value) {
+            setenv(name.c_str(), value->c_str(), 1);
+        } else {
+            unsetenv(name.c_str());
+        }
+    }
+
+    std::vector<std::pair<std::string, std::optional<std::string>>> m_saved;
+};
+
+TEST_F(ScoreFilePathTest, TheCommandLineWinsOverEverything) {
+    Set("VELMOR_SCORE_FILE", "/tmp/from-environment.dat");
+    EXPECT_EQ(ScoreFilePath(std::filesystem::path("/tmp/given.dat")), "/tmp/given.dat");
+}
+
+TEST_F(ScoreFilePathTest, TheEnvironmentWinsOverTheDefault) {
+    Set("VELMOR_SCORE_FILE", "/tmp/from-environment.dat");
+    Set("XDG_DATA_HOME", "/data");
+    EXPECT_EQ(ScoreFilePath(std::nullopt), "/tmp/from-environment.dat");
+}
+
+TEST_F(ScoreFilePathTest, TheDefaultLiesInTheUsersDataFolder) {
+    EXPECT_EQ(ScoreFilePath(std::nullopt), "/home/ana/.local/share/Velmor/Velmor.dat");
+    Set("XDG_DATA_HOME", "/data");
+    EXPECT_EQ(ScoreFilePath(std::nullopt), "/data/Velmor/Velmor.dat");
+}
+
+TEST_F(ScoreFilePathTest, EmptyOrRelativeVariablesAreNotUsed) {
+    Set("VELMOR_SCORE_FILE", "");
+    Set("XDG_DATA_HOME", "relative/data");
+    EXPECT_EQ(ScoreFilePath(std::nullopt), "/home/ana/.local/share/Velmor/Velmor.dat");
+}
+
+} // namespace
+} // namespace velmor

@@ -1,0 +1,281 @@
+#include "scores/score_file.h"
+#include "scores/windows1252.h"
+
+#include "score_test_support.h"
+
+#include <array>
+#include <cstdint>
+#include <limits>
+#include <random>
+#include <system_error>
+
+namespace velmor::scoretest {
+namespace {
+
+class DamagedScoreFile : public ScoreFileTest {
+protected:
+    void SetUp() override {
+        ScoreFileTest::SetUp();
+        m_path = InFolder("Velmor.dat");
+        m_backup = InFolder("Velmor.dat.bak");
+    }
+
+    // Reads bytes as the menu does and checks what any read must keep: counts within 0..15,
+    // the file's bytes untouched, and a damaged file's bytes copied aside.
+    ScoreFileRead ReadChecked(const std::string& bytes, ScoreState& state) {
+        // Fresh files rather than cut ones: the disk then need not flush at every round.
+        std::filesystem::remove(m_path);
+        std::filesystem::remove(m_backup);
+        WriteBytes(m_path, bytes);
+        ClearScoreTables(state);
+        const ScoreFileRead read = ReadScoreFile(state, m_path);
+        for (int level = 1; level <= SpeedLevels; ++level) {
+            EXPECT_GE(state.EntryCount[level], 0);
+            EXPECT_LE(state.EntryCount[level], MaxEntries);
+        }
+        EXPECT_EQ(ReadBytes(m_path), bytes);
+        if (read.Damaged) {
+            EXPECT_EQ(read.BackupPath, m_backup);
+            EXPECT_EQ(ReadBytes(m_backup), bytes);
+        } else {
+            EXPECT_FALSE(std::filesystem::exists(m_backup));
+        }
+        return read;
+    }
+
+    std::filesystem::path m_path;
+    std::filesystem::path m_backup;
+};
+
+struct Damage {
+    std::string Bytes;
+    Tables Kept;
+};
+
+const Tables Nothing = {{}, {}, {}};
+const std::string Counts = " 2 \r\n 0 \r\n 1 \r\n";
+
+class DamageKeepsWholeEntries : public DamagedScoreFile,
+                                public ::testing::WithParamInterface<Damage> {};
+
+TEST_P(DamageKeepsWholeEntries, AndCopiesTheFileAside) {
+    ScoreState state;
+    const ScoreFileRead read = ReadChecked(GetParam().Bytes, state);
+    EXPECT_TRUE(read.Damaged);
+    EXPECT_EQ(TablesOf(state), GetParam().Kept);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, DamageKeepsWholeEntries,
+    ::testing::Values(
+        Damage{"", Nothing}, Damage{" 2 \r\n 0 \r\n", Nothing},
+        Damage{" 16 \r\n 0 \r\n 0 \r\n", Nothing}, Damage{" 0 \r\n-1 \r\n 0 \r\n", Nothing},
+        Damage{" 0 \r\n 0 \r\n 99999999999 \r\n", Nothing},
+        Damage{" 1.5 \r\n 0 \r\n 0 \r\n", Nothing}, Damage{" 0 \r\n 0 \r\n+1\r\n", Nothing},
+        Damage{" 0 \r\n\r\n 0 \r\n", Nothing}, Damage{"\xEF\xBB\xBF 0 \r\n 0 \r\n 0 \r\n", Nothing},
+        Damage{Counts + "Ana\r\n", Nothing},
+        Damage{Counts + "Ana\r\n 120 \r\nRui\r\n", {{{"Ana", 120}}, {}, {}}},
+        Damage{Counts + "Ana\r\n 120 \r\nRui\r\n 8 0\r\n", {{{"Ana", 120}}, {}, {}}},
+        Damage{Counts + "Ana\r\n 120 \r\nRui\r\n 80x\r\n", {{{"Ana", 120}}, {}, {}}},
+        Damage{Counts + "Ana\r\n 2147483648 \r\n", Nothing},
+        Damage{Counts + "Ana\r\n 120 \r\nRui\r\n 80 \r\nBia\r\n",
+               {{{"Ana", 120}, {"Rui", 80}}, {}, {}}},
+        Damage{Counts + "Ana\r\n 120 \r\nRui\r\n 80 \r\nBia\r\n\r\n",
+               {{{"Ana", 120}, {"Rui", 80}}, {}, {}}}));
+
+TEST_F(DamagedScoreFile, ThePlayerIsToldWhereTheCopyIs) {
+    ScoreState state;
+    const ScoreFileRead read = ReadChecked(" 9 \r\n", state);
+    EXPECT_EQ(DamagedFileMessage(m_path, read),
+              "O arquivo de recordes " + m_path.string() + " está danificado. " +
+                  "Uma cópia foi guardada em " + m_path.string() + ".bak");
+}
+
+TEST_F(DamagedScoreFile, AWriteCopiesADamagedFileAsideBeforeReplacingIt) {
+    WriteBytes(m_path, " 1 \r\n 0 \r\n 0 \r\nAna\r\n");
+    ASSERT_TRUE(WriteScoreFile(StateOf(ExampleTables), m_path).Ok);
+    EXPECT_EQ(ReadBytes(m_backup), " 1 \r\n 0 \r\n 0 \r\nAna\r\n");
+    EXPECT_EQ(ReadBytes(m_path), ExampleBytes);
+}
+
+TEST_F(DamagedScoreFile, AWriteLeavesADamagedFileThatCannotBeCopiedAside) {
+    WriteBytes(m_path, " 1 \r\n");
+    std::filesystem::create_directories(m_backup / "in the way");
+    const ScoreFileWrite write = WriteScoreFile(StateOf(ExampleTables), m_path);
+    EXPECT_FALSE(write.Ok);
+    EXPECT_EQ(write.Reason,
+              "não foi possível guardar uma cópia do arquivo danificado em " + m_backup.string());
+    EXPECT_EQ(ReadBytes(m_path), " 1 \r\n");
+}
+
+TEST_F(DamagedScoreFile, AWholeFileIsReplacedWithoutACopy) {
+    WriteBytes(m_path, ExampleBytes + "tail past the counts\r\n");
+    ASSERT_TRUE(WriteScoreFile(StateOf(Nothing), m_path).Ok);
+    EXPECT_FALSE(std::filesystem::exists(m_backup));
+}
+
+TEST_F(DamagedScoreFile, AStopBeforeTheRenameLeavesTheOldFileWhole) {
+    WriteBytes(m_path, ExampleBytes);
+    const auto temporary = InFolder("Velmor.dat.tmp");
+    const ScoreFileWrite write = WriteScoreFile(StateOf(Nothing), m_path, [&] {
+        EXPECT_EQ(ReadBytes(temporary), " 0 \r\n 0 \r\n 0 \r\n");
+        EXPECT_EQ(ReadBytes(m_path), ExampleBytes);
+        return std::make_error_code(std::errc::io_error);
+    });
+    EXPECT_FALSE(write.Ok);
+    EXPECT_FALSE(write.Reason.empty());
+    EXPECT_EQ(ReadBytes(m_path), ExampleBytes);
+    EXPECT_FALSE(std::filesystem::exists(temporary));
+}
+
+TEST_F(DamagedScoreFile, AFolderAtThePathCannotBeWrittenOver) {
+    std::filesystem::create_directories(m_path / "keep");
+    const ScoreFileWrite write = WriteScoreFile(StateOf(ExampleTables), m_path);
+    EXPECT_FALSE(write.Ok);
+    EXPECT_FALSE(write.Reason.empty());
+    EXPECT_TRUE(std::filesystem::exists(m_path / "keep"));
+}
+
+// Files a player's disk, editor or another program might leave, derived from whole files.
+class FileMaker {
+public:
+    explicit FileMaker(std::uint32_t seed) : m_random(seed) {}
+
+    // A whole file in any layout the reader accepts, with the tables it must read as.
+    std::string WholeFile(Tables& tables) {
+        tables.assign(SpeedLevels, {});
+        std::array<std::string, SpeedLevels> entries;
+        std::string lines;
+        const bool lfOnly = Chance(4);
+        for (int level = 0; level < SpeedLevels; ++level) {
+            const int count = Below(MaxEntries + 1);
+            lines += Number(count) + LineEnd(lfOnly);
+            for (int entry = 0; entry < count; ++entry) {
+                const std::string name = Name();
+                const auto score = static_cast<std::int32_t>(m_random());
+                tables[level].push_back({Windows1252Trimmed(name), score});
+                entries[level] += name + LineEnd(lfOnly) + Number(score) + LineEnd(lfOnly);
+            }
+        }
+        lines += entries[0] + entries[1] + entries[2];
+        if (Chance(8)) {
+            lines += Name() + LineEnd(lfOnly);
+        }
+        if (Chance(8)) {
+            lines.resize(lines.size() - (lfOnly ? 1 : 2));
+        }
+        return lines;
+    }
+
+    std::string Mutated(std::string file) {
+        switch (Below(7)) {
+        case 0:
+            file.resize(Below(static_cast<int>(file.size()) + 1));
+            break;
+        case 1:
+            for (int flips = 1 + Below(4); flips > 0 && !file.empty(); --flips) {
+                file[Below(static_cast<int>(file.size()))] = static_cast<char>(m_random());
+            }
+            break;
+        case 2:
+            file.insert(Below(static_cast<int>(file.size()) + 1), RandomBytes(1 + Below(8)));
+            break;
+        case 3:
+            file = ReplaceLine(file, Below(12),
+                               Pick({" 16 ", "-1", " 4294967296 ", "-99999999999", "abc", " 1 2 ",
+                                     "", "0x10", " 1e3 "}));
+            break;
+        case 4:
+            file = ReplaceLine(file, Below(12), std::string(1 + Below(200000), '7'));
+            break;
+        case 5:
+            file = ReplaceLine(file, Below(12), std::string(1 + Below(20000), 'x'));
+            break;
+        default:
+            file = RandomBytes(Below(300));
+            break;
+        }
+        return file;
+    }
+
+private:
+    int Below(int bound) { return std::uniform_int_distribution<int>(0, bound - 1)(m_random); }
+    bool Chance(int oneIn) { return Below(oneIn) == 0; }
+
+    std::string Pick(std::initializer_list<const char*> choices) {
+        return *(choices.begin() + Below(static_cast<int>(choices.size())));
+    }
+
+    std::string LineEnd(bool lfOnly) { return lfOnly ? "\n" : "\r\n"; }
+
+    std::string Number(std::int64_t value) {
+        return std::string(Below(4), ' ') + std::to_string(value) + std::string(Below(4), ' ');
+    }
+
+    // Any bytes but a line end; spaces and a final CR at either end are the reader's to drop.
+    std::string Name() {
+        std::string name;
+        for (int length = Below(16); length > 0; --length) {
+            char byte = static_cast<char>(m_random());
+            name += byte == '\n' || byte == '\r' ? '.' : byte;
+        }
+        return name;
+    }
+
+    // The name as the reader must give it: outer spaces gone, UTF-8.
+    static std::string Windows1252Trimmed(const std::string& name) {
+        const auto first = name.find_first_not_of(' ');
+        if (first == std::string::npos) {
+            return {};
+        }
+        return Windows1252ToUtf8(name.substr(first, name.find_last_not_of(' ') - first + 1));
+    }
+
+    std::string RandomBytes(int length) {
+        static const std::string pieces[] = {"\r\n", "\n", "\r", " ", "-", "0", "7", "15", "A"};
+        std::string bytes;
+        while (static_cast<int>(bytes.size()) < length) {
+            bytes += Chance(2) ? std::string(1, static_cast<char>(m_random()))
+                               : pieces[Below(std::size(pieces))];
+        }
+        return bytes;
+    }
+
+    static std::string ReplaceLine(const std::string& file, int line, const std::string& text) {
+        std::size_t begin = 0;
+        for (int skipped = 0; skipped < line; ++skipped) {
+            begin = file.find('\n', begin);
+            if (begin == std::string::npos) {
+                return file;
+            }
+            ++begin;
+        }
+        const std::size_t end = std::min(file.find('\n', begin), file.size());
+        return file.substr(0, begin) + text + file.substr(end);
+    }
+
+    std::mt19937 m_random;
+};
+
+TEST_F(DamagedScoreFile, ThousandsOfMadeAndMutatedFilesReadSafely) {
+    FileMaker maker(20261216);
+    for (int round = 0; round < 3000 && !HasFailure(); ++round) {
+        Tables made;
+        const std::string whole = maker.WholeFile(made);
+        ScoreState state;
+        EXPECT_FALSE(ReadChecked(whole, state).Damaged) << ::testing::PrintToString(whole);
+        EXPECT_EQ(TablesOf(state), made) << ::testing::PrintToString(whole);
+
+        const std::string mutated = maker.Mutated(whole);
+        ScoreState kept;
+        ReadChecked(mutated, kept);
+        std::filesystem::remove(InFolder("kept.dat"));
+        ASSERT_TRUE(WriteScoreFile(kept, InFolder("kept.dat")).Ok);
+        ScoreState again;
+        EXPECT_FALSE(ReadScoreFile(again, InFolder("kept.dat")).Damaged);
+        EXPECT_EQ(TablesOf(again), TablesOf(kept)) << ::testing::PrintToString(mutated);
+    }
+}
+
+} // namespace
+} // namespace velmor::scoretest

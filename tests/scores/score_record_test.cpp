@@ -1,0 +1,152 @@
+#include "scores/score_record.h"
+
+#include "scores/score_file.h"
+
+#include "score_test_support.h"
+
+#include <chrono>
+
+namespace velmor::scoretest {
+namespace {
+
+using namespace std::chrono_literals;
+
+class RecordGame : public ScoreFileTest {
+protected:
+    void SetUp() override {
+        ScoreFileTest::SetUp();
+        m_path = InFolder("Velmor") / "Velmor.dat";
+    }
+
+    // The menu's load: empties the tables and reads them back from the file.
+    void LoadMenu() {
+        ClearScoreTables(m_state);
+        ASSERT_FALSE(ReadScoreFile(m_state, m_path).Damaged);
+    }
+
+    void StartWith(const Tables& tables) {
+        ASSERT_TRUE(WriteScoreFile(StateOf(tables), m_path).Ok);
+        LoadMenu();
+    }
+
+    GameRecord Play(const std::string& name, int speed, std::int32_t score) {
+        m_state.PlayerName = name;
+        m_state.SpeedLevel = speed;
+        return RecordGameResult(m_state, score, m_path);
+    }
+
+    // Plays, then checks the file took exactly these tables.
+    void ExpectRecorded(const std::string& name, int speed, std::int32_t score,
+                        const Tables& expected) {
+        const GameRecord record = Play(name, speed, score);
+        EXPECT_TRUE(record.Changed);
+        EXPECT_TRUE(record.Write.Ok) << record.Write.Reason;
+        EXPECT_EQ(ReadBytes(m_path), ReadBytes(WrittenElsewhere(expected)));
+        LoadMenu();
+        EXPECT_EQ(TablesOf(m_state), expected);
+    }
+
+    // Plays, then checks neither the tables nor the file (bytes and time) moved.
+    void ExpectUnchanged(const std::string& name, int speed, std::int32_t score) {
+        const auto before = TablesOf(m_state);
+        const std::string bytes = ReadBytes(m_path);
+        const auto stamp = std::filesystem::file_time_type::clock::now() - 24h;
+        std::filesystem::last_write_time(m_path, stamp);
+
+        const GameRecord record = Play(name, speed, score);
+        EXPECT_FALSE(record.Changed);
+        EXPECT_TRUE(record.Write.Ok);
+        EXPECT_EQ(TablesOf(m_state), before);
+        EXPECT_EQ(ReadBytes(m_path), bytes);
+        EXPECT_EQ(std::filesystem::last_write_time(m_path), stamp);
+    }
+
+    std::filesystem::path WrittenElsewhere(const Tables& tables) {
+        const auto path = InFolder("expected.dat");
+        EXPECT_TRUE(WriteScoreFile(StateOf(tables), path).Ok);
+        return path;
+    }
+
+    ScoreState m_state;
+    std::filesystem::path m_path;
+};
+
+TEST_F(RecordGame, FirstGameCreatesTheFolderAndTheFile) {
+    const GameRecord record = Play("Ana", 2, 120);
+    EXPECT_TRUE(record.Changed);
+    EXPECT_TRUE(record.Write.Ok);
+    EXPECT_EQ(ReadBytes(m_path), " 0 \r\n 1 \r\n 0 \r\nAna\r\n 120 \r\n");
+}
+
+TEST_F(RecordGame, EqualOrLowerScoreLeavesTheFileUntouched) {
+    StartWith({{}, {{"Ana", 120}}, {}});
+    ExpectUnchanged("Ana", 2, 120);
+    ExpectUnchanged("Ana", 2, 119);
+    ExpectUnchanged("Ana", 2, -10);
+}
+
+TEST_F(RecordGame, HigherScoreReplacesTheOldOneInPlace) {
+    StartWith({{}, {{"Bia", 300}, {"Ana", 120}, {"Rui", 80}}, {}});
+    ExpectRecorded("Ana", 2, 130, {{}, {{"Bia", 300}, {"Ana", 130}, {"Rui", 80}}, {}});
+}
+
+TEST_F(RecordGame, AnotherSpeedGetsItsOwnEntry) {
+    StartWith({{}, {{"Ana", 120}}, {}});
+    ExpectRecorded("Ana", 3, 50, {{}, {{"Ana", 120}}, {{"Ana", 50}}});
+}
+
+TEST_F(RecordGame, NamesMatchOnlyWhenExactlyEqual) {
+    StartWith({{}, {{"Ana", 120}}, {}});
+    ExpectRecorded("ana", 2, 10, {{}, {{"Ana", 120}, {"ana", 10}}, {}});
+}
+
+// A hand-made file may list a name twice; the later entry is the player's.
+TEST_F(RecordGame, TheLastOfEqualNamesIsThePlayers) {
+    StartWith({{{"Ana", 10}, {"Rui", 5}, {"Ana", 50}}, {}, {}});
+    ExpectUnchanged("Ana", 1, 30);
+    ExpectRecorded("Ana", 1, 60, {{{"Ana", 10}, {"Rui", 5}, {"Ana", 60}}, {}, {}});
+}
+
+// Fifteen players at speed 1: scores 100, 90, ..., with 20 the lowest, held twice.
+Tables FullSlowLevel() {
+    Tables tables(SpeedLevels);
+    for (int entry = 1; entry <= MaxEntries; ++entry) {
+        tables[0].push_back(
+            {std::string("P") + std::to_string(entry), entry == 12 ? 20 : 100 + entry * 10});
+    }
+    tables[0][4].Score = 20;
+    return tables;
+}
+
+TEST_F(RecordGame, AFullLevelGivesANewNameThePlaceOfTheFirstLowestScore) {
+    StartWith(FullSlowLevel());
+    Tables expected = FullSlowLevel();
+    expected[0][4] = {"Eva", 21};
+    ExpectRecorded("Eva", 1, 21, expected);
+}
+
+TEST_F(RecordGame, AFullLevelTurnsAwayANewNameThatDoesNotBeatItsLowest) {
+    StartWith(FullSlowLevel());
+    ExpectUnchanged("Eva", 1, 20);
+    ExpectUnchanged("Eva", 1, -5);
+}
+
+TEST_F(RecordGame, AFullLevelStillRaisesAPlayerAlreadyInIt) {
+    StartWith(FullSlowLevel());
+    Tables expected = FullSlowLevel();
+    expected[0][14].Score = 999;
+    ExpectRecorded("P15", 1, 999, expected);
+}
+
+TEST_F(RecordGame, AFileThatCannotBeWrittenIsReportedWithTheReason) {
+    WriteBytes(InFolder("Velmor"), "a file where the folder should be");
+    const GameRecord record = Play("Ana", 2, 120);
+    EXPECT_TRUE(record.Changed);
+    EXPECT_FALSE(record.Write.Ok);
+    EXPECT_EQ(WriteFailureMessage(m_path, record.Write),
+              "Não foi possível gravar os recordes em " + m_path.string() +
+                  ": uma parte do caminho não é uma pasta");
+}
+
+} // namespace
+} // namespace velmor::scoretest

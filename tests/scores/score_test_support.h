@@ -1,0 +1,87 @@
+#pragma once
+
+#include "scores/score_state.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <ostream>
+#include <random>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace velmor {
+
+inline void PrintTo(const ScoreEntry& entry, std::ostream* out) {
+    *out << '{' << ::testing::PrintToString(entry.Name) << ", " << entry.Score << '}';
+}
+
+namespace scoretest {
+
+// Each test works in a folder of its own under the system's temporary folder, never near a
+// player's score file.
+class ScoreFileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+        std::string name = std::string("velmor-") + test->test_suite_name() + "-" + test->name() +
+                           "-" + std::to_string(std::random_device{}());
+        std::replace(name.begin(), name.end(), '/', '-');
+        m_folder = std::filesystem::temp_directory_path() / name;
+        std::filesystem::create_directories(m_folder);
+    }
+
+    void TearDown() override {
+        std::error_code ignored;
+        std::filesystem::remove_all(m_folder, ignored);
+    }
+
+    std::filesystem::path InFolder(std::string_view name) const { return m_folder / name; }
+
+    std::filesystem::path m_folder;
+};
+
+inline std::string ReadBytes(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+inline void WriteBytes(const std::filesystem::path& path, std::string_view bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+// The counted entries of levels 1..3, for comparing whole tables.
+using Tables = std::vector<std::vector<ScoreEntry>>;
+
+inline Tables TablesOf(const ScoreState& state) {
+    Tables tables(SpeedLevels);
+    for (int level = 1; level <= SpeedLevels; ++level) {
+        const auto& row = state.ScoreTable[level];
+        tables[level - 1].assign(row.begin() + 1, row.begin() + 1 + state.EntryCount[level]);
+    }
+    return tables;
+}
+
+inline ScoreState StateOf(const Tables& tables) {
+    ScoreState state;
+    for (int level = 1; level <= SpeedLevels; ++level) {
+        const auto& entries = tables[level - 1];
+        state.EntryCount[level] = static_cast<int>(entries.size());
+        std::copy(entries.begin(), entries.end(), state.ScoreTable[level].begin() + 1);
+    }
+    return state;
+}
+
+// Level 1: Ana 120, Rui 80; level 2 empty; level 3: Bia 450.
+inline const Tables ExampleTables = {{{"Ana", 120}, {"Rui", 80}}, {}, {{"Bia", 450}}};
+inline const std::string ExampleBytes = " 2 \r\n 0 \r\n 1 \r\n"
+                                        "Ana\r\n 120 \r\nRui\r\n 80 \r\n"
+                                        "Bia\r\n 450 \r\n";
+
+} // namespace scoretest
+} // namespace velmor
