@@ -91,6 +91,18 @@ TEST_F(DamagedScoreFile, ThePlayerIsToldWhereTheCopyIs) {
                   "Uma cópia foi guardada em " + m_path.string() + ".bak");
 }
 
+TEST_F(DamagedScoreFile, ACopyThatCannotBeMadeIsNotClaimed) {
+    WriteBytes(m_path, " 9 \r\n");
+    std::filesystem::create_directories(m_backup / "in the way");
+    ScoreState state;
+    const ScoreFileRead read = ReadScoreFile(state, m_path);
+    EXPECT_TRUE(read.Damaged);
+    EXPECT_TRUE(read.BackupPath.empty());
+    EXPECT_EQ(DamagedFileMessage(m_path, read),
+              "O arquivo de recordes " + m_path.string() + " está danificado.");
+    EXPECT_EQ(ReadBytes(m_path), " 9 \r\n");
+}
+
 TEST_F(DamagedScoreFile, AWriteCopiesADamagedFileAsideBeforeReplacingIt) {
     WriteBytes(m_path, " 1 \r\n 0 \r\n 0 \r\nAna\r\n");
     ASSERT_TRUE(WriteScoreFile(StateOf(ExampleTables), m_path).Ok);
