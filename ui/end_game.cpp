@@ -1,0 +1,21 @@
+#include "ui/end_game.h"
+
+#include "scores/score_record.h"
+
+namespace velmor {
+
+void EndGame(ScoreState& scores, std::int32_t score, const std::filesystem::path& scoreFile,
+             EndGameHost& host) {
+    host.playSound("gameover.wav");
+    host.beep();
+    host.pause();
+    const GameRecord record = RecordGameResult(scores, score, scoreFile);
+    if (!record.Write.Ok) {
+        host.reportWriteFailure(WriteFailureMessage(scoreFile, record.Write));
+    }
+    // The menu is up before the game window goes: with no window left the program would end.
+    host.showMenuWindow();
+    host.closeGameWindow();
+}
+
+} // namespace velmor

@@ -1,0 +1,329 @@
+#include "ui/menu_window.h"
+
+#include "platform/message_box.h"
+#include "platform/shell_open.h"
+#include "scores/score_file.h"
+#include "scores/windows1252.h"
+#include "ui/settings.h"
+
+#include <QGroupBox>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+#include <QValidator>
+
+#include <cmath>
+#include <string>
+
+namespace velmor {
+
+namespace {
+
+// The gravity period of each speed level, 1 slow to 3 fast.
+constexpr std::array<int, SpeedLevels + 1> TickIntervals{0, 275, 125, 40};
+
+constexpr int NameLength = 12;
+
+// The layout is in pixels at 96 dots per inch, so fonts are sized in pixels too: the texts then
+// keep their places whatever the screen's resolution setting.
+QFont PixelFont(const char* family, double points, bool bold) {
+    QFont font(QString::fromLatin1(family));
+    font.setPixelSize(static_cast<int>(std::lround(points * 96 / 72)));
+    font.setBold(bold);
+    return font;
+}
+
+void Place(QWidget* widget, const QString& name, int x, int y, int width, int height) {
+    widget->setObjectName(name);
+    widget->setGeometry(x, y, width, height);
+}
+
+void SetColor(QWidget* widget, QPalette::ColorRole role, QColor color) {
+    QPalette palette = widget->palette();
+    palette.setColor(role, color);
+    widget->setPalette(palette);
+}
+
+// The score file keeps names in Windows-1252, so the name box takes only what that code page
+// holds, and no control characters: what is typed is what the file keeps.
+class NameValidator final : public QValidator {
+public:
+    using QValidator::QValidator;
+
+    State validate(QString& input, int&) const override {
+        for (const QChar character : input) {
+            if (character.category() == QChar::Other_Control) {
+                return Invalid;
+            }
+        }
+        const std::string text = input.toStdString();
+        return Windows1252ToUtf8(Utf8ToWindows1252(text)) == text ? Acceptable : Invalid;
+    }
+};
+
+// The score file drops a name's outer spaces, so the name is kept without them from the start.
+std::string WithoutOuterSpaces(const std::string& text) {
+    const auto first = text.find_first_not_of(' ');
+    if (first == std::string::npos) {
+        return {};
+    }
+    return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+} // namespace
+
+MenuWindow::MenuWindow(ProgramState& state, QWidget* parent) : QWidget(parent), m_state(state) {
+    setAttribute(Qt::WA_DeleteOnClose);
+    buildControls();
+    setTabOrder();
+    load();
+    m_text1->setFocus();
+}
+
+void MenuWindow::buildControls() {
+    setObjectName(QStringLiteral("Velmor2"));
+    setWindowTitle(QStringLiteral("Velmor"));
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    QIcon icon;
+    icon.addFile(QStringLiteral(":/assets/icon-32.png"));
+    icon.addFile(QStringLiteral(":/assets/icon-16.png"));
+    setWindowIcon(icon);
+    setFont(PixelFont("MS Sans Serif", 8.25, false));
+    setGeometry(28, 97, 570, 383);
+    setFixedSize(570, 383);
+
+    // Created back to front: the credit line and the links lie over the title's lower half.
+    m_image1 = new QLabel(this);
+    Place(m_image1, "Image1", 16, 8, 253, 160);
+    m_image1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_image1->setPixmap(QPixmap(QStringLiteral(":/assets/pieces.png")));
+
+    m_msWordArt1 = new QLabel(this);
+    Place(m_msWordArt1, "MSWordArt1", 288, 8, 257, 137);
+    m_msWordArt1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_msWordArt1->setPixmap(QPixmap(QStringLiteral(":/assets/title.png")));
+
+    // The three labels size themselves to their texts from their top-left corners.
+    m_label1 = new QLabel(QString::fromUtf8(CreditLine), this);
+    Place(m_label1, "Label1", 280, 88, 273, 24);
+    m_label1->setFont(PixelFont("Times New Roman", 15.75, true));
+    m_label1->setAlignment(Qt::AlignCenter);
+    SetColor(m_label1, QPalette::WindowText, QColor(192, 0, 0));
+    m_label1->adjustSize();
+
+    m_lblMail = new QLabel(QString::fromUtf8(ContactMail), this);
+    Place(m_lblMail, "lblMail", 320, 120, 209, 16);
+    m_label3 = new QLabel(QString::fromUtf8(ContactHomepage), this);
+    Place(m_label3, "Label3", 296, 136, 259, 16);
+    for (QLabel* link : {m_lblMail, m_label3}) {
+        link->setFont(PixelFont("MS Sans Serif", 9.75, true));
+        SetColor(link, QPalette::WindowText, QColor(0, 0, 255));
+        link->adjustSize();
+        link->installEventFilter(this);
+    }
+
+    auto* nameLabel = new QLabel(QStringLiteral("Nome:"), this);
+    Place(nameLabel, "Label2(3)", 424, 160, 57, 17);
+
+    m_text1 = new QLineEdit(this);
+    Place(m_text1, "Text1", 424, 176, 137, 19);
+    m_text1->setMaxLength(NameLength);
+    m_text1->setValidator(new NameValidator(m_text1));
+
+    m_frame1 = new QGroupBox(QStringLiteral("Velocidade"), this);
+    Place(m_frame1, "Frame1", 424, 208, 137, 105);
+    const struct {
+        const char* name;
+        const char* caption;
+        int y;
+        int width;
+    } options[] = {{"Option1(0)", "Lento", 24, 97},
+                   {"Option1(1)", "Médio", 48, 89},
+                   {"Option1(2)", "Rápido", 72, 113}};
+    for (int index = 0; index < 3; ++index) {
+        m_option1[index] = new QRadioButton(QString::fromUtf8(options[index].caption), m_frame1);
+        Place(m_option1[index], QString::fromLatin1(options[index].name), 8, options[index].y,
+              options[index].width, 17);
+        connect(m_option1[index], &QRadioButton::clicked, this,
+                [this, index] { option1Click(index); });
+    }
+    m_option1[1]->setChecked(true);
+
+    m_command1 = new QPushButton(QStringLiteral("JOGAR!"), this);
+    Place(m_command1, "Command1", 424, 320, 137, 49);
+    m_command1->setFont(PixelFont("Times New Roman", 20.25, false));
+    SetColor(m_command1, QPalette::Button, QColor(192, 192, 192));
+    m_command1->setDefault(true);
+    connect(m_command1, &QPushButton::clicked, this, &MenuWindow::command1Click);
+
+    const char* headings[] = {"Lento", "Médio", "Rápido"};
+    const QColor listColors[] = {QColor(192, 255, 255), QColor(192, 192, 255),
+                                 QColor(128, 128, 255)};
+    for (int index = 0; index < 3; ++index) {
+        const int x = 136 * index;
+        const QString suffix = QStringLiteral("(%1)").arg(index);
+        auto* heading = new QLabel(QString::fromUtf8(headings[index]), this);
+        Place(heading, QStringLiteral("Label2") + suffix, 16 + x, 184, 105, 17);
+
+        m_list1[index] = new QListWidget(this);
+        Place(m_list1[index], QStringLiteral("List1") + suffix, 8 + x, 200, 49, 173);
+        m_list2[index] = new QListWidget(this);
+        Place(m_list2[index], QStringLiteral("List2") + suffix, 56 + x, 200, 81, 173);
+        for (QListWidget* list : {m_list1[index], m_list2[index]}) {
+            list->setSelectionMode(QAbstractItemView::SingleSelection);
+            SetColor(list, QPalette::Base, listColors[index]);
+            SetColor(list, QPalette::Text, Qt::black);
+        }
+        // A name is taken on every change of the selection (mouse or arrow keys) and again when
+        // the selected name is clicked after the box was edited.
+        connect(m_list2[index], &QListWidget::itemSelectionChanged, this,
+                [this, index] { list2Click(index); });
+        connect(m_list2[index], &QListWidget::itemClicked, this,
+                [this, index] { list2Click(index); });
+    }
+}
+
+void MenuWindow::setTabOrder() {
+    QWidget* order[] = {m_text1,      m_option1[0], m_command1, m_option1[1],
+                        m_option1[2], m_list1[0],   m_list2[0], m_list1[1],
+                        m_list2[1],   m_list1[2],   m_list2[2]};
+    for (std::size_t index = 1; index < std::size(order); ++index) {
+        QWidget::setTabOrder(order[index - 1], order[index]);
+    }
+    m_image1->setFocusPolicy(Qt::NoFocus);
+    m_msWordArt1->setFocusPolicy(Qt::NoFocus);
+}
+
+void MenuWindow::load() {
+    ClearScoreTables(m_state.Scores);
+    const ScoreFileRead read = ReadScoreFile(m_state.Scores, m_state.ScoreFile);
+    if (read.Damaged && !m_state.DamageReported) {
+        m_state.DamageReported = true;
+        m_damageMessage = QString::fromStdString(DamagedFileMessage(m_state.ScoreFile, read));
+    }
+    fillScoreLists();
+    restoreSpeed();
+    m_text1->setText(QString::fromStdString(m_state.Scores.PlayerName));
+    m_state.Random.seed(m_state.Seed.value_or(TimeOfDaySeed()));
+}
+
+// Each level's entries by falling score, equal scores in entry order. A pass that finds nothing
+// unlisted above 0 falls back on entry 0, so such a row reads 0 with no name.
+void MenuWindow::fillScoreLists() {
+    ScoreState& scores = m_state.Scores;
+    for (int level = 1; level <= SpeedLevels; ++level) {
+        for (int pass = 0; pass < scores.EntryCount[level]; ++pass) {
+            std::int32_t best = 0;
+            int picked = 0;
+            for (int entry = 1; entry <= scores.EntryCount[level]; ++entry) {
+                if (scores.ListedFlags[level][entry] == 0 &&
+                    scores.ScoreTable[level][entry].Score > best) {
+                    best = scores.ScoreTable[level][entry].Score;
+                    picked = entry;
+                }
+            }
+            scores.ListedFlags[level][picked] = 1;
+            m_list1[level - 1]->addItem(QString::number(best));
+            m_list2[level - 1]->addItem(
+                QString::fromStdString(scores.ScoreTable[level][picked].Name));
+        }
+    }
+}
+
+void MenuWindow::restoreSpeed() {
+    if (m_state.Scores.SpeedLevel == 0) {
+        m_state.Scores.SpeedLevel = 2;
+        return;
+    }
+    m_state.SuppressFocus = 1;
+    selectOptionFromCode(m_state.Scores.SpeedLevel - 1);
+}
+
+// Selecting from code raises the option's click as the player's selection does, even when the
+// option was already selected (as "Médio" is when the window is made): the flag that keeps the
+// focus still is then always cleared by the load itself.
+void MenuWindow::selectOptionFromCode(int index) {
+    m_option1[index]->setChecked(true);
+    option1Click(index);
+}
+
+void MenuWindow::option1Click(int index) {
+    m_state.Scores.SpeedLevel = index + 1;
+    if (m_state.SuppressFocus == 0) {
+        m_text1->setFocus();
+    }
+    m_state.SuppressFocus = 0;
+}
+
+void MenuWindow::list2Click(int index) {
+    const auto selected = m_list2[index]->selectedItems();
+    m_text1->setText(selected.isEmpty() ? QString() : selected.first()->text());
+}
+
+void MenuWindow::command1Click() {
+    const std::string name = WithoutOuterSpaces(m_text1->text().toStdString());
+    if (name.empty()) {
+        ShowExclamation(this, QStringLiteral("Você deve especificar um nome."));
+        m_text1->setFocus();
+        return;
+    }
+    m_state.Scores.PlayerName = name;
+    m_state.Game.TickInterval = TickIntervals[m_state.Scores.SpeedLevel];
+    emit gameRequested();
+    close();
+}
+
+void MenuWindow::lblMailClick() {
+    ShellOpen(std::string("mailto:") + ContactMail);
+}
+
+void MenuWindow::label3Click() {
+    ShellOpen(ContactHomepage);
+}
+
+void MenuWindow::reportDamagedFile() {
+    ShowExclamation(this, m_damageMessage);
+    m_damageMessage.clear();
+}
+
+void MenuWindow::keyPressEvent(QKeyEvent* event) {
+    // Enter anywhere in the window presses the default button; the controls pass it up here.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        m_command1->click();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void MenuWindow::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (!m_damageMessage.isEmpty()) {
+        QTimer::singleShot(0, this, &MenuWindow::reportDamagedFile);
+    }
+}
+
+bool MenuWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonRelease) {
+        auto* release = static_cast<QMouseEvent*>(event);
+        auto* label = static_cast<QLabel*>(watched);
+        if (release->button() == Qt::LeftButton && label->rect().contains(release->pos())) {
+            if (label == m_lblMail) {
+                lblMailClick();
+            } else {
+                label3Click();
+            }
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+} // namespace velmor

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "ui/program_state.h"
+
+#include <QWidget>
+
+#include <array>
+
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QRadioButton;
+
+namespace velmor {
+
+// The start window "Velmor2": the three score tables, the name box, the speed choice, the play
+// button, the title art and the contact links. It is made anew for every showing; its
+// construction is its load, which refills everything from the score file and the program-wide
+// values. It closes itself (deleting itself) once the play button has accepted a name.
+class MenuWindow : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit MenuWindow(ProgramState& state, QWidget* parent = nullptr);
+
+signals:
+    // The play button accepted the name: PlayerName and TickInterval are set. The window closes
+    // right after this returns, so the receiver shows the game window first.
+    void gameRequested();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildControls();
+    void setTabOrder();
+
+    void load();
+    void fillScoreLists();
+    void restoreSpeed();
+    void selectOptionFromCode(int index);
+
+    void option1Click(int index);
+    void list2Click(int index);
+    void command1Click();
+    void lblMailClick();
+    void label3Click();
+
+    void reportDamagedFile();
+
+    ProgramState& m_state;
+    // The damaged-file message found by the load, shown once the window is up.
+    QString m_damageMessage;
+
+    QLabel* m_image1 = nullptr;
+    QLabel* m_msWordArt1 = nullptr;
+    QLabel* m_label1 = nullptr;
+    QLabel* m_lblMail = nullptr;
+    QLabel* m_label3 = nullptr;
+    QLineEdit* m_text1 = nullptr;
+    QGroupBox* m_frame1 = nullptr;
+    std::array<QRadioButton*, 3> m_option1{};
+    QPushButton* m_command1 = nullptr;
+    std::array<QListWidget*, 3> m_list1{};
+    std::array<QListWidget*, 3> m_list2{};
+};
+
+} // namespace velmor

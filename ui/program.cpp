@@ -1,0 +1,64 @@
+#include "ui/program.h"
+
+#include "platform/message_box.h"
+#include "ui/game_window.h"
+#include "ui/menu_window.h"
+
+#include <chrono>
+#include <thread>
+
+namespace velmor {
+
+Program::Program(const std::filesystem::path& scoreFile, std::optional<std::uint64_t> seed,
+                 std::function<void()> pause)
+    : m_pause(std::move(pause)) {
+    m_state.ScoreFile = scoreFile;
+    m_state.Seed = seed;
+}
+
+void Program::start() {
+    showMenuWindow();
+}
+
+void Program::SleepAtEndOfGame() {
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+}
+
+void Program::startGame() {
+    m_game = new GameWindow(m_state.Game, m_state.Random, m_sound);
+    connect(m_game, &GameWindow::gameLost, this, &Program::endGame);
+    m_game->show();
+}
+
+void Program::endGame() {
+    EndGame(m_state.Scores, m_state.Game.Score, m_state.ScoreFile, *this);
+}
+
+void Program::playSound(std::string_view fileName) {
+    m_sound.play(fileName);
+}
+
+void Program::beep() {
+    Beep();
+}
+
+void Program::pause() {
+    m_pause();
+}
+
+void Program::reportWriteFailure(const std::string& message) {
+    ShowExclamation(m_game, QString::fromStdString(message));
+}
+
+void Program::showMenuWindow() {
+    m_menu = new MenuWindow(m_state);
+    connect(m_menu, &MenuWindow::gameRequested, this, &Program::startGame);
+    m_menu->show();
+}
+
+void Program::closeGameWindow() {
+    m_game->closeWithoutQuestion();
+    m_menu->activateWindow();
+}
+
+} // namespace velmor

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "platform/sound.h"
+#include "ui/end_game.h"
+#include "ui/program_state.h"
+
+#include <QObject>
+#include <QPointer>
+
+#include <functional>
+
+namespace velmor {
+
+class GameWindow;
+class MenuWindow;
+
+// The whole run: owns the values both windows share and switches between the menu window and
+// the game window, game after game, until the player closes one of them.
+class Program final : public QObject, private EndGameHost {
+    Q_OBJECT
+
+public:
+    // pause blocks the thread at the end of a game; the program sleeps half a second.
+    Program(const std::filesystem::path& scoreFile, std::optional<std::uint64_t> seed,
+            std::function<void()> pause = SleepAtEndOfGame);
+
+    // Shows the first menu window.
+    void start();
+
+    static void SleepAtEndOfGame();
+
+private:
+    void startGame();
+    void endGame();
+
+    void playSound(std::string_view fileName) override;
+    void beep() override;
+    void pause() override;
+    void reportWriteFailure(const std::string& message) override;
+    void showMenuWindow() override;
+    void closeGameWindow() override;
+
+    ProgramState m_state;
+    SoundPlayer m_sound;
+    std::function<void()> m_pause;
+    QPointer<MenuWindow> m_menu;
+    QPointer<GameWindow> m_game;
+};
+
+} // namespace velmor
