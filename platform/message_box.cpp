@@ -1,0 +1,37 @@
+#include "platform/message_box.h"
+
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace velmor {
+
+namespace {
+
+const QString Title = QStringLiteral("Velmor");
+
+void ShowOk(QWidget* parent, QMessageBox::Icon icon, const QString& text) {
+    QMessageBox box(icon, Title, text, QMessageBox::NoButton, parent);
+    box.setDefaultButton(box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole));
+    box.exec();
+}
+
+} // namespace
+
+void ShowMessage(QWidget* parent, const QString& text) {
+    ShowOk(parent, QMessageBox::NoIcon, text);
+}
+
+void ShowExclamation(QWidget* parent, const QString& text) {
+    ShowOk(parent, QMessageBox::Warning, text);
+}
+
+bool AskYesNo(QWidget* parent, const QString& text) {
+    QMessageBox box(QMessageBox::Warning, Title, text, QMessageBox::NoButton, parent);
+    QPushButton* yes = box.addButton(QStringLiteral("Sim"), QMessageBox::YesRole);
+    box.addButton(QStringLiteral("Não"), QMessageBox::NoRole);
+    box.setDefaultButton(yes);
+    box.exec();
+    return box.clickedButton() == static_cast<QAbstractButton*>(yes);
+}
+
+} // namespace velmor

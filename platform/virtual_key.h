@@ -1,0 +1,12 @@
+#pragma once
+
+class QKeyEvent;
+
+namespace velmor {
+
+// The system's virtual-key code of a key press: letters and digits their upper-case ASCII code
+// (P and p are both 80), Left 37, Up 38, Right 39, Down 40; 0 for a key without one.
+// Modifiers do not change the code.
+int VirtualKeyCode(const QKeyEvent& event);
+
+} // namespace velmor

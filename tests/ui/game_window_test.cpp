@@ -1,0 +1,409 @@
+#include "core/game.h"
+#include "platform/sound.h"
+#include "ui/game_window.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPaintEvent>
+#include <QPointer>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace velmor {
+namespace {
+
+// Every paint the window receives, as one region.
+class PaintRecorder final : public QObject {
+public:
+    QRegion painted;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            painted += static_cast<QPaintEvent*>(event)->region();
+        }
+        return false;
+    }
+};
+
+// What a message box showed, and whether the game's timer ran while it was open.
+struct BoxSeen {
+    QString title;
+    QString text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QStringList buttons;
+    QString defaultButton;
+    bool timerRan = true;
+};
+
+// The parts of the game state that a player can see or that move the game on.
+struct GameSnapshot {
+    explicit GameSnapshot(const GameState& s)
+        : board(s.Board), kind(s.CurrentKind), x(s.PieceX), y(s.PieceY), score(s.Score) {
+        for (std::size_t i = 0; i < s.Shape1.size(); ++i) {
+            fills.push_back(s.Shape1.fill(i));
+        }
+    }
+    bool operator==(const GameSnapshot&) const = default;
+
+    Grid<WellColumns, WellRows> board;
+    int kind;
+    int x;
+    int y;
+    std::int32_t score;
+    std::vector<Color> fills;
+};
+
+class GameWindowTest : public ::testing::Test {
+protected:
+    GameWindowTest() {
+        // Ticks come only from the test: the timer's real period never runs out meanwhile.
+        m_state.TickInterval = 1'000'000;
+        m_window = new GameWindow(m_state, m_random, m_sound);
+    }
+    ~GameWindowTest() override { delete m_window.data(); }
+
+    QTimer* timer1() const { return m_window->findChild<QTimer*>(QStringLiteral("Timer1")); }
+    void tick() { QMetaObject::invokeMethod(timer1(), "timeout"); }
+
+    QColor pixel(const QImage& image, int x, int y) const { return image.pixelColor(x, y); }
+
+    // Shows the window and waits until it is active and painted, so later paints are the
+    // game's own.
+    void showAndSettle(PaintRecorder& recorder) {
+        m_window->installEventFilter(&recorder);
+        m_window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(m_window));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !recorder.painted.isEmpty(); }));
+        QCoreApplication::processEvents();
+        recorder.painted = QRegion();
+    }
+
+    // Answers the next message box with the button that reads `answer` (or with a key),
+    // noting what the box showed.
+    void answerNextBox(BoxSeen& seen, std::function<void(QMessageBox&)> answer) {
+        auto* poll = new QTimer(m_window);
+        QObject::connect(poll, &QTimer::timeout, poll, [this, poll, &seen, answer] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (box == nullptr) {
+                return;
+            }
+            poll->deleteLater();
+            poll->stop();
+            seen.title = box->windowTitle();
+            seen.text = box->text();
+            seen.icon = box->icon();
+            for (QAbstractButton* button : box->buttons()) {
+                seen.buttons << button->text();
+            }
+            seen.defaultButton = box->defaultButton() ? box->defaultButton()->text() : QString();
+            seen.timerRan = timer1()->isActive();
+            answer(*box);
+        });
+        poll->start(5);
+    }
+
+    static std::function<void(QMessageBox&)> click(const QString& text) {
+        return [text](QMessageBox& box) {
+            for (QAbstractButton* button : box.buttons()) {
+                if (button->text() == text) {
+                    button->click();
+                }
+            }
+        };
+    }
+
+    GameState m_state;
+    // The first kinds are 4, 2, 5: a piece that turns, and no kind twice in a row.
+    SeededRandom m_random{3};
+    SoundPlayer m_sound;
+    QPointer<GameWindow> m_window;
+};
+
+TEST_F(GameWindowTest, IsTheFixedWindowVelmorAtItsPlace) {
+    EXPECT_EQ(m_window->objectName(), "Velmor");
+    EXPECT_EQ(m_window->windowTitle(), "Velmor");
+    EXPECT_EQ(m_window->geometry(), QRect(176, 141, 545, 417));
+    EXPECT_EQ(m_window->minimumSize(), QSize(545, 417));
+    EXPECT_EQ(m_window->maximumSize(), QSize(545, 417));
+    const Qt::WindowFlags flags = m_window->windowFlags();
+    EXPECT_TRUE(flags.testFlag(Qt::WindowMinimizeButtonHint));
+    EXPECT_TRUE(flags.testFlag(Qt::WindowCloseButtonHint));
+    EXPECT_FALSE(flags.testFlag(Qt::WindowMaximizeButtonHint));
+    EXPECT_TRUE(m_window->testAttribute(Qt::WA_DeleteOnClose));
+    const QList<QSize> iconSizes = m_window->windowIcon().availableSizes();
+    EXPECT_TRUE(iconSizes.contains(QSize(16, 16)) && iconSizes.contains(QSize(32, 32)));
+}
+
+TEST_F(GameWindowTest, ControlsStandWhereTheLayoutPutsThem) {
+    const struct {
+        const char* name;
+        QRect place;
+    } controls[] = {
+        {"Label1", {288, 48, 249, 97}},
+        {"Label2", {296, 144, 241, 41}},
+        {"Label3", {320, 208, 177, 49}},
+        {"Shape4", {312, 208, 193, 49}},
+    };
+    for (const auto& control : controls) {
+        auto* widget = m_window->findChild<QWidget*>(QString::fromLatin1(control.name));
+        ASSERT_NE(widget, nullptr) << control.name;
+        EXPECT_EQ(widget->geometry(), control.place) << control.name;
+    }
+    EXPECT_EQ(m_window->findChild<QLabel*>("Label1")->text(), "Velmor");
+    EXPECT_EQ(m_window->findChild<QLabel*>("Label3")->text(), "0");
+}
+
+TEST_F(GameWindowTest, NoControlTakesTheFocus) {
+    for (QWidget* child : m_window->findChildren<QWidget*>()) {
+        EXPECT_EQ(child->focusPolicy(), Qt::NoFocus) << child->objectName().toStdString();
+    }
+}
+
+TEST_F(GameWindowTest, Timer1IsPreciseAndRunsAtTheGamesPeriod) {
+    QTimer* timer = timer1();
+    ASSERT_NE(timer, nullptr);
+    EXPECT_TRUE(timer->isActive());
+    EXPECT_FALSE(timer->isSingleShot());
+    EXPECT_EQ(timer->timerType(), Qt::PreciseTimer);
+    EXPECT_EQ(timer->interval(), m_state.TickInterval);
+}
+
+TEST_F(GameWindowTest, RendersTheLayoutPixelForPixel) {
+    const Color blue = Rgb(0, 0, 255);
+    m_state.Shape1.setFill(CellIndex(1, 1), blue);
+    m_state.Shape1.setFill(CellIndex(10, 25), blue);
+    m_state.Shape3.setFill(0, blue);
+    m_state.Shape3.setFill(11, blue);
+    const QImage image = m_window->grab().toImage();
+    const QColor green(192, 255, 192), white(Qt::white), black(Qt::black), grey(224, 224, 224),
+        red(Qt::red), fill(Qt::blue);
+    const struct {
+        QPoint at;
+        QColor color;
+        const char* what;
+    } probes[] = {
+        {{0, 0}, green, "background, top left"},
+        {{544, 416}, green, "background, bottom right"},
+        {{112, 392}, white, "Shape1(0) border, top left"},
+        {{113, 393}, fill, "Shape1(0) fill"},
+        {{127, 407}, fill, "Shape1(0) fill, bottom right"},
+        {{128, 408}, white, "Shape1(0) border, bottom right"},
+        {{257, 9}, fill, "Shape1(249) fill"},
+        {{272, 24}, white, "Shape1(249) border"},
+        {{200, 200}, white, "an empty cell"},
+        {{110, 200}, black, "left wall"},
+        {{111, 200}, black, "left wall"},
+        {{109, 200}, green, "outside the left wall"},
+        {{273, 200}, black, "right wall"},
+        {{274, 200}, black, "right wall"},
+        {{275, 200}, green, "outside the right wall"},
+        {{200, 409}, black, "floor"},
+        {{200, 410}, black, "floor"},
+        {{200, 411}, green, "below the floor"},
+        {{56, 24}, black, "preview frame, top edge"},
+        {{56, 25}, black, "preview frame, top edge"},
+        {{56, 26}, grey, "preview frame fill"},
+        {{16, 56}, black, "preview frame, left edge"},
+        {{96, 56}, black, "preview frame, right edge"},
+        {{56, 88}, black, "preview frame, bottom edge"},
+        {{16, 24}, green, "outside the preview frame's rounded corner"},
+        {{24, 32}, grey, "Shape3(0) border"},
+        {{25, 33}, fill, "Shape3(0) fill"},
+        {{87, 79}, fill, "Shape3(11) fill"},
+        {{88, 80}, grey, "Shape3(11) border"},
+        {{400, 208}, red, "score frame, top edge"},
+        {{400, 211}, red, "score frame, top edge"},
+        {{312, 232}, red, "score frame, left edge"},
+        {{315, 232}, red, "score frame, left edge"},
+        {{504, 232}, red, "score frame, right edge"},
+        {{400, 256}, red, "score frame, bottom edge"},
+        {{490, 232}, green, "score label, right of the text"},
+    };
+    for (const auto& probe : probes) {
+        EXPECT_EQ(pixel(image, probe.at.x(), probe.at.y()), probe.color)
+            << probe.what << " at " << probe.at.x() << "," << probe.at.y();
+    }
+}
+
+// The text of a label shows in its colour within the label's own place.
+TEST_F(GameWindowTest, LabelsShowTheirTextsInTheirColours) {
+    const QImage image = m_window->grab().toImage();
+    const auto count = [&](const QRect& area, const QColor& color) {
+        int n = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y) {
+            for (int x = area.left(); x <= area.right(); ++x) {
+                n += image.pixelColor(x, y) == color ? 1 : 0;
+            }
+        }
+        return n;
+    };
+    const QRect score(316, 212, 50, 41);
+    EXPECT_GT(count(score, Qt::red), 200) << "the score 0";
+    EXPECT_EQ(count(QRect(400, 212, 96, 41), Qt::red), 0) << "nothing right of the score";
+    EXPECT_GT(count(QRect(288, 48, 249, 97), QColor(0, 0, 128)), 2000) << "the title";
+    // The whole title fits its label: its last letter ends before the label does.
+    EXPECT_EQ(count(QRect(536, 48, 9, 97), QColor(0, 0, 128)), 0) << "the title's right end";
+    EXPECT_GT(count(QRect(296, 144, 241, 41), Qt::black), 20) << "the credit line";
+}
+
+// The places of the squares as the layout gives them: Shape1(0) at the bottom left of the
+// well, Shape3(0) at the top left of the preview; 17 px squares at a 16 px pitch.
+QRect CellSquare(int k) {
+    return {112 + 16 * (k % 10), 392 - 16 * (k / 10), 17, 17};
+}
+QRect PreviewSquare(int j) {
+    return {24 + 16 * (j % 4), 32 + 16 * (j / 4), 17, 17};
+}
+
+// The squares whose colour differs between two moments of the game.
+QRegion ChangedSquares(const std::vector<Color>& before, const std::vector<Color>& after,
+                       QRect (*square)(int)) {
+    QRegion changed;
+    for (std::size_t i = 0; i < before.size(); ++i) {
+        if (before[i] != after[i]) {
+            changed += square(static_cast<int>(i));
+        }
+    }
+    return changed;
+}
+
+template <std::size_t N> std::vector<Color> Fills(const Surface<N>& surface) {
+    std::vector<Color> fills;
+    for (std::size_t i = 0; i < N; ++i) {
+        fills.push_back(surface.fill(i));
+    }
+    return fills;
+}
+
+TEST_F(GameWindowTest, TicksAndKeysRepaintOnlyTheSquaresThatChanged) {
+    PaintRecorder recorder;
+    showAndSettle(recorder);
+    const struct {
+        const char* name;
+        std::function<void()> act;
+    } steps[] = {
+        {"first tick, the first piece comes in", [this] { tick(); }},
+        {"tick", [this] { tick(); }},
+        {"Left", [this] { QTest::keyClick(m_window, Qt::Key_Left); }},
+        {"Right", [this] { QTest::keyClick(m_window, Qt::Key_Right); }},
+        {"Up", [this] { QTest::keyClick(m_window, Qt::Key_Up); }},
+        {"Down", [this] { QTest::keyClick(m_window, Qt::Key_Down); }},
+        {"tick, the next piece comes in", [this] { tick(); }},
+    };
+    // A new piece rewrites the whole preview, so there only what changed must be among what
+    // was repainted; in the well the two are the same.
+    const QRegion previewArea(16, 24, 81, 65);
+    for (const auto& step : steps) {
+        const std::vector<Color> cells = Fills(m_state.Shape1);
+        const std::vector<Color> preview = Fills(m_state.Shape3);
+        step.act();
+        const QRegion changedCells = ChangedSquares(cells, Fills(m_state.Shape1), CellSquare);
+        const QRegion changedPreview =
+            ChangedSquares(preview, Fills(m_state.Shape3), PreviewSquare);
+        ASSERT_FALSE(changedCells.isEmpty()) << step.name;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !recorder.painted.isEmpty(); })) << step.name;
+        EXPECT_EQ(recorder.painted - previewArea, changedCells) << step.name;
+        EXPECT_EQ(recorder.painted & changedPreview, changedPreview) << step.name;
+        recorder.painted = QRegion();
+    }
+}
+
+TEST_F(GameWindowTest, KeysReachTheGameWhateverTheModifiers) {
+    tick();
+    ASSERT_GT(m_state.CurrentKind, 0);
+    const int x = m_state.PieceX;
+    QTest::keyClick(m_window, Qt::Key_Left, Qt::ShiftModifier);
+    EXPECT_EQ(m_state.PieceX, x - 1);
+    QTest::keyClick(m_window, Qt::Key_Right, Qt::ControlModifier);
+    EXPECT_EQ(m_state.PieceX, x);
+    QTest::keyClick(m_window, Qt::Key_Tab);
+    QTest::keyClick(m_window, Qt::Key_Down, Qt::AltModifier);
+    EXPECT_EQ(m_state.CurrentKind, 0) << "dropped";
+}
+
+TEST_F(GameWindowTest, PauseHoldsTheTimerUntilOkAndTheGameGoesOn) {
+    tick();
+    const GameSnapshot before(m_state);
+    BoxSeen seen;
+    answerNextBox(seen, click("OK"));
+    QTest::keyClick(m_window, Qt::Key_P);
+    EXPECT_EQ(seen.title, "Velmor");
+    EXPECT_EQ(seen.text, "Pause.");
+    EXPECT_EQ(seen.icon, QMessageBox::NoIcon);
+    EXPECT_EQ(seen.buttons, QStringList{"OK"});
+    EXPECT_FALSE(seen.timerRan);
+    EXPECT_TRUE(timer1()->isActive());
+    EXPECT_EQ(timer1()->interval(), m_state.TickInterval);
+    EXPECT_TRUE(GameSnapshot(m_state) == before);
+    tick();
+    EXPECT_EQ(m_state.PieceY, before.y - 1) << "the piece falls on from where it stood";
+}
+
+TEST_F(GameWindowTest, QuitQuestionAnsweredNoKeepsTheSameGameGoing) {
+    m_window->show();
+    tick();
+    const GameSnapshot before(m_state);
+    BoxSeen seen;
+    answerNextBox(seen, click("Não"));
+    m_window->close();
+    EXPECT_EQ(seen.title, "Velmor");
+    EXPECT_EQ(seen.text, "Tem certeza que deseja sair do programa?");
+    EXPECT_EQ(seen.icon, QMessageBox::Warning);
+    EXPECT_EQ(seen.buttons, (QStringList{"Sim", "Não"}));
+    EXPECT_EQ(seen.defaultButton, "Sim");
+    EXPECT_FALSE(seen.timerRan);
+    ASSERT_TRUE(m_window);
+    EXPECT_TRUE(m_window->isVisible());
+    EXPECT_TRUE(timer1()->isActive());
+    EXPECT_TRUE(GameSnapshot(m_state) == before);
+    tick();
+    EXPECT_EQ(m_state.PieceY, before.y - 1);
+}
+
+TEST_F(GameWindowTest, EnterAtTheQuitQuestionEndsTheProgramAtOnce) {
+    QSignalSpy lost(m_window, &GameWindow::gameLost);
+    m_window->show();
+    tick();
+    const GameSnapshot before(m_state);
+    BoxSeen seen;
+    answerNextBox(seen, [](QMessageBox& box) { QTest::keyClick(&box, Qt::Key_Return); });
+    QTimer::singleShot(0, m_window, [this] { m_window->close(); });
+    // A program whose quit question goes unanswered would never come back: give up after a while.
+    QTimer::singleShot(10'000, [] { QCoreApplication::exit(1); });
+    EXPECT_EQ(QCoreApplication::exec(), 0);
+    EXPECT_EQ(seen.text, "Tem certeza que deseja sair do programa?");
+    EXPECT_TRUE(GameSnapshot(m_state) == before);
+    EXPECT_EQ(lost.count(), 0);
+    EXPECT_FALSE(timer1()->isActive());
+}
+
+TEST_F(GameWindowTest, ALostGameStopsTheTimerAndClosesWithoutAQuestion) {
+    QSignalSpy lost(m_window, &GameWindow::gameLost);
+    QObject::connect(m_window, &GameWindow::gameLost, m_window, &GameWindow::closeWithoutQuestion);
+    m_window->show();
+    // A stack of another colour up to the top, with a gap so that no row is full: the first
+    // piece to come in overlaps it.
+    for (int row = 20; row <= WellRows; ++row) {
+        for (int column = 1; column < WellColumns; ++column) {
+            m_state.Board(column, row) = Filled;
+            m_state.Shape1.setFill(CellIndex(column, row), Rgb(1, 2, 3));
+        }
+    }
+    tick();
+    EXPECT_EQ(lost.count(), 1);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_FALSE(m_window->isVisible());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(m_window.isNull()) << "the window deletes itself";
+}
+
+} // namespace
+} // namespace velmor

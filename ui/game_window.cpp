@@ -1,0 +1,264 @@
+#include "ui/game_window.h"
+
+#include "core/game.h"
+#include "platform/message_box.h"
+#include "platform/sound.h"
+#include "platform/virtual_key.h"
+#include "ui/game_layout.h"
+#include "ui/program_icon.h"
+#include "ui/settings.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QTimer>
+
+namespace velmor {
+
+namespace {
+
+constexpr int TimerPeriodAsCreated = 300;
+const QColor Navy(0, 0, 128);
+const QColor Red(255, 0, 0);
+const QString Title = QStringLiteral("Velmor");
+
+QColor ToQColor(Color color) {
+    return QColor::fromRgb(static_cast<QRgb>(0xFF000000 | color));
+}
+
+// The layout gives sizes in points at 96 dpi; as pixel sizes they keep their place in the
+// layout whatever the screen's resolution.
+QFont LayoutFont(double points, QFont::Weight weight) {
+    QFont font(QStringLiteral("Times New Roman"));
+    font.setStyleHint(QFont::Serif);
+    font.setPixelSize(qRound(points * 96 / 72));
+    font.setWeight(weight);
+    return font;
+}
+
+// A rounded rectangle whose border lies inside its bounds; straight edges fall on whole pixels.
+void PaintRoundedFrame(QPainter& painter, const QRect& bounds, int width, const QColor& color,
+                       const QBrush& fill) {
+    const qreal half = width / 2.0;
+    const QRectF path = QRectF(bounds).adjusted(half, half, -half, -half);
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(color, width));
+    painter.setBrush(fill);
+    painter.drawRoundedRect(path, FrameCornerRadius - half, FrameCornerRadius - half);
+    painter.restore();
+}
+
+// A square shape: a one-pixel border around a solid fill.
+void PaintSquare(QPainter& painter, const QRect& square, Color border, Color fill) {
+    painter.fillRect(square, ToQColor(border));
+    painter.fillRect(square.adjusted(1, 1, -1, -1), ToQColor(fill));
+}
+
+// Shape4, the red frame drawn over the edges of the score label; its inside shows through.
+class ScoreFrame final : public QWidget {
+public:
+    explicit ScoreFrame(QWidget* parent) : QWidget(parent) {
+        setObjectName(QStringLiteral("Shape4"));
+        setGeometry(ScoreFrameRect);
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setFocusPolicy(Qt::NoFocus);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        PaintRoundedFrame(painter, rect(), ScoreFrameWidth, Red, Qt::NoBrush);
+    }
+};
+
+QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, const QRect& place,
+                  const QFont& font) {
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(QString::fromLatin1(name));
+    label->setGeometry(place);
+    label->setFont(font);
+    label->setFocusPolicy(Qt::NoFocus);
+    return label;
+}
+
+void SetColors(QLabel* label, const QColor& text, bool opaque) {
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, text);
+    label->setPalette(palette);
+    label->setAutoFillBackground(opaque);
+}
+
+// The title is set in its full size; where the font's letters are wider than the label, they
+// are narrowed until the whole word fits.
+void FitTitle(QLabel* label) {
+    QFont font = label->font();
+    const int width = QFontMetrics(font).horizontalAdvance(label->text());
+    if (width > label->width()) {
+        font.setStretch(100 * label->width() / width);
+        label->setFont(font);
+    }
+}
+
+} // namespace
+
+GameWindow::GameWindow(GameState& state, RandomSource& random, SoundPlayer& sound, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                          Qt::WindowCloseButtonHint),
+      m_state(state), m_random(random), m_sound(sound) {
+    buildControls();
+    StartGame(m_state, *this, m_random);
+    // The first showing paints every square.
+    m_state.Shape1.takeChanged();
+    m_state.Shape3.takeChanged();
+}
+
+void GameWindow::buildControls() {
+    setObjectName(Title);
+    setWindowTitle(Title);
+    setWindowIcon(ProgramIcon());
+    setAttribute(Qt::WA_DeleteOnClose);
+    setGeometry(GameWindowGeometry);
+    setFixedSize(GameWindowGeometry.size());
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, QColor::fromRgb(GameWindowBackground));
+    setPalette(palette);
+    setAutoFillBackground(true);
+
+    m_timer1 = new QTimer(this);
+    m_timer1->setObjectName(QStringLiteral("Timer1"));
+    m_timer1->setTimerType(Qt::PreciseTimer);
+    connect(m_timer1, &QTimer::timeout, this, &GameWindow::timer1Timer);
+    m_timer1->start(TimerPeriodAsCreated);
+
+    QLabel* label1 = MakeLabel(this, "Label1", Title, Label1Rect, LayoutFont(72, QFont::Bold));
+    SetColors(label1, Navy, true);
+    label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    FitTitle(label1);
+
+    QLabel* label2 = MakeLabel(this, "Label2", QString::fromUtf8(CreditLine), Label2Rect,
+                               LayoutFont(15.75, QFont::Normal));
+    label2->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+
+    m_label3 =
+        MakeLabel(this, "Label3", QStringLiteral("0"), Label3Rect, LayoutFont(36, QFont::Bold));
+    SetColors(m_label3, Red, true);
+    m_label3->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+
+    new ScoreFrame(this);
+}
+
+void GameWindow::closeWithoutQuestion() {
+    m_closingFromCode = true;
+    close();
+}
+
+bool GameWindow::event(QEvent* event) {
+    // Every key press is the game's, Tab too, which would otherwise move the focus.
+    if (event->type() == QEvent::KeyPress) {
+        keyDown(VirtualKeyCode(static_cast<const QKeyEvent&>(*event)));
+        return true;
+    }
+    return QWidget::event(event);
+}
+
+// From the back to the front: the preview frame, the left wall, the cell squares in index
+// order, the right wall and the floor, the preview squares. The labels and the score frame are
+// child widgets and come after.
+void GameWindow::paintEvent(QPaintEvent* event) {
+    const QRect dirty = event->rect();
+    QPainter painter(this);
+    if (dirty.intersects(PreviewFrameRect)) {
+        PaintRoundedFrame(painter, PreviewFrameRect, PreviewFrameWidth, Qt::black,
+                          ToQColor(PreviewBlankColor));
+    }
+    painter.fillRect(LeftWallRect, Qt::black);
+    for (int k = 0; k < static_cast<int>(m_state.Shape1.size()); ++k) {
+        if (dirty.intersects(CellSquareRect(k))) {
+            PaintSquare(painter, CellSquareRect(k), m_state.Shape1.border(k),
+                        m_state.Shape1.fill(k));
+        }
+    }
+    painter.fillRect(RightWallRect, Qt::black);
+    painter.fillRect(FloorRect, Qt::black);
+    for (int j = 0; j < static_cast<int>(m_state.Shape3.size()); ++j) {
+        if (dirty.intersects(PreviewSquareRect(j))) {
+            PaintSquare(painter, PreviewSquareRect(j), m_state.Shape3.border(j),
+                        m_state.Shape3.fill(j));
+        }
+    }
+}
+
+void GameWindow::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // Keys must work at once, without a click into the window.
+    activateWindow();
+}
+
+void GameWindow::closeEvent(QCloseEvent* event) {
+    if (m_closingFromCode) {
+        event->accept();
+        return;
+    }
+    event->ignore();
+    // No tick while the question is open; after yes none ever comes again.
+    m_timer1->stop();
+    if (AskYesNo(this, QStringLiteral("Tem certeza que deseja sair do programa?"))) {
+        QCoreApplication::exit(0);
+        return;
+    }
+    m_timer1->start();
+}
+
+void GameWindow::timer1Timer() {
+    GravityTick(m_state, *this, m_random);
+    showChangedSquares();
+}
+
+void GameWindow::keyDown(int keyCode) {
+    KeyDown(m_state, *this, keyCode);
+    showChangedSquares();
+}
+
+void GameWindow::showChangedSquares() {
+    for (const int k : m_state.Shape1.takeChanged()) {
+        update(CellSquareRect(k));
+    }
+    for (const int j : m_state.Shape3.takeChanged()) {
+        update(PreviewSquareRect(j));
+    }
+}
+
+void GameWindow::setTimerPeriod(int milliseconds) {
+    m_timer1->start(milliseconds);
+}
+
+void GameWindow::playSound(std::string_view fileName) {
+    m_sound.play(fileName);
+}
+
+void GameWindow::focusGameWindow() {
+    activateWindow();
+}
+
+void GameWindow::setScoreCaption(std::int32_t score) {
+    m_label3->setText(QString::number(score));
+}
+
+// Qt keeps timers running inside a message box, so the game's own stands still meanwhile.
+void GameWindow::showPause() {
+    m_timer1->stop();
+    ShowMessage(this, QStringLiteral("Pause."));
+    m_timer1->start();
+}
+
+void GameWindow::endGame() {
+    m_timer1->stop();
+    emit gameLost();
+}
+
+} // namespace velmor

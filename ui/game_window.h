@@ -1,0 +1,63 @@
+#pragma once
+
+#include "core/game_host.h"
+#include "core/game_state.h"
+#include "core/random_source.h"
+
+#include <QWidget>
+
+class QLabel;
+class QTimer;
+
+namespace velmor {
+
+class SoundPlayer;
+
+// The window "Velmor" in which a game is played: the well, the next-piece preview, the score and
+// the timer Timer1 that drives the game. Constructing it starts a new game; it deletes itself
+// when it closes. Only the squares that change are repainted.
+class GameWindow : public QWidget, private GameHost {
+    Q_OBJECT
+
+public:
+    GameWindow(GameState& state, RandomSource& random, SoundPlayer& sound,
+               QWidget* parent = nullptr);
+
+    // The close at the end of a game: no question is asked.
+    void closeWithoutQuestion();
+
+signals:
+    // The game is lost. Emitted from inside the tick that found it, with the timer already
+    // stopped; the receiver ends the game and closes the window with closeWithoutQuestion()
+    // (never deletes it outright: the tick is still on the stack).
+    void gameLost();
+
+protected:
+    bool event(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    // A close by the player asks whether to quit; yes ends the program at once.
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void buildControls();
+    void timer1Timer();
+    void keyDown(int keyCode);
+    void showChangedSquares();
+
+    void setTimerPeriod(int milliseconds) override;
+    void playSound(std::string_view fileName) override;
+    void focusGameWindow() override;
+    void setScoreCaption(std::int32_t score) override;
+    void showPause() override;
+    void endGame() override;
+
+    GameState& m_state;
+    RandomSource& m_random;
+    SoundPlayer& m_sound;
+    QTimer* m_timer1 = nullptr;
+    QLabel* m_label3 = nullptr;
+    bool m_closingFromCode = false;
+};
+
+} // namespace velmor
