@@ -1,0 +1,166 @@
+#!/usr/bin/env python3
+"""The game window of the real program on a real X server: it maps at its place and size, the
+arrow keys that xdotool types move the falling piece, and a close answered with Enter ends the
+program without writing the score file.
+
+Usage: game_window_test.py PATH_TO_VELMOR (under xvfb-run; no window manager is needed)."""
+
+import os
+import subprocess
+import sys
+import tempfile
+import time
+
+from Xlib import X, display, protocol
+
+GAME_PLACE = (176, 141)
+GAME_SIZE = (545, 417)
+MENU_SIZE = (570, 383)
+TICK = 0.125  # seconds per row at the medium speed
+
+
+def fail(message):
+    print("FAIL:", message)
+    sys.exit(1)
+
+
+def wait_for(condition, timeout, what):
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        value = condition()
+        if value:
+            return value
+        time.sleep(0.02)
+    fail("timed out waiting for " + what)
+
+
+class Screen:
+    def __init__(self):
+        self.display = display.Display()
+        self.root = self.display.screen().root
+        self.name_atom = self.display.intern_atom("_NET_WM_NAME")
+        self.utf8 = self.display.intern_atom("UTF8_STRING")
+
+    def velmor_windows(self):
+        """The mapped top-level windows named Velmor, as {window id: (x, y, width, height)}."""
+        found = {}
+        for window in self.root.query_tree().children:
+            try:
+                if window.get_attributes().map_state != X.IsViewable:
+                    continue
+                name = window.get_full_property(self.name_atom, self.utf8)
+                if name is None or name.value != b"Velmor":
+                    continue
+                geometry = window.get_geometry()
+                place = window.translate_coords(self.root, 0, 0)
+                found[window.id] = (-place.x, -place.y, geometry.width, geometry.height)
+            except Exception:  # a window that went away meanwhile
+                continue
+        return found
+
+    def window_of_size(self, size):
+        for window_id, (x, y, width, height) in self.velmor_windows().items():
+            if (width, height) == size:
+                return window_id, (x, y)
+        return None
+
+    def ask_to_close(self, window_id):
+        """What a window manager sends when the player closes the window."""
+        window = self.display.create_resource_object("window", window_id)
+        protocols = self.display.intern_atom("WM_PROTOCOLS")
+        delete = self.display.intern_atom("WM_DELETE_WINDOW")
+        event = protocol.event.ClientMessage(
+            window=window, client_type=protocols, data=(32, [delete, X.CurrentTime, 0, 0, 0]))
+        window.send_event(event, event_mask=X.NoEventMask)
+        self.display.flush()
+
+
+def coloured_cells():
+    """The well cells (column, row) whose square is not white, read from a screenshot."""
+    ppm = subprocess.run(["import", "-window", "root", "-depth", "8", "ppm:-"], capture_output=True,
+                         check=True).stdout
+    header = ppm.split(b"\n", 3)
+    width = int(header[1].split()[0])
+    pixels = header[3]
+    cells = set()
+    for column in range(1, 11):
+        for row in range(1, 26):
+            x = GAME_PLACE[0] + 112 + 16 * (column - 1) + 8
+            y = GAME_PLACE[1] + 392 - 16 * (row - 1) + 8
+            i = (y * width + x) * 3
+            if pixels[i:i + 3] != b"\xff\xff\xff":
+                cells.add((column, row))
+    return cells
+
+
+def columns(cells):
+    return sorted({column for column, _ in cells})
+
+
+def key(name):
+    subprocess.run(["xdotool", "key", name], check=True)
+
+
+def main():
+    velmor = sys.argv[1]
+    score_dir = tempfile.mkdtemp()
+    score_file = os.path.join(score_dir, "Velmor.dat")
+    game = subprocess.Popen([velmor, "--seed", "3", "--score-file", score_file])
+    try:
+        run(game, score_file)
+    finally:
+        if game.poll() is None:
+            game.kill()
+
+
+def run(game, score_file):
+    screen = Screen()
+    first = wait_for(screen.velmor_windows, 10, "a window named Velmor")
+    if any(size[2:] == MENU_SIZE for size in first.values()):
+        # The program starts at the menu: a name and Enter start a game at the medium speed.
+        subprocess.run(["xdotool", "type", "Teste"], check=True)
+        key("Return")
+    window_id, place = wait_for(lambda: screen.window_of_size(GAME_SIZE), 10,
+                                "the game window, 545 x 417")
+    if place != GAME_PLACE:
+        fail(f"the game window's client area stands at {place}, not at {GAME_PLACE}")
+
+    # Until the window is painted the screenshot shows no well; then the first piece's four
+    # squares are the only coloured ones.
+    piece = wait_for(lambda: (lambda c: c if len(c) == 4 else None)(coloured_cells()), 5,
+                     "the first piece")
+    for name, shift in (("Left", -1), ("Right", +1)):
+        before = columns(piece)
+        key(name)
+        expected = [column + shift for column in before]
+        piece = wait_for(lambda: (lambda c: c if columns(c) == expected else None)(
+            coloured_cells()), 2, f"{name} to move the piece to columns {expected}")
+
+    # Falling alone, the piece would need a tick per row to reach the floor; the drop is there
+    # well before.
+    seen = time.monotonic()
+    lowest = min(row for _, row in piece)
+    key("Down")
+    dropped = wait_for(lambda: (lambda c: c if (columns(piece)[0], 1) in c else None)(
+        coloured_cells()), 2, "Down to drop the piece to the floor")
+    if time.monotonic() - seen >= (lowest - 1) * TICK:
+        fail("the piece reached the floor no sooner than falling would have brought it")
+    if columns([cell for cell in dropped if cell[1] <= 4]) != columns(piece):
+        fail("the dropped piece left its columns")
+
+    screen.ask_to_close(window_id)
+    wait_for(lambda: len(screen.velmor_windows()) > 1, 5, "the quit question")
+    key("Return")
+    try:
+        code = game.wait(timeout=5)
+    except subprocess.TimeoutExpired:
+        fail("the program goes on after the quit question was answered with Enter")
+    if code != 0:
+        fail(f"the program ended with exit code {code}")
+    if os.path.exists(score_file):
+        fail("quitting wrote the score file")
+    print("PASS")
+
+
+if __name__ == "__main__":
+    main()
