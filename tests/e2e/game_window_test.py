@@ -136,14 +136,16 @@ def run(game, score_file):
         piece = wait_for(lambda: (lambda c: c if columns(c) == expected else None)(
             coloured_cells()), 2, f"{name} to move the piece to columns {expected}")
 
-    # Falling alone, the piece would need a tick per row to reach the floor; the drop is there
-    # well before.
+    # Falling alone, the piece needs a tick per row to reach the floor; the drop brings it there
+    # in well under half that time.
     seen = time.monotonic()
+    piece = coloured_cells()
     lowest = min(row for _, row in piece)
     key("Down")
-    dropped = wait_for(lambda: (lambda c: c if (columns(piece)[0], 1) in c else None)(
-        coloured_cells()), 2, "Down to drop the piece to the floor")
-    if time.monotonic() - seen >= (lowest - 1) * TICK:
+    dropped = wait_for(lambda: (lambda c: c if any((column, 1) in c for column in columns(piece))
+                                else None)(coloured_cells()), 2,
+                       "Down to drop the piece to the floor")
+    if time.monotonic() - seen >= (lowest - 1) * TICK / 2:
         fail("the piece reached the floor no sooner than falling would have brought it")
     if columns([cell for cell in dropped if cell[1] <= 4]) != columns(piece):
         fail("the dropped piece left its columns")
