@@ -13,7 +13,6 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QPainter>
-#include <QPainterPath>
 #include <QTimer>
 
 namespace velmor {
@@ -85,11 +84,12 @@ QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, const 
     return label;
 }
 
-void SetColors(QLabel* label, const QColor& text, bool opaque) {
+// Text in its own colour on the window's background, hiding what lies behind the label.
+void MakeOpaque(QLabel* label, const QColor& text) {
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, text);
     label->setPalette(palette);
-    label->setAutoFillBackground(opaque);
+    label->setAutoFillBackground(true);
 }
 
 // The title is set in its full size; where the font's letters are wider than the label, they
@@ -136,7 +136,7 @@ void GameWindow::buildControls() {
     m_timer1->start(TimerPeriodAsCreated);
 
     QLabel* label1 = MakeLabel(this, "Label1", Title, Label1Rect, LayoutFont(72, QFont::Bold));
-    SetColors(label1, Navy, true);
+    MakeOpaque(label1, Navy);
     label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     FitTitle(label1);
 
@@ -146,7 +146,7 @@ void GameWindow::buildControls() {
 
     m_label3 =
         MakeLabel(this, "Label3", QStringLiteral("0"), Label3Rect, LayoutFont(36, QFont::Bold));
-    SetColors(m_label3, Red, true);
+    MakeOpaque(m_label3, Red);
     m_label3->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
     new ScoreFrame(this);
@@ -170,7 +170,7 @@ bool GameWindow::event(QEvent* event) {
 // order, the right wall and the floor, the preview squares. The labels and the score frame are
 // child widgets and come after.
 void GameWindow::paintEvent(QPaintEvent* event) {
-    const QRect dirty = event->rect();
+    const QRegion& dirty = event->region();
     QPainter painter(this);
     if (dirty.intersects(PreviewFrameRect)) {
         PaintRoundedFrame(painter, PreviewFrameRect, PreviewFrameWidth, Qt::black,
