@@ -179,6 +179,7 @@ TEST_F(GameWindowTest, Timer1IsPreciseAndRunsAtTheGamesPeriod) {
 TEST_F(GameWindowTest, RendersTheLayoutPixelForPixel) {
     const Color blue = Rgb(0, 0, 255);
     m_state.Shape1.setFill(CellIndex(1, 1), blue);
+    m_state.Shape1.setFill(CellIndex(10, 1), blue);
     m_state.Shape1.setFill(CellIndex(10, 25), blue);
     m_state.Shape3.setFill(0, blue);
     m_state.Shape3.setFill(11, blue);
@@ -196,6 +197,8 @@ TEST_F(GameWindowTest, RendersTheLayoutPixelForPixel) {
         {{113, 393}, fill, "Shape1(0) fill"},
         {{127, 407}, fill, "Shape1(0) fill, bottom right"},
         {{128, 408}, white, "Shape1(0) border, bottom right"},
+        {{257, 393}, fill, "Shape1(9) fill"},
+        {{272, 408}, white, "Shape1(9) border"},
         {{257, 9}, fill, "Shape1(249) fill"},
         {{272, 24}, white, "Shape1(249) border"},
         {{200, 200}, white, "an empty cell"},
@@ -383,6 +386,27 @@ TEST_F(GameWindowTest, EnterAtTheQuitQuestionEndsTheProgramAtOnce) {
     EXPECT_TRUE(GameSnapshot(m_state) == before);
     EXPECT_EQ(lost.count(), 0);
     EXPECT_FALSE(timer1()->isActive());
+}
+
+TEST_F(GameWindowTest, TheNextGamesWindowStartsAfresh) {
+    for (int i = 0; i < 3; ++i) {
+        tick();
+    }
+    QTest::keyClick(m_window, Qt::Key_Down);
+    tick();
+    ASSERT_EQ(m_state.Score, 10);
+    m_window->closeWithoutQuestion();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(m_window.isNull());
+
+    m_state.TickInterval = 2'000'000;
+    m_window = new GameWindow(m_state, m_random, m_sound);
+    EXPECT_EQ(m_window->findChild<QLabel*>("Label3")->text(), "0");
+    EXPECT_EQ(timer1()->interval(), 2'000'000);
+    EXPECT_EQ(m_state.Score, -10);
+    for (std::size_t k = 0; k < m_state.Shape1.size(); ++k) {
+        EXPECT_EQ(m_state.Shape1.fill(k), EmptyColor) << "square " << k;
+    }
 }
 
 TEST_F(GameWindowTest, ALostGameStopsTheTimerAndClosesWithoutAQuestion) {
