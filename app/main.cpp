@@ -1,22 +1,20 @@
-// Velmor: reads the command line and opens the game window at the medium speed; the end of the
-// game closes the window and so ends the program.
-#include "core/random_source.h"
-#include "platform/sound.h"
-#include "ui/game_window.h"
+// Velmor: reads the command line and starts at the menu window; the program then goes from menu
+// to game and back until the player closes a window.
+#include "platform/score_file_path.h"
+#include "ui/program.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
 
 #include <cstdio>
+#include <filesystem>
 #include <optional>
 
 namespace {
 
-constexpr int MediumSpeed = 125;
-
 struct Options {
     std::optional<std::uint64_t> seed;
-    QString scoreFile;
+    std::optional<std::filesystem::path> scoreFile;
 };
 
 // velmor [--score-file PATH] [--seed N] [--help] [--version]; --help and --version print and
@@ -44,7 +42,9 @@ Options ParseCommandLine(const QApplication& app) {
         parser.showVersion();
     }
     Options options;
-    options.scoreFile = parser.value(scoreFile);
+    if (parser.isSet(scoreFile)) {
+        options.scoreFile = std::filesystem::path(parser.value(scoreFile).toStdU16String());
+    }
     if (parser.isSet(seed)) {
         bool ok = false;
         options.seed = parser.value(seed).toULongLong(&ok);
@@ -64,13 +64,7 @@ int main(int argc, char** argv) {
     QApplication::setApplicationVersion(QStringLiteral(VELMOR_VERSION));
     const Options options = ParseCommandLine(app);
 
-    velmor::GameState state;
-    state.TickInterval = MediumSpeed;
-    velmor::SeededRandom random(options.seed.value_or(velmor::TimeOfDaySeed()));
-    velmor::SoundPlayer sound;
-    auto* window = new velmor::GameWindow(state, random, sound);
-    QObject::connect(window, &velmor::GameWindow::gameLost, window,
-                     &velmor::GameWindow::closeWithoutQuestion);
-    window->show();
+    velmor::Program program(velmor::ScoreFilePath(options.scoreFile), options.seed);
+    program.start();
     return QApplication::exec();
 }

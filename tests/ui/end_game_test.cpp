@@ -1,0 +1,163 @@
+#include "ui/end_game.h"
+
+#include "scores/score_file.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace velmor {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string FileState(const fs::path& path) {
+    if (!fs::exists(path)) {
+        return "no file";
+    }
+    std::ifstream file(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), {});
+}
+
+// Keeps every call in order, with the score file's bytes where they tell the order apart.
+class RecordingHost final : public EndGameHost {
+public:
+    explicit RecordingHost(fs::path scoreFile) : m_scoreFile(std::move(scoreFile)) {}
+
+    std::vector<std::string> calls;
+
+    void playSound(std::string_view fileName) override {
+        calls.push_back("sound " + std::string(fileName));
+    }
+    void beep() override { calls.push_back("beep"); }
+    void pause() override { calls.push_back("pause, file: " + FileState(m_scoreFile)); }
+    void reportWriteFailure(const std::string& message) override {
+        calls.push_back("box: " + message);
+    }
+    void showMenuWindow() override { calls.push_back("menu, file: " + FileState(m_scoreFile)); }
+    void closeGameWindow() override { calls.push_back("close"); }
+
+private:
+    fs::path m_scoreFile;
+};
+
+class EndGameTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_folder = fs::temp_directory_path() /
+                   ("velmor-end-game-" +
+                    std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(m_folder);
+        fs::create_directories(m_folder);
+        scoreFile = m_folder / "Velmor.dat";
+    }
+    void TearDown() override { fs::remove_all(m_folder); }
+
+    // The tables as the menu left them: read back from the file.
+    void loadTables() {
+        ClearScoreTables(scores);
+        ReadScoreFile(scores, scoreFile);
+    }
+
+    void writeFile(const std::string& bytes) {
+        std::ofstream(scoreFile, std::ios::binary) << bytes;
+        // An old stamp, so that any write shows.
+        fs::last_write_time(scoreFile, fs::file_time_type::clock::now() - std::chrono::hours(24));
+    }
+
+    fs::path scoreFile;
+    ScoreState scores;
+
+private:
+    fs::path m_folder;
+};
+
+const std::string AnaAt120 = " 0 \r\n 1 \r\n 0 \r\nAna\r\n 120 \r\n";
+
+TEST_F(EndGameTest, SoundBeepPauseRecordMenuCloseInThisOrder) {
+    scores.SpeedLevel = 2;
+    scores.PlayerName = "Ana";
+    RecordingHost host(scoreFile);
+
+    EndGame(scores, 120, scoreFile, host);
+
+    EXPECT_EQ(host.calls,
+              (std::vector<std::string>{"sound gameover.wav", "beep", "pause, file: no file",
+                                        "menu, file: " + AnaAt120, "close"}));
+}
+
+struct FileCase {
+    const char* what;
+    std::string before; // empty: no file
+    std::int32_t score;
+    std::string after;
+    bool written;
+};
+
+void PrintTo(const FileCase& game, std::ostream* out) {
+    *out << game.what;
+}
+
+class EndGameFileTest : public EndGameTest, public ::testing::WithParamInterface<FileCase> {};
+
+TEST_P(EndGameFileTest, WritesTheFileOnlyWhenTheTableChanged) {
+    const FileCase& game = GetParam();
+    if (!game.before.empty()) {
+        writeFile(game.before);
+    }
+    loadTables();
+    scores.SpeedLevel = 2;
+    scores.PlayerName = "Ana";
+    const auto stamp = game.before.empty() ? fs::file_time_type{} : fs::last_write_time(scoreFile);
+    RecordingHost host(scoreFile);
+
+    EndGame(scores, game.score, scoreFile, host);
+
+    EXPECT_EQ(FileState(scoreFile), game.after);
+    EXPECT_EQ(fs::last_write_time(scoreFile) != stamp, game.written);
+    EXPECT_EQ(host.calls.back(), "close");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Games, EndGameFileTest,
+    ::testing::Values(FileCase{"created", "", 120, AnaAt120, true},
+                      FileCase{"same score", AnaAt120, 120, AnaAt120, false},
+                      FileCase{"lower score", AnaAt120, 90, AnaAt120, false},
+                      FileCase{"higher score", AnaAt120, 130,
+                               " 0 \r\n 1 \r\n 0 \r\nAna\r\n 130 \r\n", true},
+                      FileCase{"new name", " 0 \r\n 1 \r\n 0 \r\nRui\r\n 200 \r\n", 40,
+                               " 0 \r\n 2 \r\n 0 \r\nRui\r\n 200 \r\nAna\r\n 40 \r\n", true}),
+    [](const auto& info) {
+        std::string name = info.param.what;
+        std::replace(name.begin(), name.end(), ' ', '_');
+        return name;
+    });
+
+TEST_F(EndGameTest, AFileThatCannotBeWrittenIsReportedAndTheGameStillReturnsToTheMenu) {
+    // A plain file where the score file's folder should be.
+    std::ofstream(scoreFile.parent_path() / "blocked") << "x";
+    const fs::path unwritable = scoreFile.parent_path() / "blocked" / "Velmor.dat";
+    scores.SpeedLevel = 1;
+    scores.PlayerName = "Rui";
+    RecordingHost host(unwritable);
+
+    EndGame(scores, 50, unwritable, host);
+
+    ASSERT_EQ(host.calls.size(), 6U);
+    EXPECT_EQ(host.calls[3].rfind(
+                  "box: Não foi possível gravar os recordes em " + unwritable.string() + ": ", 0),
+              0U)
+        << host.calls[3];
+    EXPECT_EQ(host.calls[4], "menu, file: no file");
+    EXPECT_EQ(host.calls[5], "close");
+}
+
+} // namespace
+} // namespace velmor

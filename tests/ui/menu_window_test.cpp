@@ -1,0 +1,520 @@
+#include "ui/menu_window.h"
+#include "ui/settings.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QUrl>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace velmor {
+namespace {
+
+struct Entry {
+    std::string name;
+    int score;
+};
+using Level = std::vector<Entry>;
+
+std::string Number(int value) {
+    return (value < 0 ? "-" : " ") + std::to_string(value < 0 ? -value : value) + " \r\n";
+}
+
+// The bytes of a score file holding the three levels.
+std::string ScoreFileBytes(const Level& slow, const Level& medium, const Level& fast) {
+    std::string bytes;
+    for (const Level* level : {&slow, &medium, &fast}) {
+        bytes += Number(static_cast<int>(level->size()));
+    }
+    for (const Level* level : {&slow, &medium, &fast}) {
+        for (const Entry& entry : *level) {
+            bytes += entry.name + "\r\n" + Number(entry.score);
+        }
+    }
+    return bytes;
+}
+
+QStringList Items(const QListWidget* list) {
+    QStringList items;
+    for (int row = 0; row < list->count(); ++row) {
+        items << list->item(row)->text();
+    }
+    return items;
+}
+
+struct SeenBox {
+    QString title;
+    QString text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QStringList buttons;
+};
+
+// Answers the next modal box with its first button once it is open, and keeps what it showed.
+// Looks again a few times over the next events, so it may be armed before the box is asked for.
+void AnswerBox(const std::shared_ptr<std::optional<SeenBox>>& seen, int looksLeft) {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (box == nullptr) {
+        if (looksLeft > 0) {
+            QTimer::singleShot(0, [seen, looksLeft] { AnswerBox(seen, looksLeft - 1); });
+        }
+        return;
+    }
+    SeenBox shown{box->windowTitle(), box->text(), box->icon(), {}};
+    for (QAbstractButton* button : box->buttons()) {
+        shown.buttons << button->text();
+    }
+    *seen = shown;
+    box->buttons().first()->click();
+}
+
+std::shared_ptr<std::optional<SeenBox>> AnswerNextBox() {
+    auto seen = std::make_shared<std::optional<SeenBox>>();
+    QTimer::singleShot(0, [seen] { AnswerBox(seen, 10); });
+    return seen;
+}
+
+class MenuWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(m_folder.isValid());
+        state.ScoreFile = std::filesystem::path(m_folder.path().toStdString()) / "Velmor.dat";
+        state.Seed = 7;
+    }
+
+    void TearDown() override {
+        for (const QPointer<MenuWindow>& menu : m_menus) {
+            delete menu.data();
+        }
+    }
+
+    void writeScoreFile(const std::string& bytes) {
+        std::ofstream(state.ScoreFile, std::ios::binary) << bytes;
+    }
+
+    MenuWindow* open() {
+        auto* menu = new MenuWindow(state);
+        m_menus.push_back(menu);
+        menu->show();
+        return menu;
+    }
+
+    template <class Control> static Control* control(MenuWindow* menu, const char* name) {
+        auto* found = menu->findChild<Control*>(QString::fromLatin1(name));
+        EXPECT_NE(found, nullptr) << name;
+        return found;
+    }
+
+    static QListWidget* list(MenuWindow* menu, const char* name) {
+        return control<QListWidget>(menu, name);
+    }
+
+    static QLineEdit* text1(MenuWindow* menu) { return control<QLineEdit>(menu, "Text1"); }
+
+    static QRadioButton* option(MenuWindow* menu, int index) {
+        return menu->findChild<QRadioButton*>(QStringLiteral("Option1(%1)").arg(index));
+    }
+
+    ProgramState state;
+
+private:
+    QTemporaryDir m_folder;
+    std::vector<QPointer<MenuWindow>> m_menus;
+};
+
+TEST_F(MenuWindowTest, FirstStartShowsEmptyTablesMediumAndAnEmptyFocusedNameBox) {
+    MenuWindow* menu = open();
+
+    for (const char* name :
+         {"List1(0)", "List2(0)", "List1(1)", "List2(1)", "List1(2)", "List2(2)"}) {
+        EXPECT_EQ(list(menu, name)->count(), 0) << name;
+    }
+    EXPECT_TRUE(option(menu, 1)->isChecked());
+    EXPECT_EQ(state.Scores.SpeedLevel, 2);
+    EXPECT_TRUE(text1(menu)->text().isEmpty());
+    EXPECT_EQ(menu->focusWidget(), text1(menu));
+    EXPECT_FALSE(std::filesystem::exists(state.ScoreFile));
+}
+
+TEST_F(MenuWindowTest, ChoosingASpeedSetsItAndMovesTheFocusToTheNameBox) {
+    MenuWindow* menu = open();
+    list(menu, "List2(1)")->setFocus();
+
+    QTest::mouseClick(option(menu, 2), Qt::LeftButton);
+
+    EXPECT_EQ(state.Scores.SpeedLevel, 3);
+    EXPECT_TRUE(option(menu, 2)->isChecked());
+    EXPECT_EQ(menu->focusWidget(), text1(menu));
+}
+
+// Back from a game: the load selects that game's speed again (raising the option's click, which
+// leaves the focus alone and clears the flag) and puts the name back.
+class BackFromGameTest : public MenuWindowTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(BackFromGameTest, RestoresTheSpeedAndTheNameWithoutMovingTheFocus) {
+    const int level = GetParam();
+    state.Scores.SpeedLevel = level;
+    state.Scores.PlayerName = "Ana";
+
+    MenuWindow* menu = open();
+
+    for (int index = 0; index < 3; ++index) {
+        EXPECT_EQ(option(menu, index)->isChecked(), index == level - 1) << index;
+    }
+    EXPECT_EQ(state.Scores.SpeedLevel, level);
+    EXPECT_EQ(state.SuppressFocus, 0);
+    EXPECT_EQ(text1(menu)->text(), QStringLiteral("Ana"));
+    EXPECT_EQ(menu->focusWidget(), text1(menu));
+}
+
+INSTANTIATE_TEST_SUITE_P(EachSpeed, BackFromGameTest, ::testing::Values(1, 2, 3));
+
+// The load's selection clears the flag it set, so the player's next option click moves the focus.
+TEST_F(MenuWindowTest, AfterTheLoadTheNextOptionClickMovesTheFocus) {
+    state.Scores.SpeedLevel = 2;
+    MenuWindow* menu = open();
+    list(menu, "List2(0)")->setFocus();
+
+    QTest::mouseClick(option(menu, 0), Qt::LeftButton);
+
+    EXPECT_EQ(menu->focusWidget(), text1(menu));
+}
+
+struct SortCase {
+    const char* what;
+    Level entries;
+    QStringList scores;
+    QStringList names;
+};
+
+void PrintTo(const SortCase& sortCase, std::ostream* out) {
+    *out << sortCase.what;
+}
+
+class SortedListsTest : public MenuWindowTest, public ::testing::WithParamInterface<SortCase> {};
+
+TEST_P(SortedListsTest, ListsTheLevelByFallingScore) {
+    writeScoreFile(ScoreFileBytes({}, GetParam().entries, {}));
+
+    MenuWindow* menu = open();
+
+    EXPECT_EQ(Items(list(menu, "List1(1)")), GetParam().scores);
+    EXPECT_EQ(Items(list(menu, "List2(1)")), GetParam().names);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SortedListsTest,
+    ::testing::Values(
+        // Equal scores keep their entry order.
+        SortCase{"EqualScoresInEntryOrder",
+                 {{"Ana", 80}, {"Rui", 120}, {"Bia", 80}},
+                 {"120", "80", "80"},
+                 {"Rui", "Ana", "Bia"}},
+        // A pass that finds nothing above 0 shows 0 and no name.
+        SortCase{"ZeroShowsNoName", {{"Ana", 50}, {"Rui", 0}}, {"50", "0"}, {"Ana", ""}},
+        SortCase{"NegativeShowsNoName",
+                 {{"Ana", -10}, {"Rui", 30}, {"Bia", 0}},
+                 {"30", "0", "0"},
+                 {"Rui", "", ""}}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+TEST_F(MenuWindowTest, EachLevelFillsItsOwnPairOfListsInItsColour) {
+    writeScoreFile(ScoreFileBytes({{"Ana", 10}}, {{"Bia", 20}}, {{"Rui", 30}}));
+
+    MenuWindow* menu = open();
+
+    const struct {
+        const char* scores;
+        const char* names;
+        QStringList score;
+        QStringList name;
+        QColor colour;
+    } pairs[] = {{"List1(0)", "List2(0)", {"10"}, {"Ana"}, QColor(192, 255, 255)},
+                 {"List1(1)", "List2(1)", {"20"}, {"Bia"}, QColor(192, 192, 255)},
+                 {"List1(2)", "List2(2)", {"30"}, {"Rui"}, QColor(128, 128, 255)}};
+    for (const auto& pair : pairs) {
+        EXPECT_EQ(Items(list(menu, pair.scores)), pair.score) << pair.scores;
+        EXPECT_EQ(Items(list(menu, pair.names)), pair.name) << pair.names;
+        EXPECT_EQ(list(menu, pair.scores)->palette().color(QPalette::Base), pair.colour);
+        EXPECT_EQ(list(menu, pair.names)->palette().color(QPalette::Base), pair.colour);
+    }
+}
+
+TEST_F(MenuWindowTest, ANameClickedOrReachedByArrowKeysGoesIntoTheNameBox) {
+    writeScoreFile(ScoreFileBytes({}, {}, {{"Ana", 80}, {"Rui", 120}}));
+    MenuWindow* menu = open();
+    QListWidget* names = list(menu, "List2(2)");
+    text1(menu)->setText(QStringLiteral("Bia"));
+
+    QTest::mouseClick(names->viewport(), Qt::LeftButton, {},
+                      names->visualItemRect(names->item(1)).center());
+    EXPECT_EQ(text1(menu)->text(), QStringLiteral("Ana"));
+
+    QTest::keyClick(names, Qt::Key_Up);
+    EXPECT_EQ(text1(menu)->text(), QStringLiteral("Rui"));
+
+    // The speed choice stays as it was.
+    EXPECT_TRUE(option(menu, 1)->isChecked());
+    EXPECT_EQ(state.Scores.SpeedLevel, 2);
+}
+
+TEST_F(MenuWindowTest, AScoreClickedDoesNothing) {
+    writeScoreFile(ScoreFileBytes({{"Ana", 80}}, {}, {}));
+    MenuWindow* menu = open();
+    QListWidget* scores = list(menu, "List1(0)");
+
+    QTest::mouseClick(scores->viewport(), Qt::LeftButton, {},
+                      scores->visualItemRect(scores->item(0)).center());
+
+    EXPECT_TRUE(text1(menu)->text().isEmpty());
+    EXPECT_TRUE(list(menu, "List2(0)")->selectedItems().isEmpty());
+}
+
+// Enter from wherever the focus is presses "JOGAR!".
+class EnterTest : public MenuWindowTest, public ::testing::WithParamInterface<std::string> {};
+
+TEST_P(EnterTest, PressesThePlayButton) {
+    writeScoreFile(ScoreFileBytes({{"Ana", 80}}, {}, {}));
+    QPointer<MenuWindow> menu = open();
+    text1(menu)->setText(QStringLiteral("Ana"));
+    auto* focus = menu->findChild<QWidget*>(QString::fromStdString(GetParam()));
+    ASSERT_NE(focus, nullptr);
+    QSignalSpy started(menu.data(), &MenuWindow::gameRequested);
+
+    QTest::keyClick(focus, Qt::Key_Return);
+
+    EXPECT_EQ(started.count(), 1);
+    EXPECT_EQ(state.Scores.PlayerName, "Ana");
+    EXPECT_FALSE(menu->isVisible());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(menu.isNull());
+}
+
+INSTANTIATE_TEST_SUITE_P(FocusIn, EnterTest,
+                         ::testing::Values("Text1", "Option1(0)", "Command1", "List1(0)",
+                                           "List2(0)"),
+                         [](const auto& info) {
+                             std::string name = info.param;
+                             std::erase_if(name, [](char c) { return c == '(' || c == ')'; });
+                             return name;
+                         });
+
+TEST_F(MenuWindowTest, EscapeLeavesTheWindowOpen) {
+    MenuWindow* menu = open();
+    QTest::keyClick(text1(menu), Qt::Key_Escape);
+    EXPECT_TRUE(menu->isVisible());
+}
+
+// The play button sets the tick interval of the chosen speed.
+class PlayTest : public MenuWindowTest,
+                 public ::testing::WithParamInterface<std::pair<int, int>> {};
+
+TEST_P(PlayTest, StartsTheGameAtTheChosenSpeed) {
+    const auto [index, interval] = GetParam();
+    MenuWindow* menu = open();
+    QTest::mouseClick(option(menu, index), Qt::LeftButton);
+    QTest::keyClicks(text1(menu), QStringLiteral("Ana"));
+    QSignalSpy started(menu, &MenuWindow::gameRequested);
+
+    QTest::mouseClick(control<QPushButton>(menu, "Command1"), Qt::LeftButton);
+
+    EXPECT_EQ(started.count(), 1);
+    EXPECT_EQ(state.Game.TickInterval, interval);
+    EXPECT_EQ(state.Scores.SpeedLevel, index + 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Speeds, PlayTest,
+                         ::testing::Values(std::pair{0, 275}, std::pair{1, 125}, std::pair{2, 40}));
+
+TEST_F(MenuWindowTest, TheNameIsKeptWithoutItsOuterSpaces) {
+    MenuWindow* menu = open();
+    text1(menu)->setText(QStringLiteral("  Ana Rosa "));
+    QTest::keyClick(text1(menu), Qt::Key_Return);
+    EXPECT_EQ(state.Scores.PlayerName, "Ana Rosa");
+}
+
+// No name, or only spaces: the message, and nothing else changes.
+class NoNameTest : public MenuWindowTest, public ::testing::WithParamInterface<std::string> {};
+
+TEST_P(NoNameTest, IsRefusedWithTheMessage) {
+    state.Scores.PlayerName = "Ana";
+    state.Game.TickInterval = 275;
+    state.Scores.SpeedLevel = 3;
+    MenuWindow* menu = open();
+    text1(menu)->setText(QString::fromStdString(GetParam()));
+    list(menu, "List2(0)")->setFocus();
+    QSignalSpy started(menu, &MenuWindow::gameRequested);
+    auto box = AnswerNextBox();
+
+    QTest::mouseClick(control<QPushButton>(menu, "Command1"), Qt::LeftButton);
+
+    ASSERT_TRUE(box->has_value());
+    EXPECT_EQ((*box)->title, QStringLiteral("Velmor"));
+    EXPECT_EQ((*box)->text, QStringLiteral("Você deve especificar um nome."));
+    EXPECT_EQ((*box)->icon, QMessageBox::Warning);
+    EXPECT_EQ((*box)->buttons, QStringList{QStringLiteral("OK")});
+    EXPECT_EQ(started.count(), 0);
+    EXPECT_TRUE(menu->isVisible());
+    EXPECT_EQ(menu->focusWidget(), text1(menu));
+    EXPECT_EQ(state.Scores.PlayerName, "Ana");
+    EXPECT_EQ(state.Game.TickInterval, 275);
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, NoNameTest,
+                         ::testing::Values(std::string(), std::string(" "), std::string(12, ' ')));
+
+TEST_F(MenuWindowTest, TheNameBoxTakesTwelveCharacters) {
+    MenuWindow* menu = open();
+    QTest::keyClicks(text1(menu), QStringLiteral("ABCDEFGHIJKLM"));
+    EXPECT_EQ(text1(menu)->text(), QStringLiteral("ABCDEFGHIJKL"));
+}
+
+// The file keeps names in Windows-1252: what it cannot hold, and control characters, are refused.
+struct CharacterCase {
+    const char* what;
+    const char* typed; // UTF-8
+    bool taken;
+};
+
+void PrintTo(const CharacterCase& characters, std::ostream* out) {
+    *out << characters.what;
+}
+
+class NameCharacterTest : public MenuWindowTest,
+                          public ::testing::WithParamInterface<CharacterCase> {};
+
+TEST_P(NameCharacterTest, TakesOnlyWhatTheFileCanKeep) {
+    const CharacterCase& characters = GetParam();
+    MenuWindow* menu = open();
+    text1(menu)->insert(QString::fromUtf8(characters.typed));
+    EXPECT_EQ(text1(menu)->text() == QString::fromUtf8(characters.typed), characters.taken);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Characters, NameCharacterTest,
+    ::testing::Values(CharacterCase{"Ascii", "Ana", true},
+                      CharacterCase{"Windows1252", "João Ñ€Œ", true},
+                      CharacterCase{"OutsideTheCodePage", "Łukasz", false},
+                      CharacterCase{"Tab", "a\tb", false},
+                      CharacterCase{"UndefinedByteOfTheCodePage", "\xC2\x81", false},
+                      CharacterCase{"OutsideTheBasicPlane", "\xF0\x9F\x98\x80", false}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+TEST_F(MenuWindowTest, ADamagedFileIsReportedOncePerRun) {
+    writeScoreFile(" 1 \r\n x \r\n");
+    auto box = AnswerNextBox();
+    open();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(box->has_value());
+    EXPECT_TRUE((*box)->text.startsWith(QStringLiteral("O arquivo de recordes ")));
+    EXPECT_EQ((*box)->icon, QMessageBox::Warning);
+
+    writeScoreFile(" 1 \r\n x \r\n");
+    auto second = AnswerNextBox();
+    open();
+    for (int round = 0; round < 12; ++round) {
+        QCoreApplication::processEvents();
+    }
+    EXPECT_FALSE(second->has_value());
+}
+
+class UrlCatcher : public QObject {
+    Q_OBJECT
+
+public:
+    QList<QUrl> opened;
+
+public slots:
+    void open(const QUrl& url) { opened << url; }
+};
+
+TEST_F(MenuWindowTest, TheLinksOpenTheContactAddresses) {
+    UrlCatcher catcher;
+    for (const char* scheme : {"mailto", "https", "http"}) {
+        QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), &catcher, "open");
+    }
+    MenuWindow* menu = open();
+
+    QTest::mouseClick(control<QLabel>(menu, "lblMail"), Qt::LeftButton);
+    QTest::mouseClick(control<QLabel>(menu, "Label3"), Qt::LeftButton);
+
+    for (const char* scheme : {"mailto", "https", "http"}) {
+        QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
+    }
+    EXPECT_EQ(catcher.opened, (QList<QUrl>{QUrl(QStringLiteral("mailto:") + ContactMail),
+                                           QUrl(QString::fromUtf8(ContactHomepage))}));
+    EXPECT_EQ(control<QLabel>(menu, "lblMail")->text(), QString::fromUtf8(ContactMail));
+    EXPECT_EQ(control<QLabel>(menu, "Label3")->text(), QString::fromUtf8(ContactHomepage));
+}
+
+TEST_F(MenuWindowTest, ControlsStandWhereTheLayoutPutsThem) {
+    MenuWindow* menu = open();
+    EXPECT_EQ(menu->objectName(), QStringLiteral("Velmor2"));
+    EXPECT_EQ(menu->windowTitle(), QStringLiteral("Velmor"));
+    EXPECT_EQ(menu->size(), QSize(570, 383));
+    EXPECT_EQ(menu->minimumSize(), menu->maximumSize());
+    EXPECT_FALSE(menu->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+
+    const struct {
+        const char* name;
+        QRect place; // in the window's client area
+    } controls[] = {
+        {"Image1", {16, 8, 253, 160}},      {"MSWordArt1", {288, 8, 257, 137}},
+        {"Label2(3)", {424, 160, 57, 17}},  {"Text1", {424, 176, 137, 19}},
+        {"Frame1", {424, 208, 137, 105}},   {"Option1(0)", {432, 232, 97, 17}},
+        {"Option1(1)", {432, 256, 89, 17}}, {"Option1(2)", {432, 280, 113, 17}},
+        {"Command1", {424, 320, 137, 49}},  {"Label2(0)", {16, 184, 105, 17}},
+        {"Label2(1)", {152, 184, 105, 17}}, {"Label2(2)", {288, 184, 105, 17}},
+        {"List1(0)", {8, 200, 49, 173}},    {"List2(0)", {56, 200, 81, 173}},
+        {"List1(1)", {144, 200, 49, 173}},  {"List2(1)", {192, 200, 81, 173}},
+        {"List1(2)", {280, 200, 49, 173}},  {"List2(2)", {328, 200, 81, 173}},
+    };
+    for (const auto& [name, place] : controls) {
+        auto* widget = control<QWidget>(menu, name);
+        EXPECT_EQ(QRect(widget->mapTo(menu, QPoint(0, 0)), widget->size()), place) << name;
+    }
+    // The credit line and the links size themselves to their texts from their corners.
+    EXPECT_EQ(control<QLabel>(menu, "Label1")->pos(), QPoint(280, 88));
+    EXPECT_EQ(control<QLabel>(menu, "lblMail")->pos(), QPoint(320, 120));
+    EXPECT_EQ(control<QLabel>(menu, "Label3")->pos(), QPoint(296, 136));
+}
+
+TEST_F(MenuWindowTest, TabGoesThroughTheControlsInTheLayoutsOrder) {
+    MenuWindow* menu = open();
+    QStringList order;
+    QWidget* widget = text1(menu);
+    for (int step = 0; step < 11; ++step) {
+        order << widget->objectName();
+        widget = widget->nextInFocusChain();
+        while (widget->focusPolicy() == Qt::NoFocus || !widget->isVisibleTo(menu) ||
+               widget->objectName().isEmpty()) {
+            widget = widget->nextInFocusChain();
+        }
+    }
+    EXPECT_EQ(order, (QStringList{"Text1", "Option1(0)", "Command1", "Option1(1)", "Option1(2)",
+                                  "List1(0)", "List2(0)", "List1(1)", "List2(1)", "List1(2)",
+                                  "List2(2)"}));
+}
+
+} // namespace
+} // namespace velmor
+
+#include "menu_window_test.moc"
