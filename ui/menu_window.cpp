@@ -160,7 +160,12 @@ void MenuWindow::buildControls() {
     m_command1 = new QPushButton(QStringLiteral("JOGAR!"), this);
     Place(m_command1, "Command1", 424, 320, 137, 49);
     m_command1->setFont(PixelFont("Times New Roman", 20.25, false));
-    SetColor(m_command1, QPalette::Button, QColor(192, 192, 192));
+    // A flat grey face with a raised edge: the style's own gradient would not keep the colour.
+    m_command1->setStyleSheet(
+        QStringLiteral("QPushButton { background-color: rgb(192, 192, 192); border: 2px solid;"
+                       " border-color: white rgb(64, 64, 64) rgb(64, 64, 64) white; }"
+                       "QPushButton:pressed { border-color: rgb(64, 64, 64) white white"
+                       " rgb(64, 64, 64); }"));
     m_command1->setDefault(true);
     connect(m_command1, &QPushButton::clicked, this, &MenuWindow::command1Click);
 

@@ -28,6 +28,8 @@ void Program::startGame() {
     m_game = new GameWindow(m_state.Game, m_state.Random, m_sound);
     connect(m_game, &GameWindow::gameLost, this, &Program::endGame);
     m_game->show();
+    // Keys go to the game at once, without a click into its window.
+    m_game->activateWindow();
 }
 
 void Program::endGame() {
@@ -54,10 +56,12 @@ void Program::showMenuWindow() {
     m_menu = new MenuWindow(m_state);
     connect(m_menu, &MenuWindow::gameRequested, this, &Program::startGame);
     m_menu->show();
+    m_menu->activateWindow();
 }
 
 void Program::closeGameWindow() {
     m_game->closeWithoutQuestion();
+    // The closed game window had the keyboard; the menu takes it back.
     m_menu->activateWindow();
 }
 

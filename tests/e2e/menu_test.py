@@ -1,0 +1,124 @@
+#!/usr/bin/env python3
+"""The whole program on a real X server: from the menu a named player starts a fast game, drops
+pieces until the game is lost, and is back at the menu with the result in the score file; a
+second game that scores no better leaves the file as it was; quitting a game with Yes ends the
+program without writing; closing the menu ends the program at once.
+
+Usage: menu_test.py PATH_TO_VELMOR (under xvfb-run; no window manager is needed)."""
+
+import os
+import re
+import subprocess
+import sys
+import tempfile
+import time
+
+from game_window_test import GAME_SIZE, MENU_SIZE, Screen, fail, key, wait_for
+
+MENU_PLACE = (28, 97)
+FAST_OPTION = (432 + 8, 280 + 8)  # inside "Rápido", from the menu's client area
+SCORE_LINE = re.compile(rb" 0 \r\n 0 \r\n 1 \r\nAna\r\n ([1-9][0-9]*0) \r\n")
+
+
+def file_state(path):
+    """The score file's bytes and modification time, or None when there is none."""
+    if not os.path.exists(path):
+        return None
+    with open(path, "rb") as file:
+        return file.read(), os.stat(path).st_mtime_ns
+
+
+def wait_for_menu(screen):
+    found = wait_for(lambda: screen.window_of_size(MENU_SIZE), 10, "the menu window, 570 x 383")
+    if found[1] != MENU_PLACE:
+        fail(f"the menu's client area stands at {found[1]}, not at {MENU_PLACE}")
+    return found[0]
+
+
+def play_until_lost(screen, game):
+    """Drops every piece until the game is lost and the menu is back alone."""
+    wait_for(lambda: screen.window_of_size(GAME_SIZE), 10, "the game window, 545 x 417")
+    deadline = time.monotonic() + 30
+    while screen.window_of_size(GAME_SIZE) is not None:
+        if time.monotonic() > deadline:
+            fail("the game did not end within 30 s of dropping pieces")
+        if game.poll() is not None:
+            fail(f"the program ended during the game with exit code {game.returncode}")
+        key("Down")
+        time.sleep(0.03)
+    return wait_for_menu(screen)
+
+
+def start(velmor, score_file):
+    return subprocess.Popen([velmor, "--seed", "5", "--score-file", score_file])
+
+
+def ends_soon(process, what):
+    try:
+        code = process.wait(timeout=5)
+    except subprocess.TimeoutExpired:
+        fail(f"the program goes on after {what}")
+    if code != 0:
+        fail(f"the program ended with exit code {code} after {what}")
+
+
+def games(velmor, score_file, screen):
+    game = start(velmor, score_file)
+    try:
+        wait_for_menu(screen)
+        # The pointer off every window: keys reach the menu by its focus alone.
+        subprocess.run(["xdotool", "mousemove", "5", "5"], check=True)
+        subprocess.run(["xdotool", "type", "Ana"], check=True)
+        subprocess.run(["xdotool", "mousemove", str(MENU_PLACE[0] + FAST_OPTION[0]),
+                        str(MENU_PLACE[1] + FAST_OPTION[1]), "click", "1",
+                        "mousemove", "5", "5"], check=True)
+        key("Return")
+
+        play_until_lost(screen, game)
+        first = wait_for(lambda: file_state(score_file), 5, "the score file")
+        if not SCORE_LINE.fullmatch(first[0]):
+            fail(f"after the first game the score file holds {first[0]!r}")
+
+        # The menu kept the name and the speed, and reseeds the same pieces: the same game again
+        # scores the same, which is no record.
+        key("Return")
+        play_until_lost(screen, game)
+        if file_state(score_file) != first:
+            fail("a game that scored no better rewrote the score file")
+
+        key("Return")
+        window_id = wait_for(lambda: screen.window_of_size(GAME_SIZE), 10, "the third game")[0]
+        screen.ask_to_close(window_id)
+        wait_for(lambda: len(screen.velmor_windows()) > 1, 5, "the quit question")
+        key("Return")
+        ends_soon(game, "the quit question was answered Yes")
+        if file_state(score_file) != first:
+            fail("quitting a game changed the score file")
+    finally:
+        if game.poll() is None:
+            game.kill()
+
+
+def menu_close(velmor, score_file, screen):
+    program = start(velmor, score_file)
+    try:
+        screen.ask_to_close(wait_for_menu(screen))
+        ends_soon(program, "the menu window was closed")
+        if file_state(score_file) is not None:
+            fail("closing the menu wrote a score file")
+    finally:
+        if program.poll() is None:
+            program.kill()
+
+
+def main():
+    velmor = sys.argv[1]
+    folder = tempfile.mkdtemp()
+    screen = Screen()
+    games(velmor, os.path.join(folder, "Velmor.dat"), screen)
+    menu_close(velmor, os.path.join(folder, "Other.dat"), screen)
+    print("PASS")
+
+
+if __name__ == "__main__":
+    main()
