@@ -101,23 +101,23 @@ void MenuWindow::buildControls() {
     setFixedSize(570, 383);
 
     // Created back to front: the credit line and the links lie over the title's lower half.
-    m_image1 = new QLabel(this);
-    Place(m_image1, "Image1", 16, 8, 253, 160);
-    m_image1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    m_image1->setPixmap(QPixmap(QStringLiteral(":/assets/pieces.png")));
+    auto* image1 = new QLabel(this);
+    Place(image1, "Image1", 16, 8, 253, 160);
+    image1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    image1->setPixmap(QPixmap(QStringLiteral(":/assets/pieces.png")));
 
-    m_msWordArt1 = new QLabel(this);
-    Place(m_msWordArt1, "MSWordArt1", 288, 8, 257, 137);
-    m_msWordArt1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    m_msWordArt1->setPixmap(QPixmap(QStringLiteral(":/assets/title.png")));
+    auto* msWordArt1 = new QLabel(this);
+    Place(msWordArt1, "MSWordArt1", 288, 8, 257, 137);
+    msWordArt1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    msWordArt1->setPixmap(QPixmap(QStringLiteral(":/assets/title.png")));
 
     // The three labels size themselves to their texts from their top-left corners.
-    m_label1 = new QLabel(QString::fromUtf8(CreditLine), this);
-    Place(m_label1, "Label1", 280, 88, 273, 24);
-    m_label1->setFont(PixelFont("Times New Roman", 15.75, true));
-    m_label1->setAlignment(Qt::AlignCenter);
-    SetColor(m_label1, QPalette::WindowText, QColor(192, 0, 0));
-    m_label1->adjustSize();
+    auto* label1 = new QLabel(QString::fromUtf8(CreditLine), this);
+    Place(label1, "Label1", 280, 88, 273, 24);
+    label1->setFont(PixelFont("Times New Roman", 15.75, true));
+    label1->setAlignment(Qt::AlignCenter);
+    SetColor(label1, QPalette::WindowText, QColor(192, 0, 0));
+    label1->adjustSize();
 
     m_lblMail = new QLabel(QString::fromUtf8(ContactMail), this);
     Place(m_lblMail, "lblMail", 320, 120, 209, 16);
@@ -138,8 +138,8 @@ void MenuWindow::buildControls() {
     m_text1->setMaxLength(NameLength);
     m_text1->setValidator(new NameValidator(m_text1));
 
-    m_frame1 = new QGroupBox(QStringLiteral("Velocidade"), this);
-    Place(m_frame1, "Frame1", 424, 208, 137, 105);
+    auto* frame1 = new QGroupBox(QStringLiteral("Velocidade"), this);
+    Place(frame1, "Frame1", 424, 208, 137, 105);
     const struct {
         const char* name;
         const char* caption;
@@ -149,7 +149,7 @@ void MenuWindow::buildControls() {
                    {"Option1(1)", "Médio", 48, 89},
                    {"Option1(2)", "Rápido", 72, 113}};
     for (int index = 0; index < 3; ++index) {
-        m_option1[index] = new QRadioButton(QString::fromUtf8(options[index].caption), m_frame1);
+        m_option1[index] = new QRadioButton(QString::fromUtf8(options[index].caption), frame1);
         Place(m_option1[index], QString::fromLatin1(options[index].name), 8, options[index].y,
               options[index].width, 17);
         connect(m_option1[index], &QRadioButton::clicked, this,
@@ -203,8 +203,6 @@ void MenuWindow::setTabOrder() {
     for (std::size_t index = 1; index < std::size(order); ++index) {
         QWidget::setTabOrder(order[index - 1], order[index]);
     }
-    m_image1->setFocusPolicy(Qt::NoFocus);
-    m_msWordArt1->setFocusPolicy(Qt::NoFocus);
 }
 
 void MenuWindow::load() {

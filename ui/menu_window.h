@@ -6,7 +6,6 @@
 
 #include <array>
 
-class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -56,13 +55,9 @@ private:
     // The damaged-file message found by the load, shown once the window is up.
     QString m_damageMessage;
 
-    QLabel* m_image1 = nullptr;
-    QLabel* m_msWordArt1 = nullptr;
-    QLabel* m_label1 = nullptr;
     QLabel* m_lblMail = nullptr;
     QLabel* m_label3 = nullptr;
     QLineEdit* m_text1 = nullptr;
-    QGroupBox* m_frame1 = nullptr;
     std::array<QRadioButton*, 3> m_option1{};
     QPushButton* m_command1 = nullptr;
     std::array<QListWidget*, 3> m_list1{};
