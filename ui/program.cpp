@@ -9,19 +9,13 @@
 
 namespace velmor {
 
-Program::Program(const std::filesystem::path& scoreFile, std::optional<std::uint64_t> seed,
-                 std::function<void()> pause)
-    : m_pause(std::move(pause)) {
+Program::Program(const std::filesystem::path& scoreFile, std::optional<std::uint64_t> seed) {
     m_state.ScoreFile = scoreFile;
     m_state.Seed = seed;
 }
 
 void Program::start() {
     showMenuWindow();
-}
-
-void Program::SleepAtEndOfGame() {
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
 }
 
 void Program::startGame() {
@@ -44,8 +38,9 @@ void Program::beep() {
     Beep();
 }
 
+// A sleep, not a busy loop: the frozen moment lasts the same on every machine.
 void Program::pause() {
-    m_pause();
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
 }
 
 void Program::reportWriteFailure(const std::string& message) {

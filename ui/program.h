@@ -7,8 +7,6 @@
 #include <QObject>
 #include <QPointer>
 
-#include <functional>
-
 namespace velmor {
 
 class GameWindow;
@@ -20,14 +18,10 @@ class Program final : public QObject, private EndGameHost {
     Q_OBJECT
 
 public:
-    // pause blocks the thread at the end of a game; the program sleeps half a second.
-    Program(const std::filesystem::path& scoreFile, std::optional<std::uint64_t> seed,
-            std::function<void()> pause = SleepAtEndOfGame);
+    Program(const std::filesystem::path& scoreFile, std::optional<std::uint64_t> seed);
 
     // Shows the first menu window.
     void start();
-
-    static void SleepAtEndOfGame();
 
 private:
     void startGame();
@@ -42,7 +36,6 @@ private:
 
     ProgramState m_state;
     SoundPlayer m_sound;
-    std::function<void()> m_pause;
     QPointer<MenuWindow> m_menu;
     QPointer<GameWindow> m_game;
 };
