@@ -2,6 +2,8 @@
 
 #include "scores/score_file.h"
 
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -50,15 +52,9 @@ private:
 class EndGameTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        m_folder = fs::temp_directory_path() /
-                   ("velmor-end-game-" +
-                    std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(m_folder);
-        fs::create_directories(m_folder);
-        scoreFile = m_folder / "Velmor.dat";
+        ASSERT_TRUE(m_folder.isValid());
+        scoreFile = fs::path(m_folder.path().toStdString()) / "Velmor.dat";
     }
-    void TearDown() override { fs::remove_all(m_folder); }
 
     // The tables as the menu left them: read back from the file.
     void loadTables() {
@@ -76,7 +72,7 @@ protected:
     ScoreState scores;
 
 private:
-    fs::path m_folder;
+    QTemporaryDir m_folder;
 };
 
 const std::string AnaAt120 = " 0 \r\n 1 \r\n 0 \r\nAna\r\n 120 \r\n";
