@@ -31,9 +31,11 @@ constexpr std::array<int, SpeedLevels + 1> TickIntervals{0, 275, 125, 40};
 constexpr int NameLength = 12;
 
 // The layout is in pixels at 96 dots per inch, so fonts are sized in pixels too: the texts then
-// keep their places whatever the screen's resolution setting.
-QFont PixelFont(const char* family, double points, bool bold) {
-    QFont font(QString::fromLatin1(family));
+// keep their places whatever the screen's resolution setting. Where the named font is missing,
+// its metric twin stands in, so that the texts keep their widths (scores fit their narrow list).
+QFont PixelFont(const char* family, const char* standIn, double points, bool bold) {
+    QFont font;
+    font.setFamilies({QString::fromLatin1(family), QString::fromLatin1(standIn)});
     font.setPixelSize(static_cast<int>(std::lround(points * 96 / 72)));
     font.setBold(bold);
     return font;
@@ -96,7 +98,7 @@ void MenuWindow::buildControls() {
     icon.addFile(QStringLiteral(":/assets/icon-32.png"));
     icon.addFile(QStringLiteral(":/assets/icon-16.png"));
     setWindowIcon(icon);
-    setFont(PixelFont("MS Sans Serif", 8.25, false));
+    setFont(PixelFont("MS Sans Serif", "Liberation Sans", 8.25, false));
     setGeometry(28, 97, 570, 383);
     setFixedSize(570, 383);
 
@@ -114,7 +116,7 @@ void MenuWindow::buildControls() {
     // The three labels size themselves to their texts from their top-left corners.
     auto* label1 = new QLabel(QString::fromUtf8(CreditLine), this);
     Place(label1, "Label1", 280, 88, 273, 24);
-    label1->setFont(PixelFont("Times New Roman", 15.75, true));
+    label1->setFont(PixelFont("Times New Roman", "Liberation Serif", 15.75, true));
     label1->setAlignment(Qt::AlignCenter);
     SetColor(label1, QPalette::WindowText, QColor(192, 0, 0));
     label1->adjustSize();
@@ -124,7 +126,7 @@ void MenuWindow::buildControls() {
     m_label3 = new QLabel(QString::fromUtf8(ContactHomepage), this);
     Place(m_label3, "Label3", 296, 136, 259, 16);
     for (QLabel* link : {m_lblMail, m_label3}) {
-        link->setFont(PixelFont("MS Sans Serif", 9.75, true));
+        link->setFont(PixelFont("MS Sans Serif", "Liberation Sans", 9.75, true));
         SetColor(link, QPalette::WindowText, QColor(0, 0, 255));
         link->adjustSize();
         link->installEventFilter(this);
@@ -159,7 +161,7 @@ void MenuWindow::buildControls() {
 
     m_command1 = new QPushButton(QStringLiteral("JOGAR!"), this);
     Place(m_command1, "Command1", 424, 320, 137, 49);
-    m_command1->setFont(PixelFont("Times New Roman", 20.25, false));
+    m_command1->setFont(PixelFont("Times New Roman", "Liberation Serif", 20.25, false));
     // A flat grey face with a raised edge: the style's own gradient would not keep the colour.
     m_command1->setStyleSheet(
         QStringLiteral("QPushButton { background-color: rgb(192, 192, 192); border: 2px solid;"
@@ -184,6 +186,8 @@ void MenuWindow::buildControls() {
         Place(m_list2[index], QStringLiteral("List2") + suffix, 56 + x, 200, 81, 173);
         for (QListWidget* list : {m_list1[index], m_list2[index]}) {
             list->setSelectionMode(QAbstractItemView::SingleSelection);
+            // A long name is cut at the edge rather than giving the narrow list a scroll bar.
+            list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
             SetColor(list, QPalette::Base, listColors[index]);
             SetColor(list, QPalette::Text, Qt::black);
         }
