@@ -4,11 +4,16 @@
 #include "game_state.h"
 #include "random_source.h"
 
+#include <array>
+
 namespace velmor {
 
 inline constexpr int PointsPerPiece = 10;
 inline constexpr int PointsPerRow = 150;
 inline constexpr const char* RowSound = "row.wav";
+
+// The gravity period of each speed, 1 slow, 2 medium, 3 fast, in milliseconds.
+inline constexpr std::array<int, 4> TickIntervals{0, 275, 125, 40};
 
 // Virtual-key codes of the keys the game listens to.
 enum VirtualKey : int {

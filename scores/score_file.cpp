@@ -27,9 +27,7 @@ bool ReadField(std::istream& in, std::string& field) {
     if (!field.empty() && field.back() == '\r') {
         field.pop_back();
     }
-    const auto first = field.find_first_not_of(' ');
-    const auto last = field.find_last_not_of(' ');
-    field = first == std::string::npos ? std::string{} : field.substr(first, last - first + 1);
+    field = WithoutOuterSpaces(field);
     return true;
 }
 
@@ -172,6 +170,14 @@ bool DamagedFileKeptAside(const fs::path& path) {
 }
 
 } // namespace
+
+std::string WithoutOuterSpaces(std::string_view text) {
+    const auto first = text.find_first_not_of(' ');
+    if (first == std::string_view::npos) {
+        return {};
+    }
+    return std::string(text.substr(first, text.find_last_not_of(' ') - first + 1));
+}
 
 ScoreFileRead ReadScoreFile(ScoreState& state, const fs::path& path) {
     std::error_code error;

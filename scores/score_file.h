@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <system_error>
 
 namespace velmor {
@@ -37,6 +38,9 @@ ScoreFileRead ReadScoreFile(ScoreState& state, const std::filesystem::path& path
 // A damaged file there is first copied aside as <path>.bak. Counts must be within 0..15.
 ScoreFileWrite WriteScoreFile(const ScoreState& state, const std::filesystem::path& path,
                               const BeforeReplaceStep& beforeReplace = {});
+
+// A name as the file gives it back: without leading and trailing spaces.
+std::string WithoutOuterSpaces(std::string_view text);
 
 // The texts of the exclamation boxes that report a damaged or unwritable score file.
 std::string DamagedFileMessage(const std::filesystem::path& path, const ScoreFileRead& read);

@@ -5,6 +5,7 @@
 #include "platform/sound.h"
 #include "platform/virtual_key.h"
 #include "ui/game_layout.h"
+#include "ui/layout_font.h"
 #include "ui/program_icon.h"
 #include "ui/settings.h"
 
@@ -26,16 +27,6 @@ const QString Title = QStringLiteral("Velmor");
 
 QColor ToQColor(Color color) {
     return QColor::fromRgb(static_cast<QRgb>(0xFF000000 | color));
-}
-
-// The layout gives sizes in points at 96 dpi; as pixel sizes they keep their place in the
-// layout whatever the screen's resolution.
-QFont LayoutFont(double points, QFont::Weight weight) {
-    QFont font(QStringLiteral("Times New Roman"));
-    font.setStyleHint(QFont::Serif);
-    font.setPixelSize(qRound(points * 96 / 72));
-    font.setWeight(weight);
-    return font;
 }
 
 // A rounded rectangle whose border lies inside its bounds; straight edges fall on whole pixels.
@@ -73,6 +64,10 @@ protected:
         PaintRoundedFrame(painter, rect(), ScoreFrameWidth, Red, Qt::NoBrush);
     }
 };
+
+QFont TimesNewRoman(double points, bool bold) {
+    return LayoutFont("Times New Roman", "Liberation Serif", points, bold);
+}
 
 QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, const QRect& place,
                   const QFont& font) {
@@ -135,17 +130,16 @@ void GameWindow::buildControls() {
     connect(m_timer1, &QTimer::timeout, this, &GameWindow::timer1Timer);
     m_timer1->start(TimerPeriodAsCreated);
 
-    QLabel* label1 = MakeLabel(this, "Label1", Title, Label1Rect, LayoutFont(72, QFont::Bold));
+    QLabel* label1 = MakeLabel(this, "Label1", Title, Label1Rect, TimesNewRoman(72, true));
     MakeOpaque(label1, Navy);
     label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     FitTitle(label1);
 
     QLabel* label2 = MakeLabel(this, "Label2", QString::fromUtf8(CreditLine), Label2Rect,
-                               LayoutFont(15.75, QFont::Normal));
+                               TimesNewRoman(15.75, false));
     label2->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
 
-    m_label3 =
-        MakeLabel(this, "Label3", QStringLiteral("0"), Label3Rect, LayoutFont(36, QFont::Bold));
+    m_label3 = MakeLabel(this, "Label3", QStringLiteral("0"), Label3Rect, TimesNewRoman(36, true));
     MakeOpaque(m_label3, Red);
     m_label3->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 

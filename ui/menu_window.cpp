@@ -1,13 +1,15 @@
 #include "ui/menu_window.h"
 
+#include "core/game.h"
 #include "platform/message_box.h"
 #include "platform/shell_open.h"
 #include "scores/score_file.h"
 #include "scores/windows1252.h"
+#include "ui/layout_font.h"
+#include "ui/program_icon.h"
 #include "ui/settings.h"
 
 #include <QGroupBox>
-#include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -18,28 +20,13 @@
 #include <QTimer>
 #include <QValidator>
 
-#include <cmath>
 #include <string>
 
 namespace velmor {
 
 namespace {
 
-// The gravity period of each speed level, 1 slow to 3 fast.
-constexpr std::array<int, SpeedLevels + 1> TickIntervals{0, 275, 125, 40};
-
 constexpr int NameLength = 12;
-
-// The layout is in pixels at 96 dots per inch, so fonts are sized in pixels too: the texts then
-// keep their places whatever the screen's resolution setting. Where the named font is missing,
-// its metric twin stands in, so that the texts keep their widths (scores fit their narrow list).
-QFont PixelFont(const char* family, const char* standIn, double points, bool bold) {
-    QFont font;
-    font.setFamilies({QString::fromLatin1(family), QString::fromLatin1(standIn)});
-    font.setPixelSize(static_cast<int>(std::lround(points * 96 / 72)));
-    font.setBold(bold);
-    return font;
-}
 
 void Place(QWidget* widget, const QString& name, int x, int y, int width, int height) {
     widget->setObjectName(name);
@@ -69,15 +56,6 @@ public:
     }
 };
 
-// The score file drops a name's outer spaces, so the name is kept without them from the start.
-std::string WithoutOuterSpaces(const std::string& text) {
-    const auto first = text.find_first_not_of(' ');
-    if (first == std::string::npos) {
-        return {};
-    }
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
 } // namespace
 
 MenuWindow::MenuWindow(ProgramState& state, QWidget* parent) : QWidget(parent), m_state(state) {
@@ -94,11 +72,8 @@ void MenuWindow::buildControls() {
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
-    QIcon icon;
-    icon.addFile(QStringLiteral(":/assets/icon-32.png"));
-    icon.addFile(QStringLiteral(":/assets/icon-16.png"));
-    setWindowIcon(icon);
-    setFont(PixelFont("MS Sans Serif", "Liberation Sans", 8.25, false));
+    setWindowIcon(ProgramIcon());
+    setFont(LayoutFont("MS Sans Serif", "Liberation Sans", 8.25, false));
     setGeometry(28, 97, 570, 383);
     setFixedSize(570, 383);
 
@@ -116,7 +91,7 @@ void MenuWindow::buildControls() {
     // The three labels size themselves to their texts from their top-left corners.
     auto* label1 = new QLabel(QString::fromUtf8(CreditLine), this);
     Place(label1, "Label1", 280, 88, 273, 24);
-    label1->setFont(PixelFont("Times New Roman", "Liberation Serif", 15.75, true));
+    label1->setFont(LayoutFont("Times New Roman", "Liberation Serif", 15.75, true));
     label1->setAlignment(Qt::AlignCenter);
     SetColor(label1, QPalette::WindowText, QColor(192, 0, 0));
     label1->adjustSize();
@@ -126,7 +101,7 @@ void MenuWindow::buildControls() {
     m_label3 = new QLabel(QString::fromUtf8(ContactHomepage), this);
     Place(m_label3, "Label3", 296, 136, 259, 16);
     for (QLabel* link : {m_lblMail, m_label3}) {
-        link->setFont(PixelFont("MS Sans Serif", "Liberation Sans", 9.75, true));
+        link->setFont(LayoutFont("MS Sans Serif", "Liberation Sans", 9.75, true));
         SetColor(link, QPalette::WindowText, QColor(0, 0, 255));
         link->adjustSize();
         link->installEventFilter(this);
@@ -161,7 +136,7 @@ void MenuWindow::buildControls() {
 
     m_command1 = new QPushButton(QStringLiteral("JOGAR!"), this);
     Place(m_command1, "Command1", 424, 320, 137, 49);
-    m_command1->setFont(PixelFont("Times New Roman", "Liberation Serif", 20.25, false));
+    m_command1->setFont(LayoutFont("Times New Roman", "Liberation Serif", 20.25, false));
     // A flat grey face with a raised edge: the style's own gradient would not keep the colour.
     m_command1->setStyleSheet(
         QStringLiteral("QPushButton { background-color: rgb(192, 192, 192); border: 2px solid;"
@@ -276,6 +251,7 @@ void MenuWindow::list2Click(int index) {
 }
 
 void MenuWindow::command1Click() {
+    // The score file drops a name's outer spaces, so the name is kept without them from the start.
     const std::string name = WithoutOuterSpaces(m_text1->text().toStdString());
     if (name.empty()) {
         ShowExclamation(this, QStringLiteral("Você deve especificar um nome."));

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/sound.h"
-#include "ui/end_game.h"
+#include "scores/end_game.h"
 #include "ui/program_state.h"
 
 #include <QObject>

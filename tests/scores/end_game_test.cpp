@@ -1,8 +1,7 @@
-#include "ui/end_game.h"
+#include "scores/end_game.h"
 
+#include "score_test_support.h"
 #include "scores/score_file.h"
-
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -10,7 +9,6 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -20,11 +18,7 @@ namespace {
 namespace fs = std::filesystem;
 
 std::string FileState(const fs::path& path) {
-    if (!fs::exists(path)) {
-        return "no file";
-    }
-    std::ifstream file(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(file), {});
+    return fs::exists(path) ? scoretest::ReadBytes(path) : "no file";
 }
 
 // Keeps every call in order, with the score file's bytes where they tell the order apart.
@@ -49,11 +43,11 @@ private:
     fs::path m_scoreFile;
 };
 
-class EndGameTest : public ::testing::Test {
+class EndGameTest : public scoretest::ScoreFileTest {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(m_folder.isValid());
-        scoreFile = fs::path(m_folder.path().toStdString()) / "Velmor.dat";
+        ScoreFileTest::SetUp();
+        scoreFile = InFolder("Velmor.dat");
     }
 
     // The tables as the menu left them: read back from the file.
@@ -63,16 +57,13 @@ protected:
     }
 
     void writeFile(const std::string& bytes) {
-        std::ofstream(scoreFile, std::ios::binary) << bytes;
+        scoretest::WriteBytes(scoreFile, bytes);
         // An old stamp, so that any write shows.
         fs::last_write_time(scoreFile, fs::file_time_type::clock::now() - std::chrono::hours(24));
     }
 
     fs::path scoreFile;
     ScoreState scores;
-
-private:
-    QTemporaryDir m_folder;
 };
 
 const std::string AnaAt120 = " 0 \r\n 1 \r\n 0 \r\nAna\r\n 120 \r\n";

@@ -1,4 +1,4 @@
-#include "ui/end_game.h"
+#include "scores/end_game.h"
 
 #include "scores/score_record.h"
 
