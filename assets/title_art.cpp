@@ -2,6 +2,7 @@
 
 #include <QFont>
 #include <QFontDatabase>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -14,8 +15,7 @@ namespace {
 constexpr int Width = 257;
 constexpr int Height = 137;
 constexpr int Depth = 6;      // extrusion, in pixels to the left and down
-constexpr double Rise = 0.9;  // the word's height grows from Rise to Rise + 1 across it
-constexpr double MaxStep = 1; // longest straight piece of an outline before the warp, in px
+constexpr double Rise = 0.95; // size of the first letter; the sizes grow to Rise + 1 at the end
 
 const QColor Gold(255, 204, 0);
 const QColor Green(0, 128, 0);
@@ -30,50 +30,32 @@ QBrush checker() {
     return QBrush(tile);
 }
 
-// The outline as polygons whose corners lie close enough together to be bent smoothly.
-QList<QPolygonF> finePolygons(const QPainterPath& path) {
-    QList<QPolygonF> result;
-    for (const QPolygonF& polygon : path.toSubpathPolygons()) {
-        QPolygonF fine;
-        for (qsizetype i = 0; i + 1 < polygon.size(); ++i) {
-            const QPointF a = polygon[i];
-            const QPointF b = polygon[i + 1];
-            const int steps = std::max(1, int(QLineF(a, b).length() / MaxStep));
-            for (int s = 0; s < steps; ++s)
-                fine << a + (b - a) * (double(s) / steps);
-        }
-        result << fine;
+// Each letter is drawn larger than the one before it, by a size that grows ever faster across the
+// word so that the last small letter outgrows the tall l, and the word is then stretched to fill
+// the picture, standing on its bottom with the tallest letter reaching its top.
+QPainterPath grownWord(const QString& word, const QFont& font) {
+    const QFontMetricsF metrics(font);
+    const double naturalWidth = metrics.horizontalAdvance(word);
+    QPainterPath grown;
+    grown.setFillRule(Qt::WindingFill);
+    double pen = 0;
+    for (qsizetype i = 0; i < word.size(); ++i) {
+        const double start = metrics.horizontalAdvance(word.left(i));
+        const double advance = metrics.horizontalAdvance(word.left(i + 1)) - start;
+        const double across = (start + advance / 2) / naturalWidth;
+        const double size = Rise + across * across;
+        QPainterPath letter; // baseline at y = 0, letter above it
+        letter.addText(0, 0, font, word.mid(i, 1));
+        grown.addPath(QTransform(size, 0, 0, size, pen, 0).map(letter));
+        pen += advance * size;
     }
-    return result;
-}
-
-// The word stands on the bottom of the picture and is stretched upwards more and more from left
-// to right, so that its letters grow taller towards the end and the tallest just reaches the top.
-QPainterPath warpedWord(const QString& word, const QFont& font) {
-    QPainterPath natural;
-    natural.addText(0, 0, font, word); // baseline at y = 0, letters above it
-    const QRectF bounds = natural.boundingRect();
-    const double faceWidth = Width - Depth - 1;
-    const double faceBottom = Height - Depth;
-    QList<QPolygonF> polygons = finePolygons(natural);
-
-    double tallest = 0;
-    for (QPolygonF& polygon : polygons) {
-        for (QPointF& p : polygon) {
-            const double across = (p.x() - bounds.left()) / bounds.width();
-            p = QPointF(Depth + across * faceWidth, p.y() * (Rise + across));
-            tallest = std::max(tallest, -p.y());
-        }
-    }
-    QPainterPath warped;
-    warped.setFillRule(Qt::WindingFill);
-    for (QPolygonF& polygon : polygons) {
-        for (QPointF& p : polygon)
-            p.setY(faceBottom + p.y() * faceBottom / tallest);
-        warped.addPolygon(polygon);
-        warped.closeSubpath();
-    }
-    return warped;
+    const QRectF bounds = grown.boundingRect();
+    const QTransform fill =
+        QTransform()
+            .translate(Depth, 0)
+            .scale((Width - Depth - 1) / bounds.width(), (Height - Depth) / bounds.height())
+            .translate(-bounds.left(), -bounds.top());
+    return fill.map(grown);
 }
 
 } // namespace
@@ -82,12 +64,14 @@ QImage drawTitle() {
     QFont font("Liberation Serif");
     font.setBold(true);
     font.setPixelSize(100);
+    // Room between the letters for each one's extrusion, which kerning would take away.
     font.setLetterSpacing(QFont::PercentageSpacing, 108);
+    font.setKerning(false);
     // A substitute font could leave every letter an empty box; no title is better.
     if (!QFontDatabase::families().contains(font.family()))
         return {};
     const QString word = "Velmor";
-    const QPainterPath face = warpedWord(word, font);
+    const QPainterPath face = grownWord(word, font);
 
     QImage image(Width, Height, QImage::Format_ARGB32);
     image.fill(Qt::transparent);
