@@ -2,19 +2,20 @@
 #include "platform/sound.h"
 #include "ui/game_window.h"
 
-#include <QAbstractButton>
+#include "message_box_probe.h"
+
 #include <QApplication>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPaintEvent>
 #include <QPointer>
-#include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <utility>
 
 namespace velmor {
 namespace {
@@ -31,16 +32,6 @@ protected:
         }
         return false;
     }
-};
-
-// What a message box showed, and whether the game's timer ran while it was open.
-struct BoxSeen {
-    QString title;
-    QString text;
-    QMessageBox::Icon icon = QMessageBox::NoIcon;
-    QStringList buttons;
-    QString defaultButton;
-    bool timerRan = true;
 };
 
 // The parts of the game state that a player can see or that move the game on.
@@ -86,37 +77,12 @@ protected:
         recorder.painted = QRegion();
     }
 
-    // Answers the next message box with the button that reads `answer` (or with a key),
-    // noting what the box showed.
-    void answerNextBox(BoxSeen& seen, std::function<void(QMessageBox&)> answer) {
-        auto* poll = new QTimer(m_window);
-        QObject::connect(poll, &QTimer::timeout, poll, [this, poll, &seen, answer] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (box == nullptr) {
-                return;
-            }
-            poll->deleteLater();
-            poll->stop();
-            seen.title = box->windowTitle();
-            seen.text = box->text();
-            seen.icon = box->icon();
-            for (QAbstractButton* button : box->buttons()) {
-                seen.buttons << button->text();
-            }
-            seen.defaultButton = box->defaultButton() ? box->defaultButton()->text() : QString();
-            seen.timerRan = timer1()->isActive();
-            answer(*box);
-        });
-        poll->start(5);
-    }
-
-    static std::function<void(QMessageBox&)> click(const QString& text) {
-        return [text](QMessageBox& box) {
-            for (QAbstractButton* button : box.buttons()) {
-                if (button->text() == text) {
-                    button->click();
-                }
-            }
+    // Answers a box as `answer` does, noting first whether the game's timer ran while it was
+    // open.
+    BoxAnswer notingTimer(bool& timerRan, BoxAnswer answer) const {
+        return [this, &timerRan, answer = std::move(answer)](QMessageBox& box) {
+            timerRan = timer1()->isActive();
+            answer(box);
         };
     }
 
@@ -335,14 +301,16 @@ TEST_F(GameWindowTest, KeysReachTheGameWhateverTheModifiers) {
 TEST_F(GameWindowTest, PauseHoldsTheTimerUntilOkAndTheGameGoesOn) {
     tick();
     const GameSnapshot before(m_state);
-    BoxSeen seen;
-    answerNextBox(seen, click("OK"));
+    bool timerRan = true;
+    MessageBoxProbe box(notingTimer(timerRan, ClickButton("OK")));
     QTest::keyClick(m_window, Qt::Key_P);
+    ASSERT_TRUE(box.seen());
+    const SeenBox& seen = *box.seen();
     EXPECT_EQ(seen.title, "Velmor");
     EXPECT_EQ(seen.text, "Pause.");
     EXPECT_EQ(seen.icon, QMessageBox::NoIcon);
     EXPECT_EQ(seen.buttons, QStringList{"OK"});
-    EXPECT_FALSE(seen.timerRan);
+    EXPECT_FALSE(timerRan);
     EXPECT_TRUE(timer1()->isActive());
     EXPECT_EQ(timer1()->interval(), m_state.TickInterval);
     EXPECT_TRUE(GameSnapshot(m_state) == before);
@@ -354,15 +322,17 @@ TEST_F(GameWindowTest, QuitQuestionAnsweredNoKeepsTheSameGameGoing) {
     m_window->show();
     tick();
     const GameSnapshot before(m_state);
-    BoxSeen seen;
-    answerNextBox(seen, click("Não"));
+    bool timerRan = true;
+    MessageBoxProbe box(notingTimer(timerRan, ClickButton("Não")));
     m_window->close();
+    ASSERT_TRUE(box.seen());
+    const SeenBox& seen = *box.seen();
     EXPECT_EQ(seen.title, "Velmor");
     EXPECT_EQ(seen.text, "Tem certeza que deseja sair do programa?");
     EXPECT_EQ(seen.icon, QMessageBox::Warning);
     EXPECT_EQ(seen.buttons, (QStringList{"Sim", "Não"}));
     EXPECT_EQ(seen.defaultButton, "Sim");
-    EXPECT_FALSE(seen.timerRan);
+    EXPECT_FALSE(timerRan);
     ASSERT_TRUE(m_window);
     EXPECT_TRUE(m_window->isVisible());
     EXPECT_TRUE(timer1()->isActive());
@@ -376,13 +346,13 @@ TEST_F(GameWindowTest, EnterAtTheQuitQuestionEndsTheProgramAtOnce) {
     m_window->show();
     tick();
     const GameSnapshot before(m_state);
-    BoxSeen seen;
-    answerNextBox(seen, [](QMessageBox& box) { QTest::keyClick(&box, Qt::Key_Return); });
+    MessageBoxProbe box(PressKey(Qt::Key_Return));
     QTimer::singleShot(0, m_window, [this] { m_window->close(); });
     // A program whose quit question goes unanswered would never come back: give up after a while.
     QTimer::singleShot(10'000, [] { QCoreApplication::exit(1); });
     EXPECT_EQ(QCoreApplication::exec(), 0);
-    EXPECT_EQ(seen.text, "Tem certeza que deseja sair do programa?");
+    ASSERT_TRUE(box.seen());
+    EXPECT_EQ(box.seen()->text, "Tem certeza que deseja sair do programa?");
     EXPECT_TRUE(GameSnapshot(m_state) == before);
     EXPECT_EQ(lost.count(), 0);
     EXPECT_FALSE(timer1()->isActive());

@@ -1,6 +1,8 @@
 #include "ui/menu_window.h"
 #include "ui/settings.h"
 
+#include "message_box_probe.h"
+
 #include <QApplication>
 #include <QDesktopServices>
 #include <QGroupBox>
@@ -14,14 +16,11 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 #include <QUrl>
 
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <memory>
-#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -59,37 +58,6 @@ QStringList Items(const QListWidget* list) {
         items << list->item(row)->text();
     }
     return items;
-}
-
-struct SeenBox {
-    QString title;
-    QString text;
-    QMessageBox::Icon icon = QMessageBox::NoIcon;
-    QStringList buttons;
-};
-
-// Answers the next modal box with its first button once it is open, and keeps what it showed.
-// Looks again a few times over the next events, so it may be armed before the box is asked for.
-void AnswerBox(const std::shared_ptr<std::optional<SeenBox>>& seen, int looksLeft) {
-    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-    if (box == nullptr) {
-        if (looksLeft > 0) {
-            QTimer::singleShot(0, [seen, looksLeft] { AnswerBox(seen, looksLeft - 1); });
-        }
-        return;
-    }
-    SeenBox shown{box->windowTitle(), box->text(), box->icon(), {}};
-    for (QAbstractButton* button : box->buttons()) {
-        shown.buttons << button->text();
-    }
-    *seen = shown;
-    box->buttons().first()->click();
-}
-
-std::shared_ptr<std::optional<SeenBox>> AnswerNextBox() {
-    auto seen = std::make_shared<std::optional<SeenBox>>();
-    QTimer::singleShot(0, [seen] { AnswerBox(seen, 10); });
-    return seen;
 }
 
 class MenuWindowTest : public ::testing::Test {
@@ -362,15 +330,15 @@ TEST_P(NoNameTest, IsRefusedWithTheMessage) {
     text1(menu)->setText(QString::fromStdString(GetParam()));
     list(menu, "List2(0)")->setFocus();
     QSignalSpy started(menu, &MenuWindow::gameRequested);
-    auto box = AnswerNextBox();
+    MessageBoxProbe box(ClickButton(QStringLiteral("OK")));
 
     QTest::mouseClick(control<QPushButton>(menu, "Command1"), Qt::LeftButton);
 
-    ASSERT_TRUE(box->has_value());
-    EXPECT_EQ((*box)->title, QStringLiteral("Velmor"));
-    EXPECT_EQ((*box)->text, QStringLiteral("Você deve especificar um nome."));
-    EXPECT_EQ((*box)->icon, QMessageBox::Warning);
-    EXPECT_EQ((*box)->buttons, QStringList{QStringLiteral("OK")});
+    ASSERT_TRUE(box.seen());
+    EXPECT_EQ(box.seen()->title, QStringLiteral("Velmor"));
+    EXPECT_EQ(box.seen()->text, QStringLiteral("Você deve especificar um nome."));
+    EXPECT_EQ(box.seen()->icon, QMessageBox::Warning);
+    EXPECT_EQ(box.seen()->buttons, QStringList{QStringLiteral("OK")});
     EXPECT_EQ(started.count(), 0);
     EXPECT_TRUE(menu->isVisible());
     EXPECT_EQ(menu->focusWidget(), text1(menu));
@@ -420,20 +388,20 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(MenuWindowTest, ADamagedFileIsReportedOncePerRun) {
     writeScoreFile(" 1 \r\n x \r\n");
-    auto box = AnswerNextBox();
+    MessageBoxProbe box(ClickButton(QStringLiteral("OK")));
     open();
     QCoreApplication::processEvents();
-    ASSERT_TRUE(box->has_value());
-    EXPECT_TRUE((*box)->text.startsWith(QStringLiteral("O arquivo de recordes ")));
-    EXPECT_EQ((*box)->icon, QMessageBox::Warning);
+    ASSERT_TRUE(box.seen());
+    EXPECT_TRUE(box.seen()->text.startsWith(QStringLiteral("O arquivo de recordes ")));
+    EXPECT_EQ(box.seen()->icon, QMessageBox::Warning);
 
     writeScoreFile(" 1 \r\n x \r\n");
-    auto second = AnswerNextBox();
+    MessageBoxProbe second(ClickButton(QStringLiteral("OK")));
     open();
     for (int round = 0; round < 12; ++round) {
         QCoreApplication::processEvents();
     }
-    EXPECT_FALSE(second->has_value());
+    EXPECT_FALSE(second.seen());
 }
 
 class UrlCatcher : public QObject {
