@@ -62,6 +62,8 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("velmor"));
     QApplication::setApplicationVersion(QStringLiteral(VELMOR_VERSION));
+    // Lets the desktop match the windows with the installed launcher and its icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("velmor"));
     const Options options = ParseCommandLine(app);
 
     velmor::Program program(velmor::ScoreFilePath(options.scoreFile), options.seed);
