@@ -7,6 +7,7 @@
 #include <QPainterPath>
 
 #include <algorithm>
+#include <cmath>
 
 namespace velmor {
 
@@ -14,8 +15,10 @@ namespace {
 
 constexpr int Width = 257;
 constexpr int Height = 137;
-constexpr int Depth = 6;      // extrusion, in pixels to the left and down
-constexpr double Rise = 0.95; // size of the first letter; the sizes grow to Rise + 1 at the end
+constexpr int Depth = 6;       // extrusion, in pixels to the left and down
+constexpr int Margin = 2;      // clear columns right of the last letter, so its flag is seen whole
+constexpr double Growth = 0.9; // the word's right end is 1 + Growth times the size of its start
+constexpr double MaxStep = 1;  // longest straight piece of an outline before the warp, in px
 
 const QColor Gold(255, 204, 0);
 const QColor Green(0, 128, 0);
@@ -30,32 +33,73 @@ QBrush checker() {
     return QBrush(tile);
 }
 
-// Each letter is drawn larger than the one before it, by a size that grows ever faster across the
-// word so that the last small letter outgrows the tall l, and the word is then stretched to fill
-// the picture, standing on its bottom with the tallest letter reaching its top.
-QPainterPath grownWord(const QString& word, const QFont& font) {
-    const QFontMetricsF metrics(font);
-    const double naturalWidth = metrics.horizontalAdvance(word);
-    QPainterPath grown;
-    grown.setFillRule(Qt::WindingFill);
-    double pen = 0;
-    for (qsizetype i = 0; i < word.size(); ++i) {
-        const double start = metrics.horizontalAdvance(word.left(i));
-        const double advance = metrics.horizontalAdvance(word.left(i + 1)) - start;
-        const double across = (start + advance / 2) / naturalWidth;
-        const double size = Rise + across * across;
-        QPainterPath letter; // baseline at y = 0, letter above it
-        letter.addText(0, 0, font, word.mid(i, 1));
-        grown.addPath(QTransform(size, 0, 0, size, pen, 0).map(letter));
-        pen += advance * size;
+// The outline as polygons whose corners lie close enough together to be bent smoothly.
+QList<QPolygonF> finePolygons(const QPainterPath& path) {
+    QList<QPolygonF> result;
+    for (const QPolygonF& polygon : path.toSubpathPolygons()) {
+        QPolygonF fine;
+        for (qsizetype i = 0; i + 1 < polygon.size(); ++i) {
+            const QPointF a = polygon[i];
+            const QPointF b = polygon[i + 1];
+            const int steps = std::max(1, int(QLineF(a, b).length() / MaxStep));
+            for (int s = 0; s < steps; ++s)
+                fine << a + (b - a) * (double(s) / steps);
+        }
+        result << fine;
     }
-    const QRectF bounds = grown.boundingRect();
-    const QTransform fill =
-        QTransform()
-            .translate(Depth, 0)
-            .scale((Width - Depth - 1) / bounds.width(), (Height - Depth) / bounds.height())
-            .translate(-bounds.left(), -bounds.top());
-    return fill.map(grown);
+    return result;
+}
+
+// How much larger the word is drawn at `across` (0 at its left end, 1 at its right) than at its
+// start: hardly at first, so that the capital V stands well above the small letters after it, then
+// ever faster, so that the small last letter outgrows the tall l.
+double growth(double across) {
+    return 1 + Growth * std::pow(across, 4);
+}
+
+// How far along the warped word `across` lands: the sum of the growth up to it, so that letters
+// widen as much as they rise and keep their shapes.
+double reach(double across) {
+    return across + Growth * std::pow(across, 5) / 5;
+}
+
+// The word stands on the bottom of the picture and grows from left to right, the tallest point just
+// reaching the top. The last letter is grown as a whole, by the growth at its middle, so that the
+// r's flag keeps its shape rather than being drawn out into a spike.
+QPainterPath warpedWord(const QString& word, const QFont& font) {
+    QPainterPath natural;
+    natural.addText(0, 0, font, word); // baseline at y = 0, letters above it
+    QPainterPath last;
+    last.addText(QFontMetricsF(font).horizontalAdvance(word.chopped(1)), 0, font, word.last(1));
+    const QRectF bounds = natural.boundingRect();
+    const double lastMiddle = (last.boundingRect().center().x() - bounds.left()) / bounds.width();
+    const double faceWidth = Width - Depth - Margin;
+    const double faceBottom = Height - Depth;
+    // Past the last letter's middle the growth stays as it is there.
+    const auto along = [lastMiddle](double across) {
+        const double grown = std::min(across, lastMiddle);
+        return reach(grown) + growth(grown) * (across - grown);
+    };
+    QList<QPolygonF> polygons = finePolygons(natural);
+
+    double tallest = 0;
+    for (QPolygonF& polygon : polygons) {
+        for (QPointF& p : polygon) {
+            const double across = (p.x() - bounds.left()) / bounds.width();
+            p = QPointF(Depth + along(across) / along(1) * faceWidth,
+                        p.y() * growth(std::min(across, lastMiddle)));
+            tallest = std::max(tallest, -p.y());
+        }
+    }
+    QPainterPath warped;
+    warped.setFillRule(Qt::WindingFill);
+    for (QPolygonF& polygon : polygons) {
+        for (QPointF& p : polygon)
+            p.setY(faceBottom + p.y() * faceBottom / tallest);
+        warped.addPolygon(polygon);
+        warped.closeSubpath();
+    }
+    return warped;
 }
 
 } // namespace
@@ -71,7 +115,7 @@ QImage drawTitle() {
     if (!QFontDatabase::families().contains(font.family()))
         return {};
     const QString word = "Velmor";
-    const QPainterPath face = grownWord(word, font);
+    const QPainterPath face = warpedWord(word, font);
 
     QImage image(Width, Height, QImage::Format_ARGB32);
     image.fill(Qt::transparent);

@@ -86,6 +86,8 @@ TEST(Title, IsCheckeredGoldAndGreenWithBlueDepthOnNothing) {
     // The last letter reaches from the top of the box to its bottom.
     EXPECT_EQ(boundsOf(title, gold).top(), 0);
     EXPECT_EQ(boundsOf(title, blue).bottom(), title.height() - 1);
+    // The last letter's flag stands two columns clear of the right edge.
+    EXPECT_LT((boundsOf(title, gold) | boundsOf(title, green)).right(), title.width() - 2);
 }
 
 TEST(Icon, IsRedDynamiteOnTransparencyInAtMostSixteenColours) {
