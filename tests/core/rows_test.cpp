@@ -3,6 +3,15 @@
 namespace velmor::test {
 namespace {
 
+// The whole well, top row first: the rows given for the top, then empty rows, then the rows
+// given for the bottom.
+std::vector<std::string> WholeWell(std::vector<std::string> top,
+                                   const std::vector<std::string>& bottom = {}) {
+    top.resize(WellRows - bottom.size(), "..........");
+    top.insert(top.end(), bottom.begin(), bottom.end());
+    return top;
+}
+
 struct Removal {
     const char* name;
     std::vector<std::string> before; // bottom rows, top first
@@ -49,7 +58,13 @@ INSTANTIATE_TEST_SUITE_P(
             "FourRowsAtOnce",
             {"4.........", "2222222222", "3333333333", "5555555555", "6666666666", ".7........"},
             {"..........", "..........", "..........", "..........", "4.........", ".7........"},
-            610}),
+            610},
+        // The top row moves down with its colours and is left empty and white.
+        Removal{"TopRowMovesDown", WholeWell({"5......5.."}, {"1111111111"}),
+                WholeWell({"..........", "5......5.."}), 160},
+        // A full top row goes like any other; the rows below it stay.
+        Removal{"FullTopRow", WholeWell({"2222222222", "...6......"}),
+                WholeWell({"..........", "...6......"}), 160}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ClearFullRows, SoundsFocusesAndScoresEachRowInThatOrder) {
@@ -59,33 +74,6 @@ TEST(ClearFullRows, SoundsFocusesAndScoresEachRowInThatOrder) {
     EXPECT_EQ(host.calls,
               (std::vector<std::string>{"caption 110", "sound row.wav", "focus", "caption 260",
                                         "sound row.wav", "focus", "caption 410"}));
-}
-
-TEST(ClearFullRows, TheTopRowMovesDownAndIsLeftEmptyAndWhite) {
-    std::vector<std::string> rows(WellRows, "..........");
-    rows.front() = "5......5..";
-    rows.back() = "1111111111";
-    GameState s = WellWith(rows);
-    RecordingHost host;
-    ClearFullRows(s, host);
-    const std::vector<std::string> top = Squares(s, WellRows);
-    EXPECT_EQ(top[0], "..........");
-    EXPECT_EQ(top[1], "5......5..");
-    EXPECT_FALSE(s.Board.filled(1, 25));
-    EXPECT_TRUE(s.Board.filled(1, 24));
-}
-
-TEST(ClearFullRows, AFullTopRowIsRemovedAndTheRowsBelowStay) {
-    std::vector<std::string> rows(WellRows, "..........");
-    rows[0] = "2222222222";
-    rows[1] = "...6......";
-    GameState s = WellWith(rows);
-    RecordingHost host;
-    ClearFullRows(s, host);
-    const std::vector<std::string> top = Squares(s, WellRows);
-    EXPECT_EQ(top[0], "..........");
-    EXPECT_EQ(top[1], "...6......");
-    EXPECT_EQ(s.Score, 260);
 }
 
 TEST(ClearFullRows, AnUprightBarDroppedIntoAWellRemovesFourRowsForSixHundredAndTen) {
