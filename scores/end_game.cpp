@@ -10,6 +10,9 @@ void EndGame(ScoreState& scores, std::int32_t score, const std::filesystem::path
     host.beep();
     host.pause();
     const GameRecord record = RecordGameResult(scores, score, scoreFile);
+    if (const std::string problem = ReadFailureMessage(scoreFile, record.Read); !problem.empty()) {
+        host.reportReadFailure(problem);
+    }
     if (!record.Write.Ok) {
         host.reportWriteFailure(WriteFailureMessage(scoreFile, record.Write));
     }

@@ -19,6 +19,8 @@ public:
     virtual void beep() = 0;
     // Blocks the program's thread for a moment: nothing moves and no key is taken meanwhile.
     virtual void pause() = 0;
+    // A score file found damaged or unreadable just before the result was recorded.
+    virtual void reportReadFailure(const std::string& message) = 0;
     virtual void reportWriteFailure(const std::string& message) = 0;
     // Makes and shows a new menu window, whose load reads the score file back.
     virtual void showMenuWindow() = 0;
@@ -27,8 +29,9 @@ public:
 };
 
 // The end of a lost game, run from inside the game's last tick: marks it with the end sound, a
-// beep and a frozen pause, records the score for PlayerName at SpeedLevel (rewriting the score
-// file at path only when the table changed), and leaves the game window for a new menu window.
+// beep and a frozen pause, records the score for PlayerName at SpeedLevel in the tables read
+// again from the score file at path (rewriting the file only when the table changed), and leaves
+// the game window for a new menu window.
 void EndGame(ScoreState& scores, std::int32_t score, const std::filesystem::path& scoreFile,
              EndGameHost& host);
 

@@ -6,9 +6,21 @@
 #include <cerrno>
 #include <charconv>
 #include <cstdint>
+#include <cstdio>
 #include <fstream>
 #include <istream>
+#include <random>
 #include <string_view>
+
+#ifdef _WIN32
+#include <io.h>
+#include <process.h>
+#include <sys/stat.h>
+#else
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+#endif
 
 namespace velmor {
 
@@ -68,10 +80,41 @@ bool ReadTables(std::istream& in, ScoreState& state) {
     return true;
 }
 
-// True when the file reads as far as its counts ask.
-bool ReadWhole(const fs::path& path, ScoreState& state) {
+std::error_code LastError() {
+    return {errno != 0 ? errno : EIO, std::generic_category()};
+}
+
+enum class Found { Nothing, Whole, Damaged, Unreadable };
+
+struct Inspection {
+    Found found = Found::Nothing;
+    std::error_code error; // why an unreadable file could not be read
+};
+
+// Reads the file at path into state as far as it reads whole. A file that is there but that
+// the system will not give (no permission, a failing disk) is not the file's own fault, so it is
+// told apart from damage.
+Inspection Inspect(const fs::path& path, ScoreState& state) {
+    std::error_code error;
+    const fs::file_status status = fs::status(path, error);
+    if (status.type() == fs::file_type::none) {
+        return {Found::Unreadable, error};
+    }
+    if (!fs::is_regular_file(status)) {
+        return {};
+    }
+    errno = 0;
     std::ifstream in(path, std::ios::binary);
-    return in.is_open() && ReadTables(in, state);
+    if (!in.is_open()) {
+        return {Found::Unreadable, LastError()};
+    }
+    if (ReadTables(in, state)) {
+        return {Found::Whole, {}};
+    }
+    if (in.bad()) {
+        return {Found::Unreadable, LastError()};
+    }
+    return {Found::Damaged, {}};
 }
 
 fs::path WithSuffix(fs::path path, std::string_view suffix) {
@@ -119,17 +162,103 @@ std::string ScoreFileBytes(const ScoreState& state) {
     return bytes;
 }
 
-std::error_code LastError() {
-    return {errno != 0 ? errno : EIO, std::generic_category()};
+fs::path FolderOf(const fs::path& path) {
+    return path.has_parent_path() ? path.parent_path() : fs::path(".");
 }
 
-// Flushes the program's buffers; the system's own cache is beyond the standard library.
-std::error_code WriteWholeFile(const fs::path& path, std::string_view bytes) {
-    errno = 0;
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    return out ? std::error_code{} : LastError();
+#ifdef _WIN32
+int CreateNewFile(const fs::path& path) {
+    return _wopen(path.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY, _S_IREAD | _S_IWRITE);
+}
+int WriteSome(int file, std::string_view bytes) {
+    return _write(file, bytes.data(), static_cast<unsigned>(bytes.size()));
+}
+int FlushToDisk(int file) {
+    return _commit(file);
+}
+int CloseFile(int file) {
+    return _close(file);
+}
+int ProcessId() {
+    return _getpid();
+}
+// The system keeps the folder's entry of a replaced file by itself.
+void FlushFolder(const fs::path&) {}
+#else
+int CreateNewFile(const fs::path& path) {
+    return open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+}
+ssize_t WriteSome(int file, std::string_view bytes) {
+    return write(file, bytes.data(), bytes.size());
+}
+int FlushToDisk(int file) {
+    return fsync(file);
+}
+int CloseFile(int file) {
+    return close(file);
+}
+int ProcessId() {
+    return static_cast<int>(getpid());
+}
+int OpenFolder(const fs::path& folder) {
+    return open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+}
+// Makes the rename itself survive a power cut. The new file is already in place for this run,
+// so a folder that cannot be flushed is not a failed write.
+void FlushFolder(const fs::path& path) {
+    const int folder = OpenFolder(FolderOf(path));
+    if (folder >= 0) {
+        fsync(folder);
+        close(folder);
+    }
+}
+#endif
+
+// A name that no other write uses, even one by another copy of the program at the same moment,
+// beside the score file so that the rename stays on one disk.
+fs::path TemporaryName(const fs::path& path) {
+    char suffix[32];
+    std::snprintf(suffix, sizeof suffix, ".%d.%08x.tmp", ProcessId(),
+                  static_cast<unsigned>(std::random_device{}()));
+    return WithSuffix(path, suffix);
+}
+
+std::error_code WriteAndFlush(int file, std::string_view bytes) {
+    while (!bytes.empty()) {
+        errno = 0;
+        const auto written = WriteSome(file, bytes);
+        if (written > 0) {
+            bytes.remove_prefix(static_cast<std::size_t>(written));
+        } else if (errno != EINTR) {
+            return LastError();
+        }
+    }
+    return FlushToDisk(file) == 0 ? std::error_code{} : LastError();
+}
+
+// Writes bytes to a new file of a name of its own, given back in temporary (empty when no file
+// was made), and flushes them to the disk, so that once renamed over the old file a power cut
+// cannot leave it empty or old.
+std::error_code WriteTemporary(const fs::path& path, std::string_view bytes, fs::path& temporary) {
+    int file = -1;
+    for (int attempt = 0; attempt < 100 && file < 0; ++attempt) {
+        temporary = TemporaryName(path);
+        errno = 0;
+        file = CreateNewFile(temporary);
+        if (file < 0 && errno != EEXIST) {
+            break;
+        }
+    }
+    if (file < 0) {
+        const std::error_code error = LastError();
+        temporary.clear();
+        return error;
+    }
+    std::error_code error = WriteAndFlush(file, bytes);
+    if (CloseFile(file) != 0 && !error) {
+        error = LastError();
+    }
+    return error;
 }
 
 std::string Displayed(const fs::path& path) {
@@ -153,20 +282,36 @@ std::string ReasonText(std::error_code error) {
     if (error == std::errc::not_a_directory || error == std::errc::file_exists) {
         return "uma parte do caminho não é uma pasta";
     }
-    return error.message();
+    if (error == std::errc::too_many_symbolic_link_levels) {
+        return "há um ciclo de ligações simbólicas no caminho";
+    }
+    if (error == std::errc::io_error) {
+        return "erro de leitura ou gravação no disco";
+    }
+    if (error == std::errc::filename_too_long) {
+        return "o caminho é longo demais";
+    }
+    return "erro do sistema (" + error.message() + ")";
 }
 
 ScoreFileWrite Failure(std::string reason) {
     return ScoreFileWrite{false, std::move(reason)};
 }
 
-// Whatever reached the file without reading whole is copied aside before it is replaced, even
-// when no read of this run saw it or the copy made then failed.
-bool DamagedFileKeptAside(const fs::path& path) {
-    std::error_code error;
+// Whatever is at the path is never lost by a write: a file that does not read whole is copied
+// aside first, even when no read of this run saw it or the copy made then failed, and a file
+// that cannot be read at all stays where it is. Empty when the write may go on.
+std::string WhyTheOldFileStays(const fs::path& path) {
     ScoreState scratch;
-    return !fs::is_regular_file(path, error) || ReadWhole(path, scratch) ||
-           !KeepDamagedCopy(path).empty();
+    const Inspection inspection = Inspect(path, scratch);
+    if (inspection.found == Found::Unreadable) {
+        return "o arquivo existente não pode ser lido (" + ReasonText(inspection.error) + ")";
+    }
+    if (inspection.found == Found::Damaged && KeepDamagedCopy(path).empty()) {
+        return "não foi possível guardar uma cópia do arquivo danificado em " +
+               Displayed(BackupPathOf(path));
+    }
+    return {};
 }
 
 } // namespace
@@ -180,52 +325,83 @@ std::string WithoutOuterSpaces(std::string_view text) {
 }
 
 ScoreFileRead ReadScoreFile(ScoreState& state, const fs::path& path) {
-    std::error_code error;
-    if (!fs::is_regular_file(path, error) || ReadWhole(path, state)) {
-        return {};
+    const Inspection inspection = Inspect(path, state);
+    if (inspection.found == Found::Damaged) {
+        return ScoreFileRead{true, KeepDamagedCopy(path), {}};
     }
-    return ScoreFileRead{true, KeepDamagedCopy(path)};
+    if (inspection.found == Found::Unreadable) {
+        return ScoreFileRead{false, {}, ReasonText(inspection.error)};
+    }
+    return {};
+}
+
+ScoreFileWrite MakeScoreFolder(const fs::path& path) {
+    std::error_code error;
+    fs::create_directories(FolderOf(path), error);
+    return error ? Failure(ReasonText(error)) : ScoreFileWrite{};
 }
 
 ScoreFileWrite WriteScoreFile(const ScoreState& state, const fs::path& path,
                               const BeforeReplaceStep& beforeReplace) {
-    std::error_code error;
-    if (path.has_parent_path()) {
-        fs::create_directories(path.parent_path(), error);
+    if (ScoreFileWrite folder = MakeScoreFolder(path); !folder.Ok) {
+        return folder;
     }
-    if (error) {
-        return Failure(ReasonText(error));
+    if (std::string stays = WhyTheOldFileStays(path); !stays.empty()) {
+        return Failure(std::move(stays));
     }
-    if (!DamagedFileKeptAside(path)) {
-        return Failure("não foi possível guardar uma cópia do arquivo danificado em " +
-                       Displayed(BackupPathOf(path)));
-    }
-    const fs::path temporary = WithSuffix(path, ".tmp");
-    error = WriteWholeFile(temporary, ScoreFileBytes(state));
+    fs::path temporary;
+    std::error_code error = WriteTemporary(path, ScoreFileBytes(state), temporary);
     if (!error && beforeReplace) {
-        error = beforeReplace();
+        error = beforeReplace(temporary);
     }
     if (!error) {
         fs::rename(temporary, path, error);
     }
     if (error) {
         std::error_code ignored;
-        fs::remove(temporary, ignored);
+        if (!temporary.empty()) {
+            fs::remove(temporary, ignored);
+        }
         return Failure(ReasonText(error));
     }
+    FlushFolder(path);
     return {};
 }
 
-std::string DamagedFileMessage(const fs::path& path, const ScoreFileRead& read) {
+#ifdef _WIN32
+ScoreFileLock::ScoreFileLock(const fs::path&) {}
+ScoreFileLock::~ScoreFileLock() = default;
+#else
+// The folder itself is locked, so no lock file is left beside the scores.
+ScoreFileLock::ScoreFileLock(const fs::path& path) : m_folder(OpenFolder(FolderOf(path))) {
+    while (m_folder >= 0 && flock(m_folder, LOCK_EX) != 0 && errno == EINTR) {
+    }
+}
+
+ScoreFileLock::~ScoreFileLock() {
+    if (m_folder >= 0) {
+        close(m_folder);
+    }
+}
+#endif
+
+std::string ReadFailureMessage(const fs::path& path, const ScoreFileRead& read) {
+    if (!read.Unreadable.empty()) {
+        return "Não foi possível ler os recordes em " + Displayed(path) + ": " + read.Unreadable +
+               ".";
+    }
+    if (!read.Damaged) {
+        return {};
+    }
     std::string text = "O arquivo de recordes " + Displayed(path) + " está danificado.";
     if (!read.BackupPath.empty()) {
-        text += " Uma cópia foi guardada em " + Displayed(read.BackupPath);
+        text += " Uma cópia foi guardada em " + Displayed(read.BackupPath) + ".";
     }
     return text;
 }
 
 std::string WriteFailureMessage(const fs::path& path, const ScoreFileWrite& write) {
-    return "Não foi possível gravar os recordes em " + Displayed(path) + ": " + write.Reason;
+    return "Não foi possível gravar os recordes em " + Displayed(path) + ": " + write.Reason + ".";
 }
 
 } // namespace velmor

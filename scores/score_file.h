@@ -16,6 +16,9 @@ struct ScoreFileRead {
     // Where the damaged file was copied before anything could replace it; empty when even the
     // copy failed (the next write then refuses to replace the file).
     std::filesystem::path BackupPath;
+    // Why a file that is there could not be read, in the player's language; empty when it
+    // could. Such a file is not damaged, and no write replaces it.
+    std::string Unreadable;
 };
 
 // Why a write did not happen; Ok unless a write was tried and failed.
@@ -24,26 +27,49 @@ struct ScoreFileWrite {
     std::string Reason; // in the player's language, for the message box
 };
 
-// Runs after the new file is written whole beside the old one and before it replaces it; an
-// error stops the write there. Only tests pass one, to stop a write at its most delicate moment.
-using BeforeReplaceStep = std::function<std::error_code()>;
+// Runs after the new file is written whole beside the old one, under the name given, and
+// before it replaces the old one; an error stops the write there. Only tests pass one, to stop
+// a write at its most delicate moment.
+using BeforeReplaceStep = std::function<std::error_code(const std::filesystem::path& temporary)>;
 
 // Fills the tables from the file at path (the caller has cleared them). A file that breaks off
 // or holds something other than the format keeps the whole entries read before the fault, with
 // every count within 0..15, and is copied aside as <path>.bak.
 ScoreFileRead ReadScoreFile(ScoreState& state, const std::filesystem::path& path);
 
+// Makes the folder of the score file at path. The program does it at start, so that a folder
+// that cannot be made is known before a game is played.
+ScoreFileWrite MakeScoreFolder(const std::filesystem::path& path);
+
 // Replaces the file at path with the three tables, creating its folder if needed. The new file
-// takes the old one's place in one step, so a stop at any moment leaves one of them whole.
-// A damaged file there is first copied aside as <path>.bak. Counts must be within 0..15.
+// is flushed to the disk under a name of its own and then takes the old one's place in one
+// step, so a stop or a power cut at any moment leaves one of them whole. A damaged file there is
+// first copied aside as <path>.bak; one that cannot be read is left as it is. Counts must be
+// within 0..15.
 ScoreFileWrite WriteScoreFile(const ScoreState& state, const std::filesystem::path& path,
                               const BeforeReplaceStep& beforeReplace = {});
+
+// Holds back every other copy of the program that records a game in the score file at path,
+// from construction to destruction, so that what one copy reads just before it writes cannot
+// be overwritten by another meanwhile. Where the folder cannot be locked (it is missing, or the
+// system has no such lock) the game is recorded without it.
+class ScoreFileLock {
+public:
+    explicit ScoreFileLock(const std::filesystem::path& path);
+    ~ScoreFileLock();
+    ScoreFileLock(const ScoreFileLock&) = delete;
+    ScoreFileLock& operator=(const ScoreFileLock&) = delete;
+
+private:
+    int m_folder = -1;
+};
 
 // A name as the file gives it back: without leading and trailing spaces.
 std::string WithoutOuterSpaces(std::string_view text);
 
-// The texts of the exclamation boxes that report a damaged or unwritable score file.
-std::string DamagedFileMessage(const std::filesystem::path& path, const ScoreFileRead& read);
+// The texts of the exclamation boxes that report a score file that is damaged or cannot be
+// read (empty when the read found nothing to tell) and one that cannot be written.
+std::string ReadFailureMessage(const std::filesystem::path& path, const ScoreFileRead& read);
 std::string WriteFailureMessage(const std::filesystem::path& path, const ScoreFileWrite& write);
 
 } // namespace velmor

@@ -55,7 +55,10 @@ bool RecordInTable(ScoreState& state, std::int32_t score) {
 
 GameRecord RecordGameResult(ScoreState& state, std::int32_t score,
                             const std::filesystem::path& path) {
+    const ScoreFileLock lock(path);
     GameRecord record;
+    ClearScoreTables(state);
+    record.Read = ReadScoreFile(state, path);
     record.Changed = RecordInTable(state, score);
     if (record.Changed) {
         record.Write = WriteScoreFile(state, path);

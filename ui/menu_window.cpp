@@ -187,9 +187,10 @@ void MenuWindow::setTabOrder() {
 void MenuWindow::load() {
     ClearScoreTables(m_state.Scores);
     const ScoreFileRead read = ReadScoreFile(m_state.Scores, m_state.ScoreFile);
-    if (read.Damaged && !m_state.DamageReported) {
+    const std::string problem = ReadFailureMessage(m_state.ScoreFile, read);
+    if (!problem.empty() && !m_state.DamageReported) {
         m_state.DamageReported = true;
-        m_damageMessage = QString::fromStdString(DamagedFileMessage(m_state.ScoreFile, read));
+        m_damageMessage = QString::fromStdString(problem);
     }
     fillScoreLists();
     restoreSpeed();

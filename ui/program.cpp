@@ -1,8 +1,11 @@
 #include "ui/program.h"
 
 #include "platform/message_box.h"
+#include "scores/score_file.h"
 #include "ui/game_window.h"
 #include "ui/menu_window.h"
+
+#include <QTimer>
 
 #include <chrono>
 #include <thread>
@@ -15,7 +18,14 @@ Program::Program(const std::filesystem::path& scoreFile, std::optional<std::uint
 }
 
 void Program::start() {
+    const ScoreFileWrite folder = MakeScoreFolder(m_state.ScoreFile);
     showMenuWindow();
+    // Told at the menu, before a game is played for a record that could not be kept.
+    if (!folder.Ok && !m_state.DamageReported) {
+        const QString message =
+            QString::fromStdString(WriteFailureMessage(m_state.ScoreFile, folder));
+        QTimer::singleShot(0, m_menu, [menu = m_menu, message] { ShowExclamation(menu, message); });
+    }
 }
 
 void Program::startGame() {
@@ -41,6 +51,13 @@ void Program::beep() {
 // A sleep, not a busy loop: the frozen moment lasts the same on every machine.
 void Program::pause() {
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
+}
+
+void Program::reportReadFailure(const std::string& message) {
+    if (!m_state.DamageReported) {
+        m_state.DamageReported = true;
+        ShowExclamation(m_game, QString::fromStdString(message));
+    }
 }
 
 void Program::reportWriteFailure(const std::string& message) {

@@ -30,6 +30,7 @@ private:
     void playSound(std::string_view fileName) override;
     void beep() override;
     void pause() override;
+    void reportReadFailure(const std::string& message) override;
     void reportWriteFailure(const std::string& message) override;
     void showMenuWindow() override;
     void closeGameWindow() override;

@@ -22,7 +22,8 @@ struct ProgramState {
     std::filesystem::path ScoreFile;
     // --seed: the menu seeds the pieces with it at every load instead of the time of day.
     std::optional<std::uint64_t> Seed;
-    // A damaged score file is reported once per run, not at every return to the menu.
+    // A damaged or unreadable score file is reported once per run, not at every return to the
+    // menu.
     bool DamageReported = false;
 };
 

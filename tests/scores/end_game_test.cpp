@@ -33,6 +33,9 @@ public:
     }
     void beep() override { calls.push_back("beep"); }
     void pause() override { calls.push_back("pause, file: " + FileState(m_scoreFile)); }
+    void reportReadFailure(const std::string& message) override {
+        calls.push_back("read box: " + message);
+    }
     void reportWriteFailure(const std::string& message) override {
         calls.push_back("box: " + message);
     }
@@ -144,6 +147,23 @@ TEST_F(EndGameTest, AFileThatCannotBeWrittenIsReportedAndTheGameStillReturnsToTh
         << host.calls[3];
     EXPECT_EQ(host.calls[4], "menu, file: no file");
     EXPECT_EQ(host.calls[5], "close");
+}
+
+TEST_F(EndGameTest, AFileDamagedDuringTheGameIsToldBeforeTheMenuComesBack) {
+    loadTables();
+    writeFile(" 1 \r\n");
+    scores.SpeedLevel = 2;
+    scores.PlayerName = "Ana";
+    RecordingHost host(scoreFile);
+
+    EndGame(scores, 120, scoreFile, host);
+
+    EXPECT_EQ(host.calls,
+              (std::vector<std::string>{"sound gameover.wav", "beep", "pause, file:  1 \r\n",
+                                        "read box: O arquivo de recordes " + scoreFile.string() +
+                                            " está danificado. Uma cópia foi guardada em " +
+                                            scoreFile.string() + ".bak.",
+                                        "menu, file: " + AnaAt120, "close"}));
 }
 
 } // namespace

@@ -3,11 +3,18 @@
 
 #include "score_test_support.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <limits>
 #include <random>
+#include <regex>
 #include <system_error>
+#include <vector>
+
+#include <unistd.h>
 
 namespace velmor::scoretest {
 namespace {
@@ -86,9 +93,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(DamagedScoreFile, ThePlayerIsToldWhereTheCopyIs) {
     ScoreState state;
     const ScoreFileRead read = ReadChecked(" 9 \r\n", state);
-    EXPECT_EQ(DamagedFileMessage(m_path, read),
+    EXPECT_EQ(ReadFailureMessage(m_path, read),
               "O arquivo de recordes " + m_path.string() + " está danificado. " +
-                  "Uma cópia foi guardada em " + m_path.string() + ".bak");
+                  "Uma cópia foi guardada em " + m_path.string() + ".bak.");
 }
 
 TEST_F(DamagedScoreFile, ACopyThatCannotBeMadeIsNotClaimed) {
@@ -98,7 +105,7 @@ TEST_F(DamagedScoreFile, ACopyThatCannotBeMadeIsNotClaimed) {
     const ScoreFileRead read = ReadScoreFile(state, m_path);
     EXPECT_TRUE(read.Damaged);
     EXPECT_TRUE(read.BackupPath.empty());
-    EXPECT_EQ(DamagedFileMessage(m_path, read),
+    EXPECT_EQ(ReadFailureMessage(m_path, read),
               "O arquivo de recordes " + m_path.string() + " está danificado.");
     EXPECT_EQ(ReadBytes(m_path), " 9 \r\n");
 }
@@ -126,18 +133,51 @@ TEST_F(DamagedScoreFile, AWholeFileIsReplacedWithoutACopy) {
     EXPECT_FALSE(std::filesystem::exists(m_backup));
 }
 
+// The names in the folder, sorted.
+std::vector<std::string> FolderNames(const std::filesystem::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
 TEST_F(DamagedScoreFile, AStopBeforeTheRenameLeavesTheOldFileWhole) {
     WriteBytes(m_path, ExampleBytes);
-    const auto temporary = InFolder("Velmor.dat.tmp");
-    const ScoreFileWrite write = WriteScoreFile(StateOf(Nothing), m_path, [&] {
-        EXPECT_EQ(ReadBytes(temporary), " 0 \r\n 0 \r\n 0 \r\n");
-        EXPECT_EQ(ReadBytes(m_path), ExampleBytes);
-        return std::make_error_code(std::errc::io_error);
-    });
+    std::filesystem::path temporary;
+    const ScoreFileWrite write =
+        WriteScoreFile(StateOf(Nothing), m_path, [&](const std::filesystem::path& written) {
+            temporary = written;
+            EXPECT_EQ(ReadBytes(temporary), " 0 \r\n 0 \r\n 0 \r\n");
+            EXPECT_EQ(ReadBytes(m_path), ExampleBytes);
+            return std::make_error_code(std::errc::io_error);
+        });
     EXPECT_FALSE(write.Ok);
-    EXPECT_FALSE(write.Reason.empty());
+    EXPECT_EQ(write.Reason, "erro de leitura ou gravação no disco");
     EXPECT_EQ(ReadBytes(m_path), ExampleBytes);
-    EXPECT_FALSE(std::filesystem::exists(temporary));
+    EXPECT_EQ(FolderNames(m_folder), std::vector<std::string>{"Velmor.dat"});
+}
+
+// Two copies of the program saving at the same moment must not pick the same file to write.
+TEST_F(DamagedScoreFile, EveryWriteHasATemporaryFileOfItsOwnBesideTheScoreFile) {
+    std::vector<std::string> temporaries;
+    for (int write = 0; write < 2; ++write) {
+        ASSERT_TRUE(WriteScoreFile(StateOf(ExampleTables), m_path,
+                                   [&](const std::filesystem::path& temporary) {
+                                       EXPECT_EQ(temporary.parent_path(), m_folder);
+                                       temporaries.push_back(temporary.filename().string());
+                                       return std::error_code{};
+                                   })
+                        .Ok);
+    }
+    const std::string pid = std::to_string(getpid());
+    const std::regex name("Velmor\\.dat\\." + pid + "\\.[0-9a-f]{8}\\.tmp");
+    for (const std::string& temporary : temporaries) {
+        EXPECT_TRUE(std::regex_match(temporary, name)) << temporary;
+    }
+    EXPECT_NE(temporaries[0], temporaries[1]);
+    EXPECT_EQ(FolderNames(m_folder), std::vector<std::string>{"Velmor.dat"});
 }
 
 TEST_F(DamagedScoreFile, AFolderAtThePathCannotBeWrittenOver) {
@@ -146,6 +186,86 @@ TEST_F(DamagedScoreFile, AFolderAtThePathCannotBeWrittenOver) {
     EXPECT_FALSE(write.Ok);
     EXPECT_FALSE(write.Reason.empty());
     EXPECT_TRUE(std::filesystem::exists(m_path / "keep"));
+}
+
+// A file the system will not give is not damaged: the player is told why it cannot be read, no
+// copy is claimed, and no write replaces it, so nothing in it is lost.
+struct UnreadableCase {
+    const char* what;
+    std::string reason;
+};
+
+void PrintTo(const UnreadableCase& unreadable, std::ostream* out) {
+    *out << unreadable.what;
+}
+
+class UnreadableScoreFile : public DamagedScoreFile,
+                            public ::testing::WithParamInterface<UnreadableCase> {
+protected:
+    // The file of each case, made where the case needs it.
+    std::filesystem::path Unreadable() {
+        if (std::string(GetParam().what) == "read error") {
+            // Readable to its owner, yet every read of its first bytes fails.
+            return "/proc/self/mem";
+        }
+        std::filesystem::create_symlink("Velmor.dat", m_path);
+        return m_path;
+    }
+};
+
+TEST_P(UnreadableScoreFile, IsToldWhyAndNeverReplaced) {
+    const std::filesystem::path path = Unreadable();
+    ScoreState state;
+    const ScoreFileRead read = ReadScoreFile(state, path);
+    EXPECT_FALSE(read.Damaged);
+    EXPECT_EQ(read.Unreadable, GetParam().reason);
+    EXPECT_EQ(ReadFailureMessage(path, read), "Não foi possível ler os recordes em " +
+                                                  path.string() + ": " + GetParam().reason + ".");
+
+    const ScoreFileWrite write = WriteScoreFile(StateOf(ExampleTables), path);
+    EXPECT_FALSE(write.Ok);
+    EXPECT_EQ(write.Reason, "o arquivo existente não pode ser lido (" + GetParam().reason + ")");
+    EXPECT_EQ(FolderNames(m_folder),
+              std::vector<std::string>(std::filesystem::is_symlink(m_path) ? 1 : 0, "Velmor.dat"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Causes, UnreadableScoreFile,
+    ::testing::Values(UnreadableCase{"symbolic link loop",
+                                     "há um ciclo de ligações simbólicas no caminho"},
+                      UnreadableCase{"read error", "erro de leitura ou gravação no disco"}),
+    [](const auto& info) {
+        std::string name = info.param.what;
+        std::replace(name.begin(), name.end(), ' ', '_');
+        return name;
+    });
+
+// The administrator reads every file, so the check runs as an account of no privilege.
+void GiveUpAdministratorRights() {
+    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) {
+        std::_Exit(2);
+    }
+}
+
+TEST_F(DamagedScoreFile, AFileWithoutReadPermissionIsToldAsSuchAndKept) {
+    WriteBytes(m_path, ExampleBytes);
+    std::filesystem::permissions(m_path, std::filesystem::perms::none);
+    EXPECT_EXIT(
+        {
+            GiveUpAdministratorRights();
+            ScoreState state;
+            std::fprintf(
+                stderr, "%s\n%s\n",
+                ReadFailureMessage(m_path, ReadScoreFile(state, m_path)).c_str(),
+                WriteFailureMessage(m_path, WriteScoreFile(StateOf(Nothing), m_path)).c_str());
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0),
+        "^Não foi possível ler os recordes em [^\n]*/Velmor\\.dat: permissão negada\\.\n"
+        "Não foi possível gravar os recordes em [^\n]*/Velmor\\.dat: o arquivo existente não "
+        "pode ser lido \\(permissão negada\\)\\.\n$");
+    EXPECT_EQ(ReadBytes(m_path), ExampleBytes);
+    EXPECT_EQ(FolderNames(m_folder), std::vector<std::string>{"Velmor.dat"});
 }
 
 // Files a player's disk, editor or another program might leave, derived from whole files.

@@ -5,6 +5,10 @@
 #include "score_test_support.h"
 
 #include <chrono>
+#include <latch>
+#include <string>
+#include <thread>
+#include <vector>
 
 namespace velmor::scoretest {
 namespace {
@@ -145,7 +149,77 @@ TEST_F(RecordGame, AFileThatCannotBeWrittenIsReportedWithTheReason) {
     EXPECT_FALSE(record.Write.Ok);
     EXPECT_EQ(WriteFailureMessage(m_path, record.Write),
               "Não foi possível gravar os recordes em " + m_path.string() +
-                  ": uma parte do caminho não é uma pasta");
+                  ": uma parte do caminho não é uma pasta.");
+}
+
+// Two copies of the program open at once, each loaded from the same file before either game
+// ended: the one that ends second keeps the first one's record.
+TEST_F(RecordGame, TwoCopiesEndingGamesKeepBothRecords) {
+    StartWith({{}, {{"Bia", 300}}, {}});
+    ScoreState other = m_state;
+
+    ExpectRecorded("Ana", 2, 120, {{}, {{"Bia", 300}, {"Ana", 120}}, {}});
+    other.PlayerName = "Rui";
+    other.SpeedLevel = 2;
+    const GameRecord record = RecordGameResult(other, 80, m_path);
+
+    EXPECT_TRUE(record.Changed);
+    EXPECT_TRUE(record.Write.Ok);
+    const Tables both = {{}, {{"Bia", 300}, {"Ana", 120}, {"Rui", 80}}, {}};
+    EXPECT_EQ(TablesOf(other), both);
+    LoadMenu();
+    EXPECT_EQ(TablesOf(m_state), both);
+}
+
+// The other copy's record may make this one's no longer a change: the file is then left alone.
+TEST_F(RecordGame, AScoreTheOtherCopyBeatMeanwhileLeavesTheFileAlone) {
+    StartWith({{}, {{"Ana", 100}}, {}});
+    ScoreState other = m_state;
+    ExpectRecorded("Ana", 2, 150, {{}, {{"Ana", 150}}, {}});
+    const auto stamp = std::filesystem::file_time_type::clock::now() - 24h;
+    std::filesystem::last_write_time(m_path, stamp);
+
+    other.PlayerName = "Ana";
+    other.SpeedLevel = 2;
+    const GameRecord record = RecordGameResult(other, 120, m_path);
+
+    EXPECT_FALSE(record.Changed);
+    EXPECT_EQ(TablesOf(other), (Tables{{}, {{"Ana", 150}}, {}}));
+    EXPECT_EQ(std::filesystem::last_write_time(m_path), stamp);
+}
+
+TEST_F(RecordGame, AFileDamagedMeanwhileIsCopiedAsideAndKeepsItsWholeEntries) {
+    StartWith({{}, {{"Bia", 300}}, {}});
+    WriteBytes(m_path, " 0 \r\n 2 \r\n 0 \r\nBia\r\n 300 \r\nEva\r\n");
+
+    const GameRecord record = Play("Ana", 2, 120);
+
+    EXPECT_TRUE(record.Read.Damaged);
+    EXPECT_EQ(ReadBytes(record.Read.BackupPath), " 0 \r\n 2 \r\n 0 \r\nBia\r\n 300 \r\nEva\r\n");
+    EXPECT_TRUE(record.Write.Ok);
+    LoadMenu();
+    EXPECT_EQ(TablesOf(m_state), (Tables{{}, {{"Bia", 300}, {"Ana", 120}}, {}}));
+}
+
+// Copies ending their games at the same instant wait for each other's write.
+TEST_F(RecordGame, CopiesEndingGamesAtOnceLoseNoRecord) {
+    StartWith({{}, {}, {}});
+    std::vector<ScoreState> copies(MaxEntries, m_state);
+    std::latch start(MaxEntries);
+    std::vector<std::thread> games;
+    for (int copy = 0; copy < MaxEntries; ++copy) {
+        games.emplace_back([&, copy] {
+            copies[copy].PlayerName = "P" + std::to_string(copy);
+            copies[copy].SpeedLevel = 3;
+            start.arrive_and_wait();
+            RecordGameResult(copies[copy], copy, m_path);
+        });
+    }
+    for (std::thread& game : games) {
+        game.join();
+    }
+    LoadMenu();
+    EXPECT_EQ(m_state.EntryCount[3], MaxEntries);
 }
 
 } // namespace
