@@ -1,72 +1,75 @@
 // Velmor: reads the command line and starts at the menu window; the program then goes from menu
 // to game and back until the player closes a window.
+#include "app/command_line.h"
 #include "platform/score_file_path.h"
 #include "ui/program.h"
 
 #include <QApplication>
-#include <QCommandLineParser>
 
 #include <cstdio>
-#include <filesystem>
-#include <optional>
+#include <cstdlib>
+#include <string>
+#include <vector>
 
 namespace {
 
-struct Options {
-    std::optional<std::uint64_t> seed;
-    std::optional<std::filesystem::path> scoreFile;
+struct HeldMessage {
+    QtMsgType type;
+    std::string category;
+    QString text;
 };
 
-// velmor [--score-file PATH] [--seed N] [--help] [--version]; --help and --version print and
-// end the program, and so does a seed that is not a number.
-Options ParseCommandLine(const QApplication& app) {
-    QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Velmor, um jogo de blocos que caem."));
-    const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")},
-                                  QStringLiteral("Mostra esta ajuda."));
-    const QCommandLineOption version(QStringLiteral("version"),
-                                     QStringLiteral("Mostra a versão do programa."));
-    const QCommandLineOption scoreFile(QStringLiteral("score-file"),
-                                       QStringLiteral("Guarda os recordes no arquivo PATH."),
-                                       QStringLiteral("PATH"));
-    const QCommandLineOption seed(
-        QStringLiteral("seed"),
-        QStringLiteral("Sorteia as peças a partir da semente N, em vez da hora do dia."),
-        QStringLiteral("N"));
-    parser.addOptions({help, version, scoreFile, seed});
-    parser.process(app);
-    if (parser.isSet(help)) {
-        parser.showHelp();
+std::vector<HeldMessage> HeldMessages;
+
+// The toolkit aborts the program when no window system can be reached, after a few lines of its
+// own. While the application starts, its messages are held back: a start that fails says so in
+// one line and ends the program with 1.
+void HoldStartMessage(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    if (type == QtFatalMsg) {
+        std::fputs("velmor: não foi possível abrir as janelas: nenhuma tela disponível "
+                   "(verifique DISPLAY ou WAYLAND_DISPLAY).\n",
+                   stderr);
+        std::_Exit(EXIT_FAILURE);
     }
-    if (parser.isSet(version)) {
-        parser.showVersion();
+    HeldMessages.push_back({type, context.category != nullptr ? context.category : "", text});
+}
+
+// A start that succeeds passes the held messages on as they came.
+void PassOnHeldMessages(QtMessageHandler handler) {
+    qInstallMessageHandler(handler);
+    for (const HeldMessage& held : HeldMessages) {
+        const QMessageLogContext context(nullptr, 0, nullptr, held.category.c_str());
+        qt_message_output(held.type, context, held.text);
     }
-    Options options;
-    if (parser.isSet(scoreFile)) {
-        options.scoreFile = std::filesystem::path(parser.value(scoreFile).toStdU16String());
-    }
-    if (parser.isSet(seed)) {
-        bool ok = false;
-        options.seed = parser.value(seed).toULongLong(&ok);
-        if (!ok) {
-            std::fprintf(stderr, "velmor: --seed espera um número inteiro.\n");
-            std::exit(EXIT_FAILURE);
-        }
-    }
-    return options;
+    HeldMessages.clear();
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
+    const velmor::CommandLine line = velmor::ReadCommandLine(argc, argv);
+    if (!line.error.empty()) {
+        std::fprintf(stderr, "%s\n", line.error.c_str());
+        return 2;
+    }
+    if (line.help) {
+        std::fputs(velmor::HelpText(velmor::DefaultScoreFilePath()).c_str(), stdout);
+        return EXIT_SUCCESS;
+    }
+    if (line.version) {
+        std::printf("velmor %s\n", VELMOR_VERSION);
+        return EXIT_SUCCESS;
+    }
+
+    const QtMessageHandler handler = qInstallMessageHandler(HoldStartMessage);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("velmor"));
     QApplication::setApplicationVersion(QStringLiteral(VELMOR_VERSION));
     // Lets the desktop match the windows with the installed launcher and its icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("velmor"));
-    const Options options = ParseCommandLine(app);
+    PassOnHeldMessages(handler);
 
-    velmor::Program program(velmor::ScoreFilePath(options.scoreFile), options.seed);
+    velmor::Program program(velmor::ScoreFilePath(line.scoreFile), line.seed);
     program.start();
     return QApplication::exec();
 }

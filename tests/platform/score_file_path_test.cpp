@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <pwd.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -62,6 +65,29 @@ TEST_F(ScoreFilePathTest, EmptyOrRelativeVariablesAreNotUsed) {
     Set("VELMOR_SCORE_FILE", "");
     Set("XDG_DATA_HOME", "relative/data");
     EXPECT_EQ(ScoreFilePath(std::nullopt), "/home/ana/.local/share/Velmor/Velmor.dat");
+}
+
+// The account's home as the password database gives it.
+std::filesystem::path AccountHome() {
+    const passwd* account = getpwuid(getuid());
+    return account != nullptr ? account->pw_dir : "";
+}
+
+TEST_F(ScoreFilePathTest, WithoutAHomeVariableTheAccountsHomeIsUsed) {
+    ASSERT_TRUE(AccountHome().is_absolute());
+    const auto expected = AccountHome() / ".local/share/Velmor/Velmor.dat";
+    for (const auto& home : {std::optional<std::string>(), {""}, {"home"}}) {
+        Set("HOME", home);
+        EXPECT_EQ(ScoreFilePath(std::nullopt), expected) << home.value_or("unset");
+        EXPECT_EQ(DefaultScoreFilePath(), expected) << home.value_or("unset");
+    }
+}
+
+TEST_F(ScoreFilePathTest, ARelativePathIsTakenFromTheCurrentFolder) {
+    const auto current = std::filesystem::current_path();
+    EXPECT_EQ(ScoreFilePath(std::filesystem::path("scores/v.dat")), current / "scores/v.dat");
+    Set("VELMOR_SCORE_FILE", "v.dat");
+    EXPECT_EQ(ScoreFilePath(std::nullopt), current / "v.dat");
 }
 
 } // namespace

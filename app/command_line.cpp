@@ -1,0 +1,98 @@
+#include "app/command_line.h"
+
+#include <charconv>
+#include <string_view>
+
+namespace velmor {
+
+namespace {
+
+const std::string SeeHelp = " (veja velmor --help).";
+
+// The value of an option given as "--name value" or "--name=value"; moves index past what it
+// took. Empty when the option is not this one.
+std::optional<std::string> OptionValue(std::string_view name, int argc, const char* const* argv,
+                                       int& index, std::string& error) {
+    const std::string_view argument = argv[index];
+    if (argument.substr(0, name.size()) != name) {
+        return std::nullopt;
+    }
+    const std::string_view rest = argument.substr(name.size());
+    if (rest.empty()) {
+        if (index + 1 >= argc) {
+            error = "velmor: falta o valor de " + std::string(name) + SeeHelp;
+            return std::string();
+        }
+        return std::string(argv[++index]);
+    }
+    if (rest.front() != '=') {
+        return std::nullopt;
+    }
+    return std::string(rest.substr(1));
+}
+
+std::optional<std::uint64_t> Seed(const std::string& text) {
+    std::uint64_t seed = 0;
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, seed);
+    if (text.empty() || error != std::errc{} || stop != end) {
+        return std::nullopt;
+    }
+    return seed;
+}
+
+// Takes one argument (and the value after it) into the command line.
+void ReadArgument(CommandLine& line, int argc, const char* const* argv, int& index) {
+    const std::string_view argument = argv[index];
+    if (argument == "-h" || argument == "--help") {
+        line.help = true;
+    } else if (argument == "--version") {
+        line.version = true;
+    } else if (const auto file = OptionValue("--score-file", argc, argv, index, line.error)) {
+        if (file->empty() && line.error.empty()) {
+            line.error = "velmor: --score-file espera o caminho de um arquivo, não um texto vazio.";
+        }
+        line.scoreFile = std::filesystem::path(*file);
+    } else if (const auto seed = OptionValue("--seed", argc, argv, index, line.error)) {
+        line.seed = Seed(*seed);
+        if (!line.seed && line.error.empty()) {
+            line.error = "velmor: --seed espera um número inteiro de 0 a 18446744073709551615.";
+        }
+    } else if (argument.substr(0, 1) == "-") {
+        line.error = "velmor: opção desconhecida: " + std::string(argument) + SeeHelp;
+    } else {
+        line.error = "velmor: argumento inesperado: " + std::string(argument) + SeeHelp;
+    }
+}
+
+} // namespace
+
+CommandLine ReadCommandLine(int argc, const char* const* argv) {
+    CommandLine line;
+    for (int index = 1; index < argc && line.error.empty(); ++index) {
+        ReadArgument(line, argc, argv, index);
+    }
+    return line;
+}
+
+std::string HelpText(const std::filesystem::path& defaultScoreFile) {
+    return "Uso: velmor [--score-file ARQUIVO] [--seed N] [--help] [--version]\n"
+           "\n"
+           "Velmor, um jogo de blocos que caem.\n"
+           "\n"
+           "Opções:\n"
+           "  --score-file ARQUIVO  Guarda os recordes no arquivo ARQUIVO.\n"
+           "  --seed N              Sorteia as peças a partir da semente N, em vez da hora do\n"
+           "                        dia.\n"
+           "  -h, --help            Mostra esta ajuda.\n"
+           "  --version             Mostra a versão do programa.\n"
+           "\n"
+           "Ambiente:\n"
+           "  VELMOR_SCORE_FILE     O arquivo dos recordes quando --score-file não é dado.\n"
+           "\n"
+           "Sem nenhum dos dois, os recordes ficam em:\n"
+           "  " +
+           defaultScoreFile.string() + "\n";
+}
+
+} // namespace velmor

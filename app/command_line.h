@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace velmor {
+
+// velmor [--score-file ARQUIVO] [--seed N] [--help] [--version], read before the window system
+// is reached, so that help, version and mistakes need no display.
+struct CommandLine {
+    bool help = false;
+    bool version = false;
+    std::optional<std::filesystem::path> scoreFile;
+    std::optional<std::uint64_t> seed;
+    // One line for the player when the command line is not understood; empty when it is.
+    std::string error;
+};
+
+CommandLine ReadCommandLine(int argc, const char* const* argv);
+
+// The help, naming the score file used when neither --score-file nor VELMOR_SCORE_FILE is given.
+std::string HelpText(const std::filesystem::path& defaultScoreFile);
+
+} // namespace velmor

@@ -1,0 +1,105 @@
+#!/usr/bin/env python3
+"""The command line with no display at all: help and version print in Portuguese and end with 0, a
+mistake ends with 2 and one Portuguese line, and a start with no window system says so in one
+line and ends with 1 instead of aborting.
+
+Usage: command_line_test.py PATH_TO_VELMOR VERSION"""
+
+import os
+import pwd
+import re
+import subprocess
+import sys
+import tempfile
+
+VELMOR, VERSION = os.path.abspath(sys.argv[1]), sys.argv[2]
+NO_DISPLAY = {"DISPLAY": None, "WAYLAND_DISPLAY": None, "QT_QPA_PLATFORM": None,
+              "XDG_SESSION_TYPE": None}
+ACCOUNT_HOME = pwd.getpwuid(os.getuid()).pw_dir
+
+
+def run(arguments, environment, folder):
+    env = dict(os.environ, VELMOR_SCORE_FILE=os.path.join(folder, "Velmor.dat"))
+    for name, value in {**NO_DISPLAY, **environment}.items():
+        if value is None:
+            env.pop(name, None)
+        else:
+            env[name] = value
+    done = subprocess.run([VELMOR, *arguments], env=env, capture_output=True, timeout=30,
+                          cwd=folder)
+    return done.returncode, done.stdout.decode(), done.stderr.decode()
+
+
+def help_naming(default_file):
+    """Checks for a help wholly in Portuguese that names both ways to the score file."""
+    def check(out):
+        wanted = ["Uso: velmor [--score-file ARQUIVO] [--seed N] [--help] [--version]\n",
+                  "\nOpções:\n", "VELMOR_SCORE_FILE", f"\n  {default_file}\n"]
+        missing = [text for text in wanted if text not in out]
+        english = re.findall(r"\b(Usage|Options|Displays|Arguments)\b", out)
+        return not missing and not english
+    return check
+
+
+def one_line(pattern):
+    """Checks for exactly one line that matches pattern."""
+    return lambda err: re.fullmatch(pattern + r"\n", err) is not None
+
+
+def nothing(text):
+    return text == ""
+
+
+SEE_HELP = r" \(veja velmor --help\)\."
+NO_SCREEN = (r"velmor: não foi possível abrir as janelas: nenhuma tela disponível "
+             r"\(verifique DISPLAY ou WAYLAND_DISPLAY\)\.")
+
+# arguments, environment, exit code, what stdout must be, what stderr must be
+CASES = [
+    (["--help"], {"HOME": "/home/ana", "XDG_DATA_HOME": None}, 0,
+     help_naming("/home/ana/.local/share/Velmor/Velmor.dat"), nothing),
+    (["-h"], {"XDG_DATA_HOME": "/data"}, 0, help_naming("/data/Velmor/Velmor.dat"), nothing),
+    (["--help"], {"HOME": None, "XDG_DATA_HOME": None}, 0,
+     help_naming(f"{ACCOUNT_HOME}/.local/share/Velmor/Velmor.dat"), nothing),
+    (["--version"], {}, 0, lambda out: out == f"velmor {VERSION}\n", nothing),
+    (["--seed", "5", "--version"], {}, 0, lambda out: out == f"velmor {VERSION}\n", nothing),
+    (["--bogus"], {}, 2, nothing, one_line("velmor: opção desconhecida: --bogus" + SEE_HELP)),
+    (["-platform", "offscreen"], {}, 2, nothing,
+     one_line("velmor: opção desconhecida: -platform" + SEE_HELP)),
+    (["extra"], {}, 2, nothing, one_line("velmor: argumento inesperado: extra" + SEE_HELP)),
+    (["--seed"], {}, 2, nothing, one_line("velmor: falta o valor de --seed" + SEE_HELP)),
+    (["--seed", "abc"], {}, 2, nothing,
+     one_line(r"velmor: --seed espera um número inteiro de 0 a 18446744073709551615\.")),
+    (["--seed=-1"], {}, 2, nothing, one_line(r"velmor: --seed espera um número inteiro .*\.")),
+    (["--seed", "18446744073709551616"], {}, 2, nothing,
+     one_line(r"velmor: --seed espera um número inteiro .*\.")),
+    (["--score-file", ""], {}, 2, nothing,
+     one_line(r"velmor: --score-file espera o caminho de um arquivo, não um texto vazio\.")),
+    (["--score-file="], {}, 2, nothing, one_line(r"velmor: --score-file espera .*\.")),
+    (["--score-file"], {}, 2, nothing, one_line("velmor: falta o valor de --score-file" + SEE_HELP)),
+    ([], {}, 1, nothing, one_line(NO_SCREEN)),
+    (["--seed", "5", "--score-file", "scores.dat"], {"QT_QPA_PLATFORM": "xcb"}, 1, nothing,
+     one_line(NO_SCREEN)),
+    ([], {"DISPLAY": ":999"}, 1, nothing, one_line(NO_SCREEN)),
+]
+
+
+def main():
+    failures = []
+    for arguments, environment, code, out_check, err_check in CASES:
+        with tempfile.TemporaryDirectory() as folder:
+            got = run(arguments, environment, folder)
+            left = os.listdir(folder)
+        what = f"velmor {arguments} with {environment}"
+        if got[0] != code or not out_check(got[1]) or not err_check(got[2]):
+            failures.append(f"{what}: exit {got[0]} (wanted {code}),\n"
+                            f"stdout {got[1]!r},\nstderr {got[2]!r}")
+        elif left:
+            failures.append(f"{what} left {left} behind")
+    for failure in failures:
+        print(failure, file=sys.stderr)
+    print(f"{len(CASES) - len(failures)} of {len(CASES)} command lines as expected")
+    sys.exit(1 if failures else 0)
+
+
+main()

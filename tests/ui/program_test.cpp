@@ -1,0 +1,74 @@
+#include "ui/menu_window.h"
+#include "ui/program.h"
+
+#include "message_box_probe.h"
+
+#include <QApplication>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace velmor {
+namespace {
+
+namespace fs = std::filesystem;
+
+class ProgramStartTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(m_folder.isValid()); }
+
+    void TearDown() override {
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (qobject_cast<MenuWindow*>(window) != nullptr) {
+                delete window;
+            }
+        }
+    }
+
+    fs::path inFolder(const char* name) const {
+        return fs::path(m_folder.path().toStdString()) / name;
+    }
+
+    // Starts the program at the menu and lets the menu's first moments run.
+    static void start(const fs::path& scoreFile) {
+        Program program(scoreFile, 7);
+        program.start();
+        for (int round = 0; round < 12; ++round) {
+            QCoreApplication::processEvents();
+        }
+    }
+
+private:
+    QTemporaryDir m_folder;
+};
+
+TEST_F(ProgramStartTest, AScoreFolderThatCannotBeMadeIsToldAtTheMenuBeforeAGame) {
+    std::ofstream(inFolder("blocked")) << "a file where the folder should be";
+    const fs::path scoreFile = inFolder("blocked") / "Velmor" / "Velmor.dat";
+    MessageBoxProbe box(ClickButton(QStringLiteral("OK")));
+
+    start(scoreFile);
+
+    ASSERT_TRUE(box.seen());
+    EXPECT_EQ(box.seen()->text.toStdString(), "Não foi possível gravar os recordes em " +
+                                                  scoreFile.string() +
+                                                  ": uma parte do caminho não é uma pasta.");
+    EXPECT_EQ(box.seen()->icon, QMessageBox::Warning);
+}
+
+TEST_F(ProgramStartTest, TheScoreFolderIsMadeAtStartWithoutAWord) {
+    const fs::path scoreFile = inFolder("new") / "Velmor" / "Velmor.dat";
+    MessageBoxProbe box(ClickButton(QStringLiteral("OK")));
+
+    start(scoreFile);
+
+    EXPECT_FALSE(box.seen());
+    EXPECT_TRUE(fs::is_directory(scoreFile.parent_path()));
+    EXPECT_FALSE(fs::exists(scoreFile));
+}
+
+} // namespace
+} // namespace velmor
