@@ -12,12 +12,12 @@
 #include <random>
 #include <string_view>
 
+#include <fcntl.h>
 #ifdef _WIN32
 #include <io.h>
 #include <process.h>
 #include <sys/stat.h>
 #else
-#include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
 #endif
@@ -182,7 +182,7 @@ int CloseFile(int file) {
 int ProcessId() {
     return _getpid();
 }
-// The system keeps the folder's entry of a replaced file by itself.
+// Windows offers no flush for a folder; the rename reaches the disk with the system's own writes.
 void FlushFolder(const fs::path&) {}
 #else
 int CreateNewFile(const fs::path& path) {
