@@ -267,29 +267,26 @@ std::string Displayed(const fs::path& path) {
 }
 
 std::string ReasonText(std::error_code error) {
-    if (error == std::errc::permission_denied || error == std::errc::operation_not_permitted) {
-        return "permissão negada";
-    }
-    if (error == std::errc::read_only_file_system) {
-        return "o disco só permite leitura";
-    }
-    if (error == std::errc::no_space_on_device) {
-        return "não há espaço no disco";
-    }
-    if (error == std::errc::is_a_directory) {
-        return "há uma pasta com esse nome";
-    }
-    if (error == std::errc::not_a_directory || error == std::errc::file_exists) {
-        return "uma parte do caminho não é uma pasta";
-    }
-    if (error == std::errc::too_many_symbolic_link_levels) {
-        return "há um ciclo de ligações simbólicas no caminho";
-    }
-    if (error == std::errc::io_error) {
-        return "erro de leitura ou gravação no disco";
-    }
-    if (error == std::errc::filename_too_long) {
-        return "o caminho é longo demais";
+    struct Reason {
+        std::errc error;
+        const char* text;
+    };
+    static constexpr Reason Reasons[] = {
+        {std::errc::permission_denied, "permissão negada"},
+        {std::errc::operation_not_permitted, "permissão negada"},
+        {std::errc::read_only_file_system, "o disco só permite leitura"},
+        {std::errc::no_space_on_device, "não há espaço no disco"},
+        {std::errc::is_a_directory, "há uma pasta com esse nome"},
+        {std::errc::not_a_directory, "uma parte do caminho não é uma pasta"},
+        {std::errc::file_exists, "uma parte do caminho não é uma pasta"},
+        {std::errc::too_many_symbolic_link_levels, "há um ciclo de ligações simbólicas no caminho"},
+        {std::errc::io_error, "erro de leitura ou gravação no disco"},
+        {std::errc::filename_too_long, "o caminho é longo demais"},
+    };
+    for (const Reason& reason : Reasons) {
+        if (error == reason.error) {
+            return reason.text;
+        }
     }
     return "erro do sistema (" + error.message() + ")";
 }
