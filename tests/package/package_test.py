@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """The Debian package as a packager checks it: built with cpack and unpacked, its control fields,
-its stripped binary and copyright, and lintian's verdict.
+its stripped binary and copyright, and lintian's verdict: no error and no warning.
 
 Usage: package_test.py build BUILD_DIR OUT_DIR   (makes OUT_DIR/*.deb and unpacks it in OUT_DIR/root)
        package_test.py control OUT_DIR
@@ -72,11 +72,11 @@ def control(out_dir):
 
 def lintian(out_dir):
     deb = the_package(out_dir)
-    result = subprocess.run(["lintian", "--fail-on", "error", "--display-info", deb],
+    result = subprocess.run(["lintian", "--fail-on", "error,warning", "--display-info", deb],
                             capture_output=True, text=True)
     print(result.stdout + result.stderr)
     if result.returncode != 0:
-        fail(f"lintian found errors (exit code {result.returncode})")
+        fail(f"lintian found errors or warnings (exit code {result.returncode})")
     print("PASS")
 
 
