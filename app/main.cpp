@@ -66,7 +66,7 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("velmor"));
     QApplication::setApplicationVersion(QStringLiteral(VELMOR_VERSION));
     // Lets the desktop match the windows with the installed launcher and its icon.
-    QGuiApplication::setDesktopFileName(QStringLiteral("velmor"));
+    QGuiApplication::setDesktopFileName(QStringLiteral(VELMOR_APP_ID));
     PassOnHeldMessages(handler);
 
     velmor::Program program(velmor::ScoreFilePath(line.scoreFile), line.seed);

@@ -1,0 +1,89 @@
+#!/usr/bin/env python3
+"""The Debian package as a packager checks it: built with cpack and unpacked, its control fields,
+its stripped binary and copyright, and lintian's verdict: no error and no warning.
+
+Usage: package_test.py build BUILD_DIR OUT_DIR   (makes OUT_DIR/*.deb and unpacks it in OUT_DIR/root)
+       package_test.py control OUT_DIR
+       package_test.py lintian OUT_DIR"""
+
+import glob
+import os
+import re
+import shutil
+import subprocess
+import sys
+
+
+def fail(message):
+    print("FAIL:", message)
+    sys.exit(1)
+
+
+def the_package(out_dir):
+    debs = glob.glob(os.path.join(out_dir, "*.deb"))
+    if len(debs) != 1:
+        fail(f"expected one package in {out_dir}, found {debs}")
+    return debs[0]
+
+
+def build(build_dir, out_dir):
+    shutil.rmtree(out_dir, ignore_errors=True)
+    subprocess.run(["cpack", "-G", "DEB", "--config", os.path.join(build_dir, "CPackConfig.cmake"),
+                    "-B", out_dir], check=True, stdout=subprocess.DEVNULL)
+    deb = the_package(out_dir)
+    subprocess.run(["dpkg-deb", "-x", deb, os.path.join(out_dir, "root")], check=True)
+    print(f"{os.path.basename(deb)}: {os.path.getsize(deb)} bytes")
+
+
+def control(out_dir):
+    deb = the_package(out_dir)
+    fields = {}
+    for field in ("Package", "Section", "Priority", "Maintainer", "Homepage", "Depends",
+                  "Recommends", "Description"):
+        fields[field] = subprocess.run(["dpkg-deb", "-f", deb, field], capture_output=True,
+                                       text=True, check=True).stdout.strip()
+    print("\n".join(f"{name}: {value}" for name, value in fields.items()))
+    if fields["Package"] != "velmor" or fields["Section"] != "games":
+        fail("the package is not velmor in section games")
+    depends = {re.sub(r"\s*\(.*\)", "", d).strip() for d in fields["Depends"].split(",")}
+    for needed in ("fonts-liberation2", "libqt6widgets6", "libqt6multimedia6", "libc6"):
+        if needed not in depends:
+            fail(f"Depends lacks {needed}")
+    if fields["Recommends"] != "qt6-wayland":
+        fail("the Wayland platform plugin is not recommended")
+    for field in ("Maintainer", "Homepage", "Description"):
+        if not fields[field]:
+            fail(f"no {field}")
+
+    root = os.path.join(out_dir, "root")
+    kind = subprocess.run(["file", "-b", os.path.join(root, "usr/games/velmor")],
+                          capture_output=True, text=True, check=True).stdout
+    if "ELF" not in kind or ", stripped" not in kind:
+        fail(f"the binary is not a stripped program: {kind}")
+    with open(os.path.join(root, "usr/share/doc/velmor/copyright"), encoding="utf-8") as file:
+        copyright_text = file.read()
+    if not copyright_text.startswith(
+            "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n"):
+        fail("the copyright file is not in the machine-readable format")
+    if "License: GPL-3.0-or-later\n" not in copyright_text:
+        fail("the copyright file does not name GPL-3.0-or-later")
+    print("PASS")
+
+
+def lintian(out_dir):
+    deb = the_package(out_dir)
+    result = subprocess.run(["lintian", "--fail-on", "error,warning", "--display-info", deb],
+                            capture_output=True, text=True)
+    print(result.stdout + result.stderr)
+    if result.returncode != 0:
+        fail(f"lintian found errors or warnings (exit code {result.returncode})")
+    print("PASS")
+
+
+def main():
+    step, args = sys.argv[1], sys.argv[2:]
+    {"build": build, "control": control, "lintian": lintian}[step](*args)
+
+
+if __name__ == "__main__":
+    main()
