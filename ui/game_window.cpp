@@ -65,6 +65,22 @@ protected:
     }
 };
 
+// A place that a screen reader can name and describe where the window paints by itself.
+void AddDescribedArea(QWidget* window, const char* name, const QRect& place,
+                      const QString& accessibleName, const QString& description) {
+    auto* area = new QWidget(window);
+    area->setObjectName(QString::fromLatin1(name));
+    area->setGeometry(place);
+    area->setAttribute(Qt::WA_TransparentForMouseEvents);
+    area->setFocusPolicy(Qt::NoFocus);
+    area->setAccessibleName(accessibleName);
+    area->setAccessibleDescription(description);
+}
+
+QString ScoreAccessibleName(std::int32_t score) {
+    return QStringLiteral("Pontos: %1").arg(score);
+}
+
 QFont TimesNewRoman(double points, bool bold) {
     return LayoutFont("Times New Roman", "Liberation Serif", points, bold);
 }
@@ -144,6 +160,24 @@ void GameWindow::buildControls() {
     m_label3->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
     new ScoreFrame(this);
+    describeForScreenReaders();
+}
+
+// The window keeps every key, so its description tells the keys; the score label reads as the
+// score.
+void GameWindow::describeForScreenReaders() {
+    setAccessibleDescription(QStringLiteral(
+        "Setas para a esquerda e para a direita movem a peça, seta para cima gira, seta para "
+        "baixo derruba; P pausa"));
+    AddDescribedArea(this, "Shape1", CellSquareRect(240).united(CellSquareRect(9)),
+                     QStringLiteral("Poço"),
+                     QStringLiteral("Poço de 10 colunas por 25 linhas onde as peças caem"));
+    AddDescribedArea(this, "Shape3", PreviewFrameRect, QStringLiteral("Próxima peça"),
+                     QStringLiteral("A peça que entra depois da que está caindo"));
+    m_label3->setAccessibleName(ScoreAccessibleName(0));
+    m_label3->setAccessibleDescription(QStringLiteral("Pontuação da partida"));
+    findChild<QWidget*>(QStringLiteral("Shape4"))
+        ->setAccessibleName(QStringLiteral("Moldura da pontuação"));
 }
 
 void GameWindow::closeWithoutQuestion() {
@@ -241,6 +275,7 @@ void GameWindow::focusGameWindow() {
 
 void GameWindow::setScoreCaption(std::int32_t score) {
     m_label3->setText(QString::number(score));
+    m_label3->setAccessibleName(ScoreAccessibleName(score));
 }
 
 // Qt keeps timers running inside a message box, so the game's own stands still meanwhile.
