@@ -168,7 +168,7 @@ void GameWindow::buildControls() {
 void GameWindow::describeForScreenReaders() {
     setAccessibleDescription(QStringLiteral(
         "Setas para a esquerda e para a direita movem a peça, seta para cima gira, seta para "
-        "baixo derruba; P pausa"));
+        "baixo faz a peça cair de uma vez; P pausa"));
     AddDescribedArea(this, "Shape1", CellSquareRect(240).united(CellSquareRect(9)),
                      QStringLiteral("Poço"),
                      QStringLiteral("Poço de 10 colunas por 25 linhas onde as peças caem"));

@@ -410,7 +410,7 @@ TEST_F(GameWindowTest, AScreenReaderReadsEveryPartInPortuguese) {
     } readings[] = {
         {"Velmor", "Velmor",
          "Setas para a esquerda e para a direita movem a peça, seta para cima gira, seta para "
-         "baixo derruba; P pausa"},
+         "baixo faz a peça cair de uma vez; P pausa"},
         {"Shape1", "Poço", "Poço de 10 colunas por 25 linhas onde as peças caem"},
         {"Shape3", "Próxima peça", "A peça que entra depois da que está caindo"},
         {"Label1", "Velmor", ""},
