@@ -263,12 +263,12 @@ bool MenuWindow::chooseByArrowKey(int index, int key) {
 
 void MenuWindow::describeForScreenReaders() {
     setAccessibleDescription(QStringLiteral("Recordes, nome do jogador e velocidade da partida"));
-    auto* image1 = findChild<QLabel*>(QStringLiteral("Image1"));
+    auto* image1 = findChild<QWidget*>(QStringLiteral("Image1"));
     image1->setAccessibleName(QStringLiteral("Três peças"));
     image1->setAccessibleDescription(
         QStringLiteral("Ilustração: um T magenta, uma barra verde-azulada e um zigue-zague "
                        "azul-claro, em relevo sobre fundo cinza"));
-    auto* msWordArt1 = findChild<QLabel*>(QStringLiteral("MSWordArt1"));
+    auto* msWordArt1 = findChild<QWidget*>(QStringLiteral("MSWordArt1"));
     msWordArt1->setAccessibleName(QStringLiteral("Velmor"));
     msWordArt1->setAccessibleDescription(QStringLiteral("Título do jogo em letras decorativas"));
     m_lblMail->setAccessibleDescription(QStringLiteral("Escrever um e-mail para a equipe"));
