@@ -1,51 +1,15 @@
 #include "ui/contact_link.h"
 
-#include <QAccessible>
-#include <QAccessibleWidget>
+#include "ui/accessibility.h"
+
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
 namespace velmor {
 
-namespace {
-
-// What a screen reader sees of a contact link: a link it may focus and press.
-class ContactLinkAccessible final : public QAccessibleWidget {
-public:
-    explicit ContactLinkAccessible(ContactLink* link)
-        : QAccessibleWidget(link, QAccessible::Link) {}
-
-    QAccessible::State state() const override {
-        QAccessible::State state = QAccessibleWidget::state();
-        state.focusable = true;
-        return state;
-    }
-
-    QStringList actionNames() const override { return {pressAction(), setFocusAction()}; }
-
-    void doAction(const QString& actionName) override {
-        if (actionName == pressAction()) {
-            emit static_cast<ContactLink*>(widget())->activated();
-        } else {
-            QAccessibleWidget::doAction(actionName);
-        }
-    }
-};
-
-QAccessibleInterface* ContactLinkInterface(const QString&, QObject* object) {
-    auto* link = qobject_cast<ContactLink*>(object);
-    return link ? new ContactLinkAccessible(link) : nullptr;
-}
-
-} // namespace
-
 ContactLink::ContactLink(const QString& address, QWidget* parent) : QLabel(address, parent) {
-    static const bool factoryInstalled = [] {
-        QAccessible::installFactory(ContactLinkInterface);
-        return true;
-    }();
-    Q_UNUSED(factoryInstalled);
+    InstallAccessibleInterfaces();
     setFocusPolicy(Qt::NoFocus);
     setAccessibleName(address);
 }

@@ -4,6 +4,7 @@
 #include "platform/message_box.h"
 #include "platform/sound.h"
 #include "platform/virtual_key.h"
+#include "ui/accessibility.h"
 #include "ui/game_layout.h"
 #include "ui/layout_font.h"
 #include "ui/program_icon.h"
@@ -121,6 +122,7 @@ GameWindow::GameWindow(GameState& state, RandomSource& random, SoundPlayer& soun
                           Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                           Qt::WindowCloseButtonHint),
       m_state(state), m_random(random), m_sound(sound) {
+    InstallAccessibleInterfaces();
     buildControls();
     StartGame(m_state, *this, m_random);
     // The first showing paints every square.

@@ -5,6 +5,7 @@
 #include "platform/shell_open.h"
 #include "scores/score_file.h"
 #include "scores/windows1252.h"
+#include "ui/accessibility.h"
 #include "ui/contact_link.h"
 #include "ui/layout_font.h"
 #include "ui/program_icon.h"
@@ -96,6 +97,7 @@ private:
 
 MenuWindow::MenuWindow(ProgramState& state, QWidget* parent) : QWidget(parent), m_state(state) {
     setAttribute(Qt::WA_DeleteOnClose);
+    InstallAccessibleInterfaces();
     buildControls();
     setTabOrder();
     describeForScreenReaders();

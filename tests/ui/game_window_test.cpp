@@ -403,6 +403,7 @@ TEST_F(GameWindowTest, ALostGameStopsTheTimerAndClosesWithoutAQuestion) {
 // What a screen reader reads of the window and its parts. The window keeps the keyboard, so its
 // description tells the keys.
 TEST_F(GameWindowTest, AScreenReaderReadsEveryPartInPortuguese) {
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(m_window)->role(), QAccessible::Window);
     const struct {
         const char* name;
         const char* accessibleName;

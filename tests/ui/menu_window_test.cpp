@@ -664,6 +664,9 @@ struct Reading {
 
 TEST_F(MenuWindowTest, AScreenReaderReadsEveryControlInPortuguese) {
     MenuWindow* menu = open();
+    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(menu);
+    EXPECT_EQ(window->role(), QAccessible::Window);
+    EXPECT_EQ(window->text(QAccessible::Name), QStringLiteral("Velmor"));
     const Reading readings[] = {
         {"Image1", QAccessible::Graphic, "Três peças",
          "Ilustração: um T magenta, uma barra verde-azulada e um zigue-zague azul-claro, em "
