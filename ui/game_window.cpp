@@ -4,6 +4,7 @@
 #include "platform/message_box.h"
 #include "platform/sound.h"
 #include "platform/virtual_key.h"
+#include "ui/accessibility.h"
 #include "ui/game_layout.h"
 #include "ui/layout_font.h"
 #include "ui/program_icon.h"
@@ -65,6 +66,22 @@ protected:
     }
 };
 
+// A place that a screen reader can name and describe where the window paints by itself.
+void AddDescribedArea(QWidget* window, const char* name, const QRect& place,
+                      const QString& accessibleName, const QString& description) {
+    auto* area = new QWidget(window);
+    area->setObjectName(QString::fromLatin1(name));
+    area->setGeometry(place);
+    area->setAttribute(Qt::WA_TransparentForMouseEvents);
+    area->setFocusPolicy(Qt::NoFocus);
+    area->setAccessibleName(accessibleName);
+    area->setAccessibleDescription(description);
+}
+
+QString ScoreAccessibleName(std::int32_t score) {
+    return QStringLiteral("Pontos: %1").arg(score);
+}
+
 QFont TimesNewRoman(double points, bool bold) {
     return LayoutFont("Times New Roman", "Liberation Serif", points, bold);
 }
@@ -105,6 +122,7 @@ GameWindow::GameWindow(GameState& state, RandomSource& random, SoundPlayer& soun
                           Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                           Qt::WindowCloseButtonHint),
       m_state(state), m_random(random), m_sound(sound) {
+    InstallAccessibleInterfaces();
     buildControls();
     StartGame(m_state, *this, m_random);
     // The first showing paints every square.
@@ -144,6 +162,24 @@ void GameWindow::buildControls() {
     m_label3->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
     new ScoreFrame(this);
+    describeForScreenReaders();
+}
+
+// The window keeps every key, so its description tells the keys; the score label reads as the
+// score.
+void GameWindow::describeForScreenReaders() {
+    setAccessibleDescription(QStringLiteral(
+        "Setas para a esquerda e para a direita movem a peça, seta para cima gira, seta para "
+        "baixo faz a peça cair de uma vez; P pausa"));
+    AddDescribedArea(this, "Shape1", CellSquareRect(240).united(CellSquareRect(9)),
+                     QStringLiteral("Poço"),
+                     QStringLiteral("Poço de 10 colunas por 25 linhas onde as peças caem"));
+    AddDescribedArea(this, "Shape3", PreviewFrameRect, QStringLiteral("Próxima peça"),
+                     QStringLiteral("A peça que entra depois da que está caindo"));
+    m_label3->setAccessibleName(ScoreAccessibleName(0));
+    m_label3->setAccessibleDescription(QStringLiteral("Pontuação da partida"));
+    findChild<QWidget*>(QStringLiteral("Shape4"))
+        ->setAccessibleName(QStringLiteral("Moldura da pontuação"));
 }
 
 void GameWindow::closeWithoutQuestion() {
@@ -241,6 +277,7 @@ void GameWindow::focusGameWindow() {
 
 void GameWindow::setScoreCaption(std::int32_t score) {
     m_label3->setText(QString::number(score));
+    m_label3->setAccessibleName(ScoreAccessibleName(score));
 }
 
 // Qt keeps timers running inside a message box, so the game's own stands still meanwhile.

@@ -41,6 +41,7 @@ protected:
 
 private:
     void buildControls();
+    void describeForScreenReaders();
     void timer1Timer();
     void keyDown(int keyCode);
     void showChangedSquares();

@@ -5,6 +5,8 @@
 #include "platform/shell_open.h"
 #include "scores/score_file.h"
 #include "scores/windows1252.h"
+#include "ui/accessibility.h"
+#include "ui/contact_link.h"
 #include "ui/layout_font.h"
 #include "ui/program_icon.h"
 #include "ui/settings.h"
@@ -14,19 +16,21 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyleOptionButton>
+#include <QStylePainter>
 #include <QTimer>
 #include <QValidator>
 
+#include <algorithm>
 #include <string>
 
 namespace velmor {
 
 namespace {
 
-constexpr int NameLength = 12;
+constexpr qsizetype NameLength = 12;
 
 void Place(QWidget* widget, const QString& name, int x, int y, int width, int height) {
     widget->setObjectName(name);
@@ -39,13 +43,45 @@ void SetColor(QWidget* widget, QPalette::ColorRole role, QColor color) {
     widget->setPalette(palette);
 }
 
+// "JOGAR!": a flat grey face with a raised edge in every state. The style would show the focus by
+// tinting the face; here a dotted rectangle inside the edge is the only sign of it.
+class PlayButton final : public QPushButton {
+public:
+    using QPushButton::QPushButton;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QStylePainter painter(this);
+        QStyleOptionButton option;
+        initStyleOption(&option);
+        option.state &= ~QStyle::State_HasFocus;
+        painter.drawControl(QStyle::CE_PushButton, option);
+        if (hasFocus()) {
+            QPen dots(Qt::black, 0);
+            dots.setDashPattern({1, 1});
+            painter.setPen(dots);
+            painter.drawRect(rect().adjusted(4, 4, -5, -5));
+        }
+    }
+};
+
+} // namespace
+
 // The score file keeps names in Windows-1252, so the name box takes only what that code page
-// holds, and no control characters: what is typed is what the file keeps.
+// holds, and no control characters: what is typed is what the file keeps. Typing stops at twelve
+// characters; a longer name from the file is put in whole, and editing may shorten it but never
+// lengthen it.
 class NameValidator final : public QValidator {
 public:
     using QValidator::QValidator;
 
+    // Allows a name of this length from now on, or the typing limit if that is more.
+    void allowLength(qsizetype length) { m_longest = std::max(NameLength, length); }
+
     State validate(QString& input, int&) const override {
+        if (input.size() > m_longest) {
+            return Invalid;
+        }
         for (const QChar character : input) {
             if (character.category() == QChar::Other_Control) {
                 return Invalid;
@@ -54,14 +90,17 @@ public:
         const std::string text = input.toStdString();
         return Windows1252ToUtf8(Utf8ToWindows1252(text)) == text ? Acceptable : Invalid;
     }
-};
 
-} // namespace
+private:
+    qsizetype m_longest = NameLength;
+};
 
 MenuWindow::MenuWindow(ProgramState& state, QWidget* parent) : QWidget(parent), m_state(state) {
     setAttribute(Qt::WA_DeleteOnClose);
+    InstallAccessibleInterfaces();
     buildControls();
     setTabOrder();
+    describeForScreenReaders();
     load();
     m_text1->setFocus();
 }
@@ -96,15 +135,16 @@ void MenuWindow::buildControls() {
     SetColor(label1, QPalette::WindowText, QColor(192, 0, 0));
     label1->adjustSize();
 
-    m_lblMail = new QLabel(QString::fromUtf8(ContactMail), this);
+    m_lblMail = new ContactLink(QString::fromUtf8(ContactMail), this);
     Place(m_lblMail, "lblMail", 320, 120, 209, 16);
-    m_label3 = new QLabel(QString::fromUtf8(ContactHomepage), this);
+    connect(m_lblMail, &ContactLink::activated, this, &MenuWindow::lblMailClick);
+    m_label3 = new ContactLink(QString::fromUtf8(ContactHomepage), this);
     Place(m_label3, "Label3", 296, 136, 259, 16);
+    connect(m_label3, &ContactLink::activated, this, &MenuWindow::label3Click);
     for (QLabel* link : {m_lblMail, m_label3}) {
         link->setFont(LayoutFont("MS Sans Serif", "Liberation Sans", 9.75, true));
         SetColor(link, QPalette::WindowText, QColor(0, 0, 255));
         link->adjustSize();
-        link->installEventFilter(this);
     }
 
     auto* nameLabel = new QLabel(QStringLiteral("Nome:"), this);
@@ -112,8 +152,11 @@ void MenuWindow::buildControls() {
 
     m_text1 = new QLineEdit(this);
     Place(m_text1, "Text1", 424, 176, 137, 19);
-    m_text1->setMaxLength(NameLength);
-    m_text1->setValidator(new NameValidator(m_text1));
+    m_nameValidator = new NameValidator(m_text1);
+    m_text1->setValidator(m_nameValidator);
+    connect(m_text1, &QLineEdit::textEdited, this,
+            [this](const QString& text) { m_nameValidator->allowLength(text.size()); });
+    nameLabel->setBuddy(m_text1);
 
     auto* frame1 = new QGroupBox(QStringLiteral("Velocidade"), this);
     Place(frame1, "Frame1", 424, 208, 137, 105);
@@ -131,13 +174,14 @@ void MenuWindow::buildControls() {
               options[index].width, 17);
         connect(m_option1[index], &QRadioButton::clicked, this,
                 [this, index] { option1Click(index); });
+        m_option1[index]->installEventFilter(this);
     }
     m_option1[1]->setChecked(true);
 
-    m_command1 = new QPushButton(QStringLiteral("JOGAR!"), this);
+    m_command1 = new PlayButton(QStringLiteral("JOGAR!"), this);
     Place(m_command1, "Command1", 424, 320, 137, 49);
     m_command1->setFont(LayoutFont("Times New Roman", "Liberation Serif", 20.25, false));
-    // A flat grey face with a raised edge: the style's own gradient would not keep the colour.
+    // The style's own gradient would not keep the face's colour.
     m_command1->setStyleSheet(
         QStringLiteral("QPushButton { background-color: rgb(192, 192, 192); border: 2px solid;"
                        " border-color: white rgb(64, 64, 64) rgb(64, 64, 64) white; }"
@@ -163,6 +207,7 @@ void MenuWindow::buildControls() {
             list->setSelectionMode(QAbstractItemView::SingleSelection);
             // A long name is cut at the edge rather than giving the narrow list a scroll bar.
             list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+            list->setTextElideMode(Qt::ElideNone);
             SetColor(list, QPalette::Base, listColors[index]);
             SetColor(list, QPalette::Text, Qt::black);
         }
@@ -175,12 +220,78 @@ void MenuWindow::buildControls() {
     }
 }
 
+// The name box, the speed group, "JOGAR!", then the tables from left to right.
 void MenuWindow::setTabOrder() {
-    QWidget* order[] = {m_text1,      m_option1[0], m_command1, m_option1[1],
-                        m_option1[2], m_list1[0],   m_list2[0], m_list1[1],
-                        m_list2[1],   m_list1[2],   m_list2[2]};
+    QWidget* order[] = {m_text1,    m_option1[0], m_option1[1], m_option1[2],
+                        m_command1, m_list1[0],   m_list2[0],   m_list1[1],
+                        m_list2[1], m_list1[2],   m_list2[2]};
     for (std::size_t index = 1; index < std::size(order); ++index) {
         QWidget::setTabOrder(order[index - 1], order[index]);
+    }
+}
+
+// As in any option group, Tab stops once in the speed group, at the chosen option.
+std::array<QWidget*, 9> MenuWindow::tabStops() const {
+    return {m_text1,    chosenOption(), m_command1, m_list1[0], m_list2[0],
+            m_list1[1], m_list2[1],     m_list1[2], m_list2[2]};
+}
+
+QRadioButton* MenuWindow::chosenOption() const {
+    return *std::ranges::find_if(m_option1, &QRadioButton::isChecked);
+}
+
+// The arrow keys choose the option above or below the focused one; like a click, the choice
+// sends the focus back to the name box. The ends of the group do not wrap round.
+bool MenuWindow::chooseByArrowKey(int index, int key) {
+    int step = 0;
+    switch (key) {
+    case Qt::Key_Up:
+    case Qt::Key_Left:
+        step = -1;
+        break;
+    case Qt::Key_Down:
+    case Qt::Key_Right:
+        step = 1;
+        break;
+    default:
+        return false;
+    }
+    const int next = index + step;
+    if (next >= 0 && next < static_cast<int>(m_option1.size())) {
+        m_option1[next]->click();
+    }
+    return true;
+}
+
+void MenuWindow::describeForScreenReaders() {
+    setAccessibleDescription(QStringLiteral("Recordes, nome do jogador e velocidade da partida"));
+    auto* image1 = findChild<QWidget*>(QStringLiteral("Image1"));
+    image1->setAccessibleName(QStringLiteral("Três peças"));
+    image1->setAccessibleDescription(
+        QStringLiteral("Ilustração: um T magenta, uma barra verde-azulada e um zigue-zague "
+                       "azul-claro, em relevo sobre fundo cinza"));
+    auto* msWordArt1 = findChild<QWidget*>(QStringLiteral("MSWordArt1"));
+    msWordArt1->setAccessibleName(QStringLiteral("Velmor"));
+    msWordArt1->setAccessibleDescription(QStringLiteral("Título do jogo em letras decorativas"));
+    m_lblMail->setAccessibleDescription(QStringLiteral("Escrever um e-mail para a equipe"));
+    m_label3->setAccessibleDescription(QStringLiteral("Abrir a página do jogo"));
+    m_text1->setAccessibleDescription(QStringLiteral("Nome do jogador, até 12 caracteres"));
+    m_command1->setAccessibleDescription(
+        QStringLiteral("Começa a partida com o nome e a velocidade escolhidos"));
+    const char* levels[] = {"Lento", "Médio", "Rápido"};
+    const char* speeds[] = {"lenta", "média", "rápida"};
+    for (int index = 0; index < 3; ++index) {
+        const QString level = QString::fromUtf8(levels[index]);
+        const QString speed = QString::fromUtf8(speeds[index]);
+        m_option1[index]->setAccessibleDescription(QStringLiteral("Velocidade %1").arg(speed));
+        m_list1[index]->setAccessibleName(QStringLiteral("Pontos – %1").arg(level));
+        m_list1[index]->setAccessibleDescription(
+            QStringLiteral("Recordes da velocidade %1, do maior para o menor").arg(speed));
+        m_list2[index]->setAccessibleName(QStringLiteral("Nomes – %1").arg(level));
+        m_list2[index]->setAccessibleDescription(
+            QStringLiteral("Jogadores dos recordes da velocidade %1; escolher um nome o coloca "
+                           "na caixa Nome")
+                .arg(speed));
     }
 }
 
@@ -194,7 +305,7 @@ void MenuWindow::load() {
     }
     fillScoreLists();
     restoreSpeed();
-    m_text1->setText(QString::fromStdString(m_state.Scores.PlayerName));
+    putName(QString::fromStdString(m_state.Scores.PlayerName));
     m_state.Random.seed(m_state.Seed.value_or(TimeOfDaySeed()));
 }
 
@@ -248,7 +359,13 @@ void MenuWindow::option1Click(int index) {
 
 void MenuWindow::list2Click(int index) {
     const auto selected = m_list2[index]->selectedItems();
-    m_text1->setText(selected.isEmpty() ? QString() : selected.first()->text());
+    putName(selected.isEmpty() ? QString() : selected.first()->text());
+}
+
+// A name put in from code replaces the whole content, however long it is.
+void MenuWindow::putName(const QString& name) {
+    m_nameValidator->allowLength(name.size());
+    m_text1->setText(name);
 }
 
 void MenuWindow::command1Click() {
@@ -294,18 +411,29 @@ void MenuWindow::showEvent(QShowEvent* event) {
     }
 }
 
+bool MenuWindow::focusNextPrevChild(bool next) {
+    const auto stops = tabStops();
+    QWidget* focus = focusWidget();
+    if (std::ranges::find(m_option1, focus) != m_option1.end()) {
+        focus = chosenOption();
+    }
+    const auto at = std::ranges::find(stops, focus);
+    if (at == stops.end()) {
+        return QWidget::focusNextPrevChild(next);
+    }
+    const std::size_t count = stops.size();
+    const std::size_t index = static_cast<std::size_t>(at - stops.begin());
+    stops[(index + (next ? 1 : count - 1)) % count]->setFocus(next ? Qt::TabFocusReason
+                                                                   : Qt::BacktabFocusReason);
+    return true;
+}
+
 bool MenuWindow::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::MouseButtonRelease) {
-        auto* release = static_cast<QMouseEvent*>(event);
-        auto* label = static_cast<QLabel*>(watched);
-        if (release->button() == Qt::LeftButton && label->rect().contains(release->pos())) {
-            if (label == m_lblMail) {
-                lblMailClick();
-            } else {
-                label3Click();
-            }
-            return true;
-        }
+    const auto option = std::ranges::find(m_option1, watched);
+    if (option != m_option1.end() && event->type() == QEvent::KeyPress &&
+        chooseByArrowKey(static_cast<int>(option - m_option1.begin()),
+                         static_cast<QKeyEvent*>(event)->key())) {
+        return true;
     }
     return QWidget::eventFilter(watched, event);
 }

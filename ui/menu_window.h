@@ -6,13 +6,15 @@
 
 #include <array>
 
-class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
 class QRadioButton;
 
 namespace velmor {
+
+class ContactLink;
+class NameValidator;
 
 // The start window "Velmor2": the three score tables, the name box, the speed choice, the play
 // button, the title art and the contact links. It is made anew for every showing; its
@@ -32,11 +34,18 @@ signals:
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
+    // The arrow keys in the speed group.
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildControls();
     void setTabOrder();
+    std::array<QWidget*, 9> tabStops() const;
+    QRadioButton* chosenOption() const;
+    bool chooseByArrowKey(int index, int key);
+    void describeForScreenReaders();
+    void putName(const QString& name);
 
     void load();
     void fillScoreLists();
@@ -55,9 +64,10 @@ private:
     // The damaged-file message found by the load, shown once the window is up.
     QString m_damageMessage;
 
-    QLabel* m_lblMail = nullptr;
-    QLabel* m_label3 = nullptr;
+    ContactLink* m_lblMail = nullptr;
+    ContactLink* m_label3 = nullptr;
     QLineEdit* m_text1 = nullptr;
+    NameValidator* m_nameValidator = nullptr;
     std::array<QRadioButton*, 3> m_option1{};
     QPushButton* m_command1 = nullptr;
     std::array<QListWidget*, 3> m_list1{};

@@ -2,7 +2,8 @@
 """The whole program on a real X server: from the menu a named player starts a fast game, drops
 pieces until the game is lost, and is back at the menu with the result in the score file; a
 second game that scores no better leaves the file as it was; quitting a game with Yes ends the
-program without writing; closing the menu ends the program at once.
+program without writing; closing the menu ends the program at once; a game is chosen and started
+from the keyboard alone.
 
 Usage: menu_test.py PATH_TO_VELMOR (under xvfb-run; no window manager is needed)."""
 
@@ -18,6 +19,7 @@ from game_window_test import GAME_SIZE, MENU_SIZE, Screen, fail, key, wait_for
 MENU_PLACE = (28, 97)
 FAST_OPTION = (432 + 8, 280 + 8)  # inside "Rápido", from the menu's client area
 SCORE_LINE = re.compile(rb" 0 \r\n 0 \r\n 1 \r\nAna\r\n ([1-9][0-9]*0) \r\n")
+KEYBOARD_SCORE_LINE = re.compile(rb" 0 \r\n 0 \r\n 1 \r\nBias\r\n ([1-9][0-9]*0) \r\n")
 
 
 def file_state(path):
@@ -99,6 +101,27 @@ def games(velmor, score_file, screen):
             game.kill()
 
 
+def keyboard_game(velmor, score_file, screen):
+    """Tab from the name box reaches the chosen speed, "Médio"; Down chooses "Rápido" and sends
+    the focus back to the name box, where typing goes on; Enter starts the game."""
+    game = start(velmor, score_file)
+    try:
+        wait_for_menu(screen)
+        subprocess.run(["xdotool", "mousemove", "5", "5"], check=True)
+        subprocess.run(["xdotool", "type", "Bia"], check=True)
+        key("Tab")
+        key("Down")
+        subprocess.run(["xdotool", "type", "s"], check=True)
+        key("Return")
+        play_until_lost(screen, game)
+        scores = wait_for(lambda: file_state(score_file), 5, "the score file")
+        if not KEYBOARD_SCORE_LINE.fullmatch(scores[0]):
+            fail(f"after the game chosen by keyboard the score file holds {scores[0]!r}")
+    finally:
+        if game.poll() is None:
+            game.kill()
+
+
 def menu_close(velmor, score_file, screen):
     program = start(velmor, score_file)
     try:
@@ -117,6 +140,7 @@ def main():
     screen = Screen()
     games(velmor, os.path.join(folder, "Velmor.dat"), screen)
     menu_close(velmor, os.path.join(folder, "Other.dat"), screen)
+    keyboard_game(velmor, os.path.join(folder, "Keyboard.dat"), screen)
     print("PASS")
 
 

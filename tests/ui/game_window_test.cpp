@@ -4,6 +4,7 @@
 
 #include "message_box_probe.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QLabel>
 #include <QMessageBox>
@@ -397,6 +398,50 @@ TEST_F(GameWindowTest, ALostGameStopsTheTimerAndClosesWithoutAQuestion) {
     EXPECT_FALSE(m_window->isVisible());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(m_window.isNull()) << "the window deletes itself";
+}
+
+// What a screen reader reads of the window and its parts. The window keeps the keyboard, so its
+// description tells the keys.
+TEST_F(GameWindowTest, AScreenReaderReadsEveryPartInPortuguese) {
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(m_window)->role(), QAccessible::Window);
+    const struct {
+        const char* name;
+        const char* accessibleName;
+        const char* description;
+    } readings[] = {
+        {"Velmor", "Velmor",
+         "Setas para a esquerda e para a direita movem a peça, seta para cima gira, seta para "
+         "baixo faz a peça cair de uma vez; P pausa"},
+        {"Shape1", "Poço", "Poço de 10 colunas por 25 linhas onde as peças caem"},
+        {"Shape3", "Próxima peça", "A peça que entra depois da que está caindo"},
+        {"Label1", "Velmor", ""},
+        {"Label3", "Pontos: 0", "Pontuação da partida"},
+        {"Shape4", "Moldura da pontuação", ""},
+    };
+    for (const auto& reading : readings) {
+        QObject* part = m_window->objectName() == QLatin1String(reading.name)
+                            ? m_window.data()
+                            : m_window->findChild<QWidget*>(reading.name);
+        ASSERT_NE(part, nullptr) << reading.name;
+        QAccessibleInterface* control = QAccessible::queryAccessibleInterface(part);
+        EXPECT_EQ(control->text(QAccessible::Name).toStdString(), reading.accessibleName);
+        EXPECT_EQ(control->text(QAccessible::Description).toStdString(), reading.description);
+    }
+}
+
+// The score label reads as the score, in words, and follows every change. (The toolkit tells a
+// screen reader of each change of a name; the offscreen platform has no reader to hear it.)
+TEST_F(GameWindowTest, TheScoreReadsAsTheScore) {
+    QAccessibleInterface* score =
+        QAccessible::queryAccessibleInterface(m_window->findChild<QLabel*>("Label3"));
+    for (int i = 0; i < 3; ++i) {
+        tick();
+    }
+    QTest::keyClick(m_window, Qt::Key_Down);
+    tick();
+
+    ASSERT_EQ(m_state.Score, 10);
+    EXPECT_EQ(score->text(QAccessible::Name), QStringLiteral("Pontos: 10"));
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 
 #include "message_box_probe.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QDesktopServices>
 #include <QGroupBox>
@@ -60,6 +61,8 @@ QStringList Items(const QListWidget* list) {
     return items;
 }
 
+constexpr const char* SpeedNames[] = {"Lento", "Medio", "Rapido"};
+
 class MenuWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -99,6 +102,14 @@ protected:
 
     static QRadioButton* option(MenuWindow* menu, int index) {
         return menu->findChild<QRadioButton*>(QStringLiteral("Option1(%1)").arg(index));
+    }
+
+    // The window, shown and active, so that the keyboard reaches it as a player's does.
+    MenuWindow* activeMenu() {
+        MenuWindow* menu = open();
+        menu->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(menu));
+        return menu;
     }
 
     ProgramState state;
@@ -404,29 +415,40 @@ TEST_F(MenuWindowTest, ADamagedFileIsReportedOncePerRun) {
     EXPECT_FALSE(second.seen());
 }
 
+// Takes the addresses that the program asks the desktop to open, while it lives.
 class UrlCatcher : public QObject {
     Q_OBJECT
 
 public:
+    UrlCatcher() {
+        for (const char* scheme : Schemes) {
+            QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), this, "open");
+        }
+    }
+    ~UrlCatcher() override {
+        for (const char* scheme : Schemes) {
+            QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
+        }
+    }
+
     QList<QUrl> opened;
 
 public slots:
     void open(const QUrl& url) { opened << url; }
+
+private:
+    static constexpr const char* Schemes[] = {"mailto", "https", "http"};
 };
 
 TEST_F(MenuWindowTest, TheLinksOpenTheContactAddresses) {
     UrlCatcher catcher;
-    for (const char* scheme : {"mailto", "https", "http"}) {
-        QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), &catcher, "open");
-    }
     MenuWindow* menu = open();
 
     QTest::mouseClick(control<QLabel>(menu, "lblMail"), Qt::LeftButton);
     QTest::mouseClick(control<QLabel>(menu, "Label3"), Qt::LeftButton);
 
-    for (const char* scheme : {"mailto", "https", "http"}) {
-        QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
-    }
+    // A click on a link leaves the keyboard in the name box.
+    EXPECT_EQ(menu->focusWidget(), text1(menu));
     EXPECT_EQ(catcher.opened, (QList<QUrl>{QUrl(QStringLiteral("mailto:") + ContactMail),
                                            QUrl(QString::fromUtf8(ContactHomepage))}));
     EXPECT_EQ(control<QLabel>(menu, "lblMail")->text(), QString::fromUtf8(ContactMail));
@@ -465,21 +487,273 @@ TEST_F(MenuWindowTest, ControlsStandWhereTheLayoutPutsThem) {
     EXPECT_EQ(control<QLabel>(menu, "Label3")->pos(), QPoint(296, 136));
 }
 
-TEST_F(MenuWindowTest, TabGoesThroughTheControlsInTheLayoutsOrder) {
+// Tab goes round the name box, the chosen speed, "JOGAR!" and the tables from left to right;
+// Shift+Tab goes round the other way. The speed group is one stop, whichever option is chosen.
+class TabCycleTest : public MenuWindowTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(TabCycleTest, VisitsTheChosenSpeedThenThePlayButtonThenTheTables) {
+    const int chosen = GetParam();
+    MenuWindow* menu = activeMenu();
+    QTest::mouseClick(option(menu, chosen), Qt::LeftButton);
+    ASSERT_EQ(QApplication::focusWidget(), text1(menu));
+    const QStringList forward = {QStringLiteral("Option1(%1)").arg(chosen),
+                                 "Command1",
+                                 "List1(0)",
+                                 "List2(0)",
+                                 "List1(1)",
+                                 "List2(1)",
+                                 "List1(2)",
+                                 "List2(2)",
+                                 "Text1"};
+
+    QStringList visited;
+    for (int step = 0; step < forward.size(); ++step) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        visited << QApplication::focusWidget()->objectName();
+    }
+    EXPECT_EQ(visited.join(' ').toStdString(), forward.join(' ').toStdString());
+
+    QStringList backward;
+    for (int step = 0; step < forward.size(); ++step) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
+        backward.prepend(QApplication::focusWidget()->objectName());
+    }
+    EXPECT_EQ(backward.join(' ').toStdString(),
+              (QStringList{"Text1"} + forward.first(forward.size() - 1)).join(' ').toStdString());
+}
+
+INSTANTIATE_TEST_SUITE_P(ChosenSpeed, TabCycleTest, ::testing::Values(0, 1, 2),
+                         [](const auto& info) { return std::string(SpeedNames[info.param]); });
+
+// An arrow key in the speed group chooses the option above or below, and the choice sends the
+// focus back to the name box; at an end of the group the key does nothing.
+struct ArrowCase {
+    const char* what;
+    int chosen;
+    Qt::Key key;
+    int after;
+};
+
+void PrintTo(const ArrowCase& arrow, std::ostream* out) {
+    *out << arrow.what;
+}
+
+class ArrowKeyTest : public MenuWindowTest, public ::testing::WithParamInterface<ArrowCase> {};
+
+TEST_P(ArrowKeyTest, ChoosesInsideTheSpeedGroup) {
+    const ArrowCase& arrow = GetParam();
+    state.Scores.SpeedLevel = arrow.chosen + 1;
+    MenuWindow* menu = activeMenu();
+    QTest::keyClick(text1(menu), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), option(menu, arrow.chosen));
+
+    QTest::keyClick(option(menu, arrow.chosen), arrow.key);
+
+    EXPECT_TRUE(option(menu, arrow.after)->isChecked());
+    EXPECT_EQ(state.Scores.SpeedLevel, arrow.after + 1);
+    QWidget* const focus = arrow.after == arrow.chosen
+                               ? static_cast<QWidget*>(option(menu, arrow.chosen))
+                               : text1(menu);
+    EXPECT_EQ(QApplication::focusWidget(), focus);
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, ArrowKeyTest,
+                         ::testing::Values(ArrowCase{"DownFromMedio", 1, Qt::Key_Down, 2},
+                                           ArrowCase{"RightFromMedio", 1, Qt::Key_Right, 2},
+                                           ArrowCase{"UpFromMedio", 1, Qt::Key_Up, 0},
+                                           ArrowCase{"LeftFromMedio", 1, Qt::Key_Left, 0},
+                                           ArrowCase{"UpFromLento", 0, Qt::Key_Up, 0},
+                                           ArrowCase{"DownFromRapido", 2, Qt::Key_Down, 2}),
+                         [](const auto& info) { return std::string(info.param.what); });
+
+// Typing stops at twelve characters, but a name from the file replaces the whole content.
+TEST_F(MenuWindowTest, ALongNameClickedInAListArrivesWhole) {
+    const std::string longName = "Maximiliano Albuquerque";
+    writeScoreFile(ScoreFileBytes({{longName, 80}}, {}, {}));
     MenuWindow* menu = open();
-    QStringList order;
-    QWidget* widget = text1(menu);
-    for (int step = 0; step < 11; ++step) {
-        order << widget->objectName();
-        widget = widget->nextInFocusChain();
-        while (widget->focusPolicy() == Qt::NoFocus || !widget->isVisibleTo(menu) ||
-               widget->objectName().isEmpty()) {
-            widget = widget->nextInFocusChain();
+    QListWidget* names = list(menu, "List2(0)");
+
+    QTest::mouseClick(names->viewport(), Qt::LeftButton, {},
+                      names->visualItemRect(names->item(0)).center());
+    EXPECT_EQ(text1(menu)->text(), QString::fromStdString(longName));
+
+    // Typing may shorten it but never lengthen it.
+    QTest::keyClick(text1(menu), Qt::Key_End);
+    QTest::keyClick(text1(menu), Qt::Key_Backspace);
+    QTest::keyClicks(text1(menu), QStringLiteral("ab"));
+    EXPECT_EQ(text1(menu)->text(), QString::fromStdString(longName).chopped(1));
+
+    text1(menu)->selectAll();
+    QTest::keyClicks(text1(menu), QStringLiteral("ABCDEFGHIJKLM"));
+    EXPECT_EQ(text1(menu)->text(), QStringLiteral("ABCDEFGHIJKL"));
+}
+
+TEST_F(MenuWindowTest, ALongNameOfTheLastGameComesBackWhole) {
+    state.Scores.PlayerName = "Maximiliano Albuquerque";
+    MenuWindow* menu = open();
+    EXPECT_EQ(text1(menu)->text(), QStringLiteral("Maximiliano Albuquerque"));
+}
+
+TEST_F(MenuWindowTest, TheListsCutALongNameAtTheEdge) {
+    writeScoreFile(ScoreFileBytes({{"MMMMMMMMMMMMMMMMMMMM", 80}}, {}, {}));
+    MenuWindow* menu = open();
+    QListWidget* names = list(menu, "List2(0)");
+
+    const QImage image = names->viewport()->grab().toImage();
+
+    // Letters run on to the last columns, through the full height of the text; an ellipsis
+    // would leave them empty above its dots.
+    const QRect item = names->visualItemRect(names->item(0));
+    const int top = item.top() + item.height() / 4;
+    const int bottom = item.top() + item.height() / 2;
+    int dark = 0;
+    for (int x = image.width() - 3; x < image.width(); ++x) {
+        for (int y = top; y <= bottom; ++y) {
+            dark += qGray(image.pixel(x, y)) < 96 ? 1 : 0;
         }
     }
-    EXPECT_EQ(order, (QStringList{"Text1", "Option1(0)", "Command1", "Option1(1)", "Option1(2)",
-                                  "List1(0)", "List2(0)", "List1(1)", "List2(1)", "List1(2)",
-                                  "List2(2)"}));
+    EXPECT_GT(dark, 0);
+}
+
+// The play button's face stays grey whatever its state; a dotted black rectangle is the only
+// sign of the focus.
+TEST_F(MenuWindowTest, ThePlayButtonKeepsItsGreyFaceInEveryState) {
+    MenuWindow* menu = activeMenu();
+    auto* command1 = control<QPushButton>(menu, "Command1");
+    const auto face = [command1] {
+        const QImage image = command1->grab().toImage();
+        QList<QPoint> grey;
+        for (const QPoint point : {QPoint(8, 8), QPoint(8, 40), QPoint(128, 8), QPoint(128, 40)}) {
+            if (image.pixelColor(point) != QColor(192, 192, 192)) {
+                ADD_FAILURE() << "not grey at " << point.x() << "," << point.y();
+            }
+        }
+        return image;
+    };
+    ASSERT_TRUE(command1->isDefault());
+    const QImage plain = face();
+
+    // Focus by the keyboard: the style would show it by tinting the face.
+    QTest::keyClick(text1(menu), Qt::Key_Tab);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_TRUE(command1->hasFocus());
+    const QImage focused = face();
+    int changed = 0;
+    for (int y = 0; y < plain.height(); ++y) {
+        for (int x = 0; x < plain.width(); ++x) {
+            if (focused.pixel(x, y) != plain.pixel(x, y)) {
+                ++changed;
+                EXPECT_EQ(focused.pixelColor(x, y), QColor(Qt::black)) << x << "," << y;
+            }
+        }
+    }
+    EXPECT_GT(changed, 0) << "no sign of the focus";
+
+    command1->setDown(true);
+    face();
+    command1->setDown(false);
+}
+
+// What a screen reader reads of each control, through the toolkit's accessibility interface.
+struct Reading {
+    const char* name;
+    QAccessible::Role role;
+    const char* accessibleName;
+    const char* description;
+};
+
+TEST_F(MenuWindowTest, AScreenReaderReadsEveryControlInPortuguese) {
+    MenuWindow* menu = open();
+    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(menu);
+    EXPECT_EQ(window->role(), QAccessible::Window);
+    EXPECT_EQ(window->text(QAccessible::Name), QStringLiteral("Velmor"));
+    const Reading readings[] = {
+        {"Image1", QAccessible::Graphic, "Três peças",
+         "Ilustração: um T magenta, uma barra verde-azulada e um zigue-zague azul-claro, em "
+         "relevo sobre fundo cinza"},
+        {"MSWordArt1", QAccessible::Graphic, "Velmor", "Título do jogo em letras decorativas"},
+        {"lblMail", QAccessible::Link, ContactMail, "Escrever um e-mail para a equipe"},
+        {"Label3", QAccessible::Link, ContactHomepage, "Abrir a página do jogo"},
+        {"Text1", QAccessible::EditableText, "Nome:", "Nome do jogador, até 12 caracteres"},
+        {"Frame1", QAccessible::Grouping, "Velocidade", ""},
+        {"Option1(0)", QAccessible::RadioButton, "Lento", "Velocidade lenta"},
+        {"Option1(1)", QAccessible::RadioButton, "Médio", "Velocidade média"},
+        {"Option1(2)", QAccessible::RadioButton, "Rápido", "Velocidade rápida"},
+        {"Command1", QAccessible::Button, "JOGAR!",
+         "Começa a partida com o nome e a velocidade escolhidos"},
+        {"List1(0)", QAccessible::List, "Pontos – Lento",
+         "Recordes da velocidade lenta, do maior para o menor"},
+        {"List2(0)", QAccessible::List, "Nomes – Lento",
+         "Jogadores dos recordes da velocidade lenta; escolher um nome o coloca na caixa Nome"},
+        {"List1(1)", QAccessible::List, "Pontos – Médio",
+         "Recordes da velocidade média, do maior para o menor"},
+        {"List2(1)", QAccessible::List, "Nomes – Médio",
+         "Jogadores dos recordes da velocidade média; escolher um nome o coloca na caixa Nome"},
+        {"List1(2)", QAccessible::List, "Pontos – Rápido",
+         "Recordes da velocidade rápida, do maior para o menor"},
+        {"List2(2)", QAccessible::List, "Nomes – Rápido",
+         "Jogadores dos recordes da velocidade rápida; escolher um nome o coloca na caixa Nome"},
+    };
+    for (const Reading& reading : readings) {
+        QAccessibleInterface* control =
+            QAccessible::queryAccessibleInterface(menu->findChild<QWidget*>(reading.name));
+        ASSERT_NE(control, nullptr) << reading.name;
+        EXPECT_EQ(control->role(), reading.role) << reading.name;
+        EXPECT_EQ(control->text(QAccessible::Name).toStdString(), reading.accessibleName);
+        EXPECT_EQ(control->text(QAccessible::Description).toStdString(), reading.description);
+    }
+}
+
+TEST_F(MenuWindowTest, TheNameBoxIsLabelledByNome) {
+    MenuWindow* menu = open();
+    QAccessibleInterface* nameBox = QAccessible::queryAccessibleInterface(text1(menu));
+    const auto labels = nameBox->relations(QAccessible::Label);
+    ASSERT_EQ(labels.size(), 1);
+    EXPECT_EQ(labels.first().first->object(), control<QLabel>(menu, "Label2(3)"));
+}
+
+// A screen reader may press a link, or focus it and press Enter or Space; neither Tab nor the
+// mouse gives a link the focus.
+class LinkKeyTest : public MenuWindowTest, public ::testing::WithParamInterface<Qt::Key> {};
+
+TEST_P(LinkKeyTest, OpensTheFocusedLink) {
+    UrlCatcher catcher;
+    MenuWindow* menu = activeMenu();
+    text1(menu)->setText(QStringLiteral("Ana"));
+    QSignalSpy started(menu, &MenuWindow::gameRequested);
+    auto* link = control<QLabel>(menu, "Label3");
+    QAccessibleActionInterface* actions =
+        QAccessible::queryAccessibleInterface(link)->actionInterface();
+    ASSERT_NE(actions, nullptr);
+
+    actions->doAction(QAccessibleActionInterface::setFocusAction());
+    ASSERT_EQ(QApplication::focusWidget(), link);
+    QTest::keyClick(link, GetParam());
+
+    EXPECT_EQ(catcher.opened, QList<QUrl>{QUrl(QString::fromUtf8(ContactHomepage))});
+    EXPECT_EQ(started.count(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, LinkKeyTest,
+                         ::testing::Values(Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space),
+                         [](const auto& info) {
+                             return std::string(info.param == Qt::Key_Space   ? "Space"
+                                                : info.param == Qt::Key_Enter ? "Enter"
+                                                                              : "Return");
+                         });
+
+TEST_F(MenuWindowTest, AScreenReaderPressesALink) {
+    UrlCatcher catcher;
+    MenuWindow* menu = open();
+    QAccessibleInterface* link =
+        QAccessible::queryAccessibleInterface(control<QLabel>(menu, "lblMail"));
+    ASSERT_NE(link->actionInterface(), nullptr);
+    EXPECT_TRUE(link->state().focusable);
+
+    link->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+
+    EXPECT_EQ(catcher.opened, QList<QUrl>{QUrl(QStringLiteral("mailto:") + ContactMail)});
+    EXPECT_EQ(menu->focusWidget(), text1(menu));
 }
 
 } // namespace

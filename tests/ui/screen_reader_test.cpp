@@ -1,0 +1,56 @@
+// What a screen reader hears while a game runs. The toolkit passes changes on only while the
+// desktop's accessibility bus is up, so this runs on a real X server with that bus (see
+// CMakeLists.txt), not on the offscreen platform.
+#include "core/game.h"
+#include "platform/sound.h"
+#include "ui/game_window.h"
+
+#include <QAccessible>
+#include <QLabel>
+#include <QPointer>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace velmor {
+namespace {
+
+QObject* scoreLabel = nullptr;
+QStringList announcedScores;
+
+void NoteScoreAnnouncement(QAccessibleEvent* event) {
+    if (event->object() == scoreLabel && event->type() == QAccessible::NameChanged) {
+        announcedScores << event->accessibleInterface()->text(QAccessible::Name);
+    }
+}
+
+TEST(ScreenReaderTest, HearsEveryChangeOfTheScore) {
+    ASSERT_TRUE(QTest::qWaitFor([] { return QAccessible::isActive(); }, 10'000))
+        << "the accessibility bus did not come up";
+    GameState state;
+    // Ticks come only from the test.
+    state.TickInterval = 1'000'000;
+    SeededRandom random{3};
+    SoundPlayer sound;
+    QPointer<GameWindow> window = new GameWindow(state, random, sound);
+    scoreLabel = window->findChild<QLabel*>("Label3");
+    QTimer* timer1 = window->findChild<QTimer*>("Timer1");
+    const auto tick = [timer1] { QMetaObject::invokeMethod(timer1, "timeout"); };
+
+    const QAccessible::UpdateHandler before =
+        QAccessible::installUpdateHandler(NoteScoreAnnouncement);
+    for (int i = 0; i < 3; ++i) {
+        tick();
+    }
+    QTest::keyClick(window, Qt::Key_Down);
+    tick();
+    QAccessible::installUpdateHandler(before);
+
+    ASSERT_EQ(state.Score, 10);
+    ASSERT_FALSE(announcedScores.isEmpty());
+    EXPECT_EQ(announcedScores.last(), QStringLiteral("Pontos: 10"));
+    delete window.data();
+}
+
+} // namespace
+} // namespace velmor
