@@ -5,8 +5,11 @@ execute_process(COMMAND ${CMAKE_COMMAND} --install "${BUILD}" --prefix "${STAGE}
 if(NOT result EQUAL 0)
   message(FATAL_ERROR "install failed: ${result}")
 endif()
-foreach(file bin/velmor share/applications/velmor.desktop
-             share/icons/hicolor/16x16/apps/velmor.png share/icons/hicolor/32x32/apps/velmor.png)
+set(icons share/icons/hicolor/scalable/apps/${APP_ID}.svg)
+foreach(size 16 22 24 32 48 64 128 256)
+  list(APPEND icons share/icons/hicolor/${size}x${size}/apps/${APP_ID}.png)
+endforeach()
+foreach(file bin/velmor share/applications/velmor.desktop ${icons})
   if(NOT EXISTS "${STAGE}/${file}")
     message(FATAL_ERROR "not installed: ${file}")
   endif()
