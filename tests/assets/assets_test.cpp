@@ -5,7 +5,9 @@
 #include <QCryptographicHash>
 #include <QFile>
 #include <QImage>
+#include <QPainter>
 #include <QRect>
+#include <QSvgRenderer>
 #include <QXmlStreamReader>
 
 #include <gtest/gtest.h>
@@ -248,6 +250,29 @@ TEST(ScalableIcon, IsAnSvgDocumentOfTheDrawingsShapes) {
     for (QRgb colour : IconPalette)
         palette.insert(QColor(colour).name());
     EXPECT_TRUE(std::includes(palette.begin(), palette.end(), colours.begin(), colours.end()));
+}
+
+TEST(ScalableIcon, ShowsWhatTheLargestIconShows) {
+    QSvgRenderer renderer(velmor::drawIconSvg());
+    ASSERT_TRUE(renderer.isValid());
+    QImage shown(256, 256, QImage::Format_ARGB32_Premultiplied);
+    shown.fill(Qt::transparent);
+    QPainter painter(&shown);
+    renderer.render(&painter);
+    painter.end();
+    shown = shown.convertToFormat(QImage::Format_ARGB32);
+    const QImage drawn = velmor::drawIcon(256);
+    // Only the edges' smoothing may differ a little.
+    int differing = 0;
+    for (int y = 0; y < 256; ++y) {
+        for (int x = 0; x < 256; ++x) {
+            const QRgb a = shown.pixel(x, y), b = drawn.pixel(x, y);
+            differing +=
+                std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                          std::abs(qBlue(a) - qBlue(b)), std::abs(qAlpha(a) - qAlpha(b))}) > 32;
+        }
+    }
+    EXPECT_LT(differing, 256 * 256 / 200);
 }
 
 struct SoundCase {
