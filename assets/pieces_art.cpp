@@ -166,8 +166,8 @@ QImage drawPiecesPicture(double scale) {
         drawPiece(painter, piece, scale);
     painter.end();
 
-    // Kept as an 8-bit palette picture; a stray colour (say from a smoothed edge) fails the build
-    // instead of being quietly matched to the nearest entry.
+    // Kept as an 8-bit palette picture; a stray colour (say from a smoothed edge) leaves no picture
+    // at all, which the tests catch, instead of being quietly matched to the nearest entry.
     QList<QRgb> palette{Background, Edge};
     for (const Piece& piece : pieces)
         palette << piece.colour;
