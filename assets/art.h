@@ -1,34 +1,23 @@
 #pragma once
 
+#include <QByteArray>
 #include <QImage>
-
-#include <cstdint>
-#include <string>
-#include <vector>
 
 namespace velmor {
 
-// The program icon, drawn pixel by pixel for each size (32 and 16) so that the small one stays
-// readable rather than being a blurred copy of the large one.
+// The program icon, size x size pixels on transparency: hand-set pixels at 16, 22, 24 and 32, the
+// scalable drawing at any other size.
 QImage drawIcon(int size);
 
-// The menu window's picture: three pieces as 3-D blocks on grey, in five exact colours.
-// Null if a stray colour crept in.
-QImage drawPiecesPicture();
+// The same icon as a scalable SVG document.
+QByteArray drawIconSvg();
 
-// The menu window's title: "Velmor" in checkered block letters with a blue extrusion.
-// Null when its font, Liberation Serif, is not installed.
-QImage drawTitle();
+// The menu window's picture: three pieces as 3-D blocks on grey, in five exact colours, drawn
+// `scale` device pixels to each of its 253 x 160 pixels. Null if a stray colour crept in.
+QImage drawPiecesPicture(double scale);
 
-struct Sound {
-    int sampleRate;
-    std::vector<std::int16_t> samples;
-};
-
-Sound makeRowSound();
-Sound makeGameOverSound();
-
-// 16-bit PCM mono WAV.
-bool writeWav(const std::string& path, const Sound& sound);
+// The menu window's title: "Velmor" in checkered block letters with a blue extrusion, 257 x 137
+// pixels drawn at `scale`. Null when its font, Liberation Serif, is not installed.
+QImage drawTitle(double scale);
 
 } // namespace velmor

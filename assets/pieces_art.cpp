@@ -1,4 +1,4 @@
-#include "art.h"
+#include "assets/art.h"
 
 #include <QPainter>
 #include <QPolygonF>
@@ -129,10 +129,18 @@ QTransform fitIntoBox(const std::vector<Face>& faces, const QRect& box) {
     return transform;
 }
 
-void drawPiece(QPainter& painter, const Piece& piece) {
+// The edges stay as thin as one pixel of the picture, in whole device pixels, so that they stay
+// sharp.
+QPen edgePen(double scale) {
+    QPen pen(QColor(Edge), std::max(1.0, std::round(scale)));
+    pen.setCosmetic(true);
+    return pen;
+}
+
+void drawPiece(QPainter& painter, const Piece& piece, double scale) {
     const std::vector<Face> faces = visibleFaces(piece);
-    const QTransform toPicture = fitIntoBox(faces, piece.box);
-    painter.setPen(QPen(QColor(Edge), 0));
+    const QTransform toPicture = fitIntoBox(faces, piece.box) * QTransform::fromScale(scale, scale);
+    painter.setPen(edgePen(scale));
     painter.setBrush(QColor(piece.colour));
     for (const Face& face : faces) {
         QPolygonF outline;
@@ -144,28 +152,30 @@ void drawPiece(QPainter& painter, const Piece& piece) {
 
 } // namespace
 
-QImage drawPiecesPicture() {
+QImage drawPiecesPicture(double scale) {
     // A T at the upper left, a bar of four slanting up at the upper right, a zig-zag below.
     const std::array<Piece, 3> pieces = {{
         {{{0, 1}, {1, 1}, {2, 1}, {1, 0}}, qRgb(255, 0, 255), 0, QRect(10, 21, 92, 83)},
         {{{0, 0}, {1, 0}, {2, 0}, {3, 0}}, qRgb(0, 128, 128), 22, QRect(132, 14, 113, 52)},
         {{{0, 1}, {1, 1}, {1, 0}, {2, 0}}, qRgb(0, 191, 247), 20, QRect(106, 80, 103, 68)},
     }};
-    QImage image(253, 160, QImage::Format_RGB32);
+    QImage image(int(std::ceil(253 * scale)), int(std::ceil(160 * scale)), QImage::Format_RGB32);
     image.fill(Background);
     QPainter painter(&image);
     for (const Piece& piece : pieces)
-        drawPiece(painter, piece);
+        drawPiece(painter, piece, scale);
     painter.end();
 
-    // Kept as an 8-bit palette picture; a stray colour (say from a smoothed edge) fails the build
-    // instead of being quietly matched to the nearest entry.
+    // Kept as an 8-bit palette picture; a stray colour (say from a smoothed edge) leaves no picture
+    // at all, which the tests catch, instead of being quietly matched to the nearest entry.
     QList<QRgb> palette{Background, Edge};
     for (const Piece& piece : pieces)
         palette << piece.colour;
-    const QImage indexed =
-        image.convertToFormat(QImage::Format_Indexed8, palette, Qt::ThresholdDither);
-    return indexed.convertToFormat(QImage::Format_RGB32) == image ? indexed : QImage();
+    QImage indexed = image.convertToFormat(QImage::Format_Indexed8, palette, Qt::ThresholdDither);
+    if (indexed.convertToFormat(QImage::Format_RGB32) != image)
+        return {};
+    indexed.setDevicePixelRatio(scale);
+    return indexed;
 }
 
 } // namespace velmor

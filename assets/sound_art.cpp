@@ -1,4 +1,4 @@
-#include "art.h"
+#include "assets/sound_art.h"
 
 #include <algorithm>
 #include <cmath>

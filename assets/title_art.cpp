@@ -1,4 +1,4 @@
-#include "art.h"
+#include "assets/art.h"
 
 #include <QFont>
 #include <QFontDatabase>
@@ -18,30 +18,33 @@ constexpr int Height = 137;
 constexpr int Depth = 6;       // extrusion, in pixels to the left and down
 constexpr int Margin = 2;      // clear columns right of the last letter, so its flag is seen whole
 constexpr double Growth = 0.9; // the word's right end is 1 + Growth times the size of its start
-constexpr double MaxStep = 1;  // longest straight piece of an outline before the warp, in px
+constexpr double MaxStep = 1;  // longest straight piece of an outline before the warp, in device px
 
 const QColor Gold(255, 204, 0);
 const QColor Green(0, 128, 0);
 const QColor Blue(0, 0, 153);
 
-QBrush checker() {
-    QImage tile(4, 4, QImage::Format_RGB32);
-    for (int y = 0; y < 4; ++y) {
-        for (int x = 0; x < 4; ++x)
-            tile.setPixelColor(x, y, (x / 2 + y / 2) % 2 == 0 ? Gold : Green);
+// Square cells two pixels of the title wide, rounded to whole device pixels so that every cell
+// has the same size.
+QBrush checker(double scale) {
+    const int cell = std::max(1, int(std::lround(2 * scale)));
+    QImage tile(2 * cell, 2 * cell, QImage::Format_RGB32);
+    for (int y = 0; y < tile.height(); ++y) {
+        for (int x = 0; x < tile.width(); ++x)
+            tile.setPixelColor(x, y, (x / cell + y / cell) % 2 == 0 ? Gold : Green);
     }
     return QBrush(tile);
 }
 
 // The outline as polygons whose corners lie close enough together to be bent smoothly.
-QList<QPolygonF> finePolygons(const QPainterPath& path) {
+QList<QPolygonF> finePolygons(const QPainterPath& path, double maxStep) {
     QList<QPolygonF> result;
     for (const QPolygonF& polygon : path.toSubpathPolygons()) {
         QPolygonF fine;
         for (qsizetype i = 0; i + 1 < polygon.size(); ++i) {
             const QPointF a = polygon[i];
             const QPointF b = polygon[i + 1];
-            const int steps = std::max(1, int(QLineF(a, b).length() / MaxStep));
+            const int steps = std::max(1, int(QLineF(a, b).length() / maxStep));
             for (int s = 0; s < steps; ++s)
                 fine << a + (b - a) * (double(s) / steps);
         }
@@ -66,7 +69,7 @@ double reach(double across) {
 // The word stands on the bottom of the picture and grows from left to right, the tallest point just
 // reaching the top. The last letter is grown as a whole, by the growth at its middle, so that the
 // r's flag keeps its shape rather than being drawn out into a spike.
-QPainterPath warpedWord(const QString& word, const QFont& font) {
+QPainterPath warpedWord(const QString& word, const QFont& font, double scale) {
     QPainterPath natural;
     natural.addText(0, 0, font, word); // baseline at y = 0, letters above it
     QPainterPath last;
@@ -80,7 +83,7 @@ QPainterPath warpedWord(const QString& word, const QFont& font) {
         const double grown = std::min(across, lastMiddle);
         return reach(grown) + growth(grown) * (across - grown);
     };
-    QList<QPolygonF> polygons = finePolygons(natural);
+    QList<QPolygonF> polygons = finePolygons(natural, MaxStep / scale);
 
     double tallest = 0;
     for (QPolygonF& polygon : polygons) {
@@ -104,7 +107,7 @@ QPainterPath warpedWord(const QString& word, const QFont& font) {
 
 } // namespace
 
-QImage drawTitle() {
+QImage drawTitle(double scale) {
     QFont font("Liberation Serif");
     font.setBold(true);
     font.setPixelSize(100);
@@ -115,17 +118,22 @@ QImage drawTitle() {
     if (!QFontDatabase::families().contains(font.family()))
         return {};
     const QString word = "Velmor";
-    const QPainterPath face = warpedWord(word, font);
+    // Drawn in device pixels, so that the extrusion and the checker keep whole pixels.
+    const QPainterPath face =
+        QTransform::fromScale(scale, scale).map(warpedWord(word, font, scale));
 
-    QImage image(Width, Height, QImage::Format_ARGB32);
+    QImage image(int(std::ceil(Width * scale)), int(std::ceil(Height * scale)),
+                 QImage::Format_ARGB32);
     image.fill(Qt::transparent);
     QPainter painter(&image);
     painter.setPen(Qt::NoPen);
     painter.setBrush(Blue);
-    for (int step = 1; step <= Depth; ++step)
+    for (int step = 1; step <= std::lround(Depth * scale); ++step)
         painter.drawPath(face.translated(-step, step));
-    painter.setBrush(checker());
+    painter.setBrush(checker(scale));
     painter.drawPath(face);
+    painter.end();
+    image.setDevicePixelRatio(scale);
     return image;
 }
 

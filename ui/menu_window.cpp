@@ -1,5 +1,6 @@
 #include "ui/menu_window.h"
 
+#include "assets/art.h"
 #include "core/game.h"
 #include "platform/message_box.h"
 #include "platform/shell_open.h"
@@ -7,6 +8,7 @@
 #include "scores/windows1252.h"
 #include "ui/accessibility.h"
 #include "ui/contact_link.h"
+#include "ui/drawn_picture.h"
 #include "ui/layout_font.h"
 #include "ui/program_icon.h"
 #include "ui/settings.h"
@@ -120,12 +122,12 @@ void MenuWindow::buildControls() {
     auto* image1 = new QLabel(this);
     Place(image1, "Image1", 16, 8, 253, 160);
     image1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    image1->setPixmap(QPixmap(QStringLiteral(":/assets/pieces.png")));
+    ShowDrawnPicture(image1, drawPiecesPicture);
 
     auto* msWordArt1 = new QLabel(this);
     Place(msWordArt1, "MSWordArt1", 288, 8, 257, 137);
     msWordArt1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    msWordArt1->setPixmap(QPixmap(QStringLiteral(":/assets/title.png")));
+    ShowDrawnPicture(msWordArt1, drawTitle);
 
     // The three labels size themselves to their texts from their top-left corners.
     auto* label1 = new QLabel(QString::fromUtf8(CreditLine), this);

@@ -1,11 +1,14 @@
 #include "ui/program_icon.h"
 
+#include <QDir>
+
 namespace velmor {
 
 QIcon ProgramIcon() {
     QIcon icon;
-    icon.addFile(QStringLiteral(":/assets/icon-32.png"));
-    icon.addFile(QStringLiteral(":/assets/icon-16.png"));
+    for (const QString& file :
+         QDir(QStringLiteral(":/assets"), QStringLiteral("icon-*.png")).entryList())
+        icon.addFile(QStringLiteral(":/assets/") + file);
     return icon;
 }
 

@@ -1,42 +1,26 @@
-// The bundled pictures and sounds, read back the way the program reads them.
+// The drawn pictures and the bundled icons and sounds, read back the way the program reads them.
+#include "assets/art.h"
+
+#include <QColor>
+#include <QCryptographicHash>
 #include <QFile>
 #include <QImage>
+#include <QPainter>
 #include <QRect>
+#include <QSvgRenderer>
+#include <QXmlStreamReader>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <map>
 #include <ostream>
 #include <set>
 #include <string>
 
 namespace {
-
-struct PictureCase {
-    const char* name;
-    const char* path;
-    int width;
-    int height;
-};
-
-void PrintTo(const PictureCase& c, std::ostream* os) {
-    *os << c.name;
-}
-
-class Pictures : public testing::TestWithParam<PictureCase> {};
-
-TEST_P(Pictures, HaveTheirSize) {
-    const QImage image(GetParam().path);
-    ASSERT_FALSE(image.isNull());
-    EXPECT_EQ(image.size(), QSize(GetParam().width, GetParam().height));
-}
-
-INSTANTIATE_TEST_SUITE_P(Bundled, Pictures,
-                         testing::Values(PictureCase{"Icon32", ":/assets/icon-32.png", 32, 32},
-                                         PictureCase{"Icon16", ":/assets/icon-16.png", 16, 16},
-                                         PictureCase{"Pieces", ":/assets/pieces.png", 253, 160},
-                                         PictureCase{"Title", ":/assets/title.png", 257, 137}),
-                         [](const auto& info) { return std::string(info.param.name); });
 
 QRect boundsOf(const QImage& image, QRgb colour) {
     QRect bounds;
@@ -58,47 +42,237 @@ std::set<QRgb> coloursOf(const QImage& image) {
     return colours;
 }
 
-bool near(const QRect& actual, const QRect& expected) {
-    constexpr int Slack = 4;
-    return std::abs(actual.left() - expected.left()) <= Slack &&
-           std::abs(actual.top() - expected.top()) <= Slack &&
-           std::abs(actual.right() - expected.right()) <= Slack &&
-           std::abs(actual.bottom() - expected.bottom()) <= Slack;
+// A digest of the pixels, pinning a picture that must not change by a single pixel.
+QByteArray digestOf(const QImage& image) {
+    const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
+    return QCryptographicHash::hash(QByteArrayView(argb.constBits(), argb.sizeInBytes()),
+                                    QCryptographicHash::Sha1)
+        .toHex();
 }
 
-TEST(PiecesPicture, HoldsOnlyGreyBlackAndThePiecesInTheirPlaces) {
-    const QImage picture(":/assets/pieces.png");
-    const QRgb grey = qRgb(192, 192, 192), black = qRgb(0, 0, 0);
-    const QRgb magenta = qRgb(255, 0, 255), teal = qRgb(0, 128, 128), lightBlue = qRgb(0, 191, 247);
-    EXPECT_EQ(coloursOf(picture), (std::set<QRgb>{grey, black, magenta, teal, lightBlue}));
-    EXPECT_EQ(picture.pixel(0, 0), grey);
-    EXPECT_PRED2(near, boundsOf(picture, magenta), QRect(QPoint(10, 21), QPoint(101, 103)));
-    EXPECT_PRED2(near, boundsOf(picture, teal), QRect(QPoint(132, 14), QPoint(244, 65)));
-    EXPECT_PRED2(near, boundsOf(picture, lightBlue), QRect(QPoint(106, 80), QPoint(208, 147)));
-}
-
-TEST(Title, IsCheckeredGoldAndGreenWithBlueDepthOnNothing) {
-    const QImage title = QImage(":/assets/title.png").convertToFormat(QImage::Format_ARGB32);
-    const QRgb none = qRgba(0, 0, 0, 0), gold = qRgb(255, 204, 0), green = qRgb(0, 128, 0);
-    const QRgb blue = qRgb(0, 0, 153);
-    EXPECT_EQ(coloursOf(title), (std::set<QRgb>{none, gold, green, blue}));
-    EXPECT_EQ(title.pixel(0, 0), none);
-    // The last letter reaches from the top of the box to its bottom.
-    EXPECT_EQ(boundsOf(title, gold).top(), 0);
-    EXPECT_EQ(boundsOf(title, blue).bottom(), title.height() - 1);
-    // The last letter's flag stands two columns clear of the right edge.
-    EXPECT_LT((boundsOf(title, gold) | boundsOf(title, green)).right(), title.width() - 2);
-}
-
-TEST(Icon, IsRedDynamiteOnTransparencyInAtMostSixteenColours) {
-    for (const char* path : {":/assets/icon-32.png", ":/assets/icon-16.png"}) {
-        const QImage icon = QImage(path).convertToFormat(QImage::Format_ARGB32);
-        const std::set<QRgb> colours = coloursOf(icon);
-        EXPECT_LE(colours.size(), 16u) << path;
-        EXPECT_EQ(qAlpha(icon.pixel(icon.width() - 1, 0)), 0) << path;
-        EXPECT_TRUE(colours.contains(qRgb(0, 0, 0))) << path;
-        EXPECT_TRUE(colours.contains(qRgb(224, 0, 0))) << path;
+// How many of the aligned n x n blocks hold more than one colour: none in a picture that was
+// drawn n times smaller and enlarged.
+int mixedBlocks(const QImage& image, int n) {
+    int mixed = 0;
+    for (int y = 0; y + n <= image.height(); y += n) {
+        for (int x = 0; x + n <= image.width(); x += n) {
+            const QImage block = image.copy(x, y, n, n);
+            mixed += coloursOf(block).size() > 1;
+        }
     }
+    return mixed;
+}
+
+// The pixels from `first` to `last` of the picture, at `scale`.
+QRect scaled(QPoint first, QPoint last, double scale) {
+    return QRect((QPointF(first) * scale).toPoint(), (QPointF(last) * scale).toPoint());
+}
+
+bool near(const QRect& actual, const QRect& expected, int slack) {
+    return std::abs(actual.left() - expected.left()) <= slack &&
+           std::abs(actual.top() - expected.top()) <= slack &&
+           std::abs(actual.right() - expected.right()) <= slack &&
+           std::abs(actual.bottom() - expected.bottom()) <= slack;
+}
+
+const QRgb Grey = qRgb(192, 192, 192), Black = qRgb(0, 0, 0);
+const QRgb Magenta = qRgb(255, 0, 255), Teal = qRgb(0, 128, 128), LightBlue = qRgb(0, 191, 247);
+const QRgb None = qRgba(0, 0, 0, 0), Gold = qRgb(255, 204, 0), Green = qRgb(0, 128, 0);
+const QRgb Blue = qRgb(0, 0, 153);
+
+TEST(PiecesPicture, AtItsOwnSizeIsTheSameToTheLastPixel) {
+    EXPECT_EQ(digestOf(velmor::drawPiecesPicture(1)), "360bdcc26f21a3c78efd2607d81425420180cbb3");
+}
+
+TEST(Title, AtItsOwnSizeIsTheSameToTheLastPixel) {
+    EXPECT_EQ(digestOf(velmor::drawTitle(1)), "b673224ae904d9a9a531b615056ee8fc2d9936a1");
+}
+
+// The screen scales the windows are drawn at: whole, fractional, and the largest.
+class AtScale : public testing::TestWithParam<double> {};
+
+TEST_P(AtScale, PiecesPictureHoldsOnlyGreyBlackAndThePiecesInTheirPlaces) {
+    const double scale = GetParam();
+    const QImage picture = velmor::drawPiecesPicture(scale).convertToFormat(QImage::Format_RGB32);
+    ASSERT_FALSE(picture.isNull());
+    EXPECT_EQ(picture.size(), QSize(std::ceil(253 * scale), std::ceil(160 * scale)));
+    EXPECT_EQ(picture.devicePixelRatio(), scale);
+    EXPECT_EQ(coloursOf(picture), (std::set<QRgb>{Grey, Black, Magenta, Teal, LightBlue}));
+    EXPECT_EQ(picture.pixel(0, 0), Grey);
+    const int slack = int(4 * scale);
+    EXPECT_PRED3(near, boundsOf(picture, Magenta), scaled({10, 21}, {101, 103}, scale), slack);
+    EXPECT_PRED3(near, boundsOf(picture, Teal), scaled({132, 14}, {244, 65}, scale), slack);
+    EXPECT_PRED3(near, boundsOf(picture, LightBlue), scaled({106, 80}, {208, 147}, scale), slack);
+}
+
+TEST_P(AtScale, TitleIsCheckeredGoldAndGreenInSquareCellsWithBlueDepthOnNothing) {
+    const double scale = GetParam();
+    const QImage title = velmor::drawTitle(scale).convertToFormat(QImage::Format_ARGB32);
+    ASSERT_FALSE(title.isNull());
+    EXPECT_EQ(title.size(), QSize(std::ceil(257 * scale), std::ceil(137 * scale)));
+    EXPECT_EQ(title.devicePixelRatio(), scale);
+    EXPECT_EQ(coloursOf(title), (std::set<QRgb>{None, Gold, Green, Blue}));
+    EXPECT_EQ(title.pixel(0, 0), None);
+    // Cells two pixels of the title wide, in whole device pixels, counted from its corner.
+    const int cell = std::lround(2 * scale);
+    int wrong = 0;
+    for (int y = 0; y < title.height(); ++y) {
+        for (int x = 0; x < title.width(); ++x) {
+            const QRgb colour = title.pixel(x, y);
+            if (colour == Gold || colour == Green)
+                wrong += colour != ((x / cell + y / cell) % 2 == 0 ? Gold : Green);
+        }
+    }
+    EXPECT_EQ(wrong, 0);
+    // The last letter reaches from the top of the box to its bottom.
+    EXPECT_EQ(boundsOf(title, Gold).top(), 0);
+    EXPECT_GE(boundsOf(title, Blue).bottom(), title.height() - 2);
+    // The last letter's flag stands two columns clear of the right edge.
+    EXPECT_LT((boundsOf(title, Gold) | boundsOf(title, Green)).right(),
+              title.width() - int(2 * scale));
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, AtScale, testing::Values(1.0, 1.25, 1.5, 2.0, 3.0),
+                         [](const auto& info) {
+                             return std::to_string(int(info.param * 100)) + "Percent";
+                         });
+
+class AtWholeScale : public testing::TestWithParam<int> {};
+
+// Slanted edges step one device pixel at a time: about every other block along an edge is
+// crossed by it, where an enlarged picture would step a whole block at a time.
+TEST_P(AtWholeScale, PiecesPictureIsDrawnAtItsSizeNotEnlarged) {
+    const int scale = GetParam();
+    const QImage picture = velmor::drawPiecesPicture(scale).convertToFormat(QImage::Format_RGB32);
+    const QImage own = velmor::drawPiecesPicture(1).convertToFormat(QImage::Format_RGB32);
+    const QImage edges = own.createMaskFromColor(Black, Qt::MaskOutColor);
+    int edgePixels = 0;
+    for (int y = 0; y < edges.height(); ++y) {
+        for (int x = 0; x < edges.width(); ++x)
+            edgePixels += edges.pixelIndex(x, y) == 0;
+    }
+    EXPECT_GT(mixedBlocks(picture, scale), edgePixels / 4);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, AtWholeScale, testing::Values(2, 3),
+                         [](const auto& info) { return std::to_string(info.param) + "x"; });
+
+// The icon as bundled and installed, at every size the desktop asks for.
+class IconFile : public testing::TestWithParam<int> {
+protected:
+    QImage icon() const {
+        const QString path = QStringLiteral(":/assets/icon-%1.png").arg(GetParam());
+        return QImage(path).convertToFormat(QImage::Format_ARGB32);
+    }
+};
+
+class Icon : public IconFile {};
+
+TEST_P(Icon, IsRedDynamiteWithABlackOutlineOnTransparency) {
+    const QImage image = icon();
+    ASSERT_EQ(image.size(), QSize(GetParam(), GetParam()));
+    const std::set<QRgb> colours = coloursOf(image);
+    EXPECT_TRUE(colours.contains(Black));
+    EXPECT_TRUE(colours.contains(qRgb(224, 0, 0)));
+    // The upper right and lower left corners are clear; the fuse burns at the upper left.
+    EXPECT_EQ(qAlpha(image.pixel(image.width() - 1, 0)), 0);
+    EXPECT_EQ(qAlpha(image.pixel(0, image.height() - 1)), 0);
+    EXPECT_GT(qAlpha(image.pixel(image.width() * 3 / 20, image.height() * 3 / 20)), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, Icon, testing::Values(16, 22, 24, 32, 48, 64, 128, 256));
+
+const std::set<QRgb> IconPalette = {qRgba(0, 0, 0, 0),  qRgb(0, 0, 0),       qRgb(224, 0, 0),
+                                    qRgb(255, 104, 88), qRgb(128, 0, 0),     qRgb(232, 200, 144),
+                                    qRgb(96, 64, 32),   qRgb(128, 128, 128), qRgb(255, 255, 0),
+                                    qRgb(255, 255, 255)};
+
+class SmallIcon : public IconFile {};
+
+TEST_P(SmallIcon, IsSetPixelByPixelInTheIconsColours) {
+    const std::set<QRgb> colours = coloursOf(icon());
+    EXPECT_TRUE(
+        std::includes(IconPalette.begin(), IconPalette.end(), colours.begin(), colours.end()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, SmallIcon, testing::Values(16, 22, 24, 32));
+
+// Partly covered pixels lie only along the shapes' edges: a band about one pixel wide when the
+// icon is drawn at its size, as wide as the enlargement when a smaller one is enlarged.
+int partlyCovered(const QImage& image) {
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x)
+            count += qAlpha(image.pixel(x, y)) > 0 && qAlpha(image.pixel(x, y)) < 255;
+    }
+    return count;
+}
+
+class LargeIcon : public IconFile {};
+
+TEST_P(LargeIcon, IsDrawnAtItsSizeNotEnlarged) {
+    const QImage image = icon();
+    const QImage enlarged =
+        QImage(":/assets/icon-32.png")
+            .convertToFormat(QImage::Format_ARGB32)
+            .scaled(image.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    EXPECT_GT(partlyCovered(image), 0);
+    EXPECT_LT(partlyCovered(image), partlyCovered(enlarged) * 9 / 10);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, LargeIcon, testing::Values(48, 64, 128, 256));
+
+// The scalable icon is the same drawing as the large ones: the same shapes in the same colours.
+TEST(ScalableIcon, IsAnSvgDocumentOfTheDrawingsShapes) {
+    QXmlStreamReader svg(velmor::drawIconSvg());
+    std::map<QString, int> elements;
+    std::set<QString> colours;
+    while (!svg.atEnd()) {
+        if (svg.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        if (elements.empty()) {
+            EXPECT_EQ(svg.name(), u"svg");
+            EXPECT_EQ(svg.namespaceUri(), u"http://www.w3.org/2000/svg");
+            EXPECT_EQ(svg.attributes().value("viewBox"), u"0 0 32 32");
+        }
+        ++elements[svg.name().toString()];
+        for (const char* paint : {"fill", "stroke"}) {
+            if (svg.attributes().hasAttribute(paint))
+                colours.insert(svg.attributes().value(paint).toString());
+        }
+    }
+    EXPECT_FALSE(svg.hasError()) << svg.errorString().toStdString();
+    EXPECT_EQ(elements["svg"], 1);
+    EXPECT_GE(elements["polygon"], 5);
+    EXPECT_GE(elements["polyline"], 1);
+    EXPECT_GE(elements["circle"], 1);
+    std::set<QString> palette = {"none"};
+    for (QRgb colour : IconPalette)
+        palette.insert(QColor(colour).name());
+    EXPECT_TRUE(std::includes(palette.begin(), palette.end(), colours.begin(), colours.end()));
+}
+
+TEST(ScalableIcon, ShowsWhatTheLargestIconShows) {
+    QSvgRenderer renderer(velmor::drawIconSvg());
+    ASSERT_TRUE(renderer.isValid());
+    QImage shown(256, 256, QImage::Format_ARGB32_Premultiplied);
+    shown.fill(Qt::transparent);
+    QPainter painter(&shown);
+    renderer.render(&painter);
+    painter.end();
+    shown = shown.convertToFormat(QImage::Format_ARGB32);
+    const QImage drawn = velmor::drawIcon(256);
+    // Only the edges' smoothing may differ a little.
+    int differing = 0;
+    for (int y = 0; y < 256; ++y) {
+        for (int x = 0; x < 256; ++x) {
+            const QRgb a = shown.pixel(x, y), b = drawn.pixel(x, y);
+            differing +=
+                std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                          std::abs(qBlue(a) - qBlue(b)), std::abs(qAlpha(a) - qAlpha(b))}) > 32;
+        }
+    }
+    EXPECT_LT(differing, 256 * 256 / 200);
 }
 
 struct SoundCase {
