@@ -1,13 +1,17 @@
 BUILD := build
 JOBS := $(shell nproc)
 
-.PHONY: run test build deps format
+.PHONY: run test build deps format bench
 
 run: build
 	$(BUILD)/app/velmor
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j$(JOBS)
+
+# The game's start-up, memory, CPU, tick period and exit against a bare window's, on Xvfb.
+bench: build
+	/usr/bin/python3 bench/run_bench.py $(BUILD)
 
 build: deps
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release
