@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QLibrary>
 #include <QTemporaryFile>
 
 #include <canberra.h>
@@ -14,15 +15,54 @@ namespace {
 // Every sound of the game plays under this one id, so cancelling it stops whichever plays.
 constexpr std::uint32_t GameSound = 1;
 
+template <typename Function> Function Resolve(QLibrary& library, const char* name) {
+    return reinterpret_cast<Function>(library.resolve(name));
+}
+
 } // namespace
 
-SoundPlayer::SoundPlayer() = default;
-
-SoundPlayer::~SoundPlayer() {
-    if (m_context) {
-        ca_context_destroy(m_context);
+// The desktop's event-sound library, loaded at run time; it opens its audio backend itself at
+// the first sound.
+class SoundPlayer::Library {
+public:
+    // Null where the library is missing.
+    static std::unique_ptr<Library> open() {
+        QLibrary library(QStringLiteral("canberra"), 0);
+        auto opened = std::make_unique<Library>();
+        opened->m_create = Resolve<decltype(&ca_context_create)>(library, "ca_context_create");
+        opened->m_destroy = Resolve<decltype(&ca_context_destroy)>(library, "ca_context_destroy");
+        opened->m_cancel = Resolve<decltype(&ca_context_cancel)>(library, "ca_context_cancel");
+        opened->m_play = Resolve<decltype(&ca_context_play)>(library, "ca_context_play");
+        if (!opened->m_create || !opened->m_destroy || !opened->m_cancel || !opened->m_play ||
+            opened->m_create(&opened->m_context) != CA_SUCCESS) {
+            return nullptr;
+        }
+        return opened;
     }
-}
+
+    ~Library() {
+        if (m_context) {
+            m_destroy(m_context);
+        }
+    }
+
+    // The library checks and opens the file at once, and plays it on a thread of its own.
+    bool play(const QByteArray& path) {
+        m_cancel(m_context, GameSound);
+        return m_play(m_context, GameSound, CA_PROP_MEDIA_FILENAME, path.constData(), nullptr) ==
+               CA_SUCCESS;
+    }
+
+private:
+    ca_context* m_context = nullptr;
+    decltype(&ca_context_create) m_create = nullptr;
+    decltype(&ca_context_destroy) m_destroy = nullptr;
+    decltype(&ca_context_cancel) m_cancel = nullptr;
+    decltype(&ca_context_play) m_play = nullptr;
+};
+
+SoundPlayer::SoundPlayer() = default;
+SoundPlayer::~SoundPlayer() = default;
 
 void SoundPlayer::play(std::string_view fileName) {
     const QString path =
@@ -43,18 +83,11 @@ QString SoundPlayer::fileOnDisk(const QString& found) {
     return copy ? copy->fileName() : QString();
 }
 
-// The library checks and opens the file at once, and plays it on a thread of its own.
 bool SoundPlayer::startPlaying(const QString& path) {
-    if (!m_context) {
-        if (ca_context_create(&m_context) != CA_SUCCESS) {
-            m_context = nullptr;
-            return false;
-        }
-        ca_context_change_props(m_context, CA_PROP_APPLICATION_NAME, "Velmor", nullptr);
+    if (!m_library) {
+        m_library = Library::open();
     }
-    ca_context_cancel(m_context, GameSound);
-    return ca_context_play(m_context, GameSound, CA_PROP_MEDIA_FILENAME,
-                           QFile::encodeName(path).constData(), nullptr) == CA_SUCCESS;
+    return m_library && m_library->play(QFile::encodeName(path));
 }
 
 QString FindSound(const QString& fileName) {

@@ -7,7 +7,6 @@
 #include <string_view>
 
 class QTemporaryFile;
-struct ca_context;
 
 namespace velmor {
 
@@ -25,11 +24,14 @@ public:
     void play(std::string_view fileName);
 
 private:
+    class Library;
+
     QString fileOnDisk(const QString& found);
     bool startPlaying(const QString& path);
 
-    // Made on the first sound, so a game that removes no row never loads an audio backend.
-    ca_context* m_context = nullptr;
+    // Opened on the first sound, so a run that plays none never loads the library or an audio
+    // backend.
+    std::unique_ptr<Library> m_library;
     // The sound library reads files only: copies of the bundled sounds, made on first use and
     // removed with the player.
     std::map<QString, std::unique_ptr<QTemporaryFile>> m_copies;
