@@ -25,7 +25,7 @@ template <typename Function> Function Resolve(QLibrary& library, const char* nam
 // the first sound.
 class SoundPlayer::Library {
 public:
-    // Null where the library is missing.
+    // Null where the library is missing or cannot start.
     static std::unique_ptr<Library> open() {
         QLibrary library(QStringLiteral("canberra"), 0);
         auto opened = std::make_unique<Library>();
