@@ -1,7 +1,7 @@
 BUILD := build
 JOBS := $(shell nproc)
 
-.PHONY: run test build package deps format
+.PHONY: run test build package bench deps format
 
 run: build
 	$(BUILD)/app/velmor
@@ -12,6 +12,10 @@ test: build
 # The Debian package, build/velmor_<version>_<arch>.deb.
 package: build
 	cd $(BUILD) && cpack
+
+# The game's start-up, memory, CPU, tick period and exit against a bare window's, on Xvfb.
+bench: build
+	/usr/bin/python3 bench/run_bench.py $(BUILD)
 
 build: deps
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release

@@ -1,33 +1,45 @@
 #pragma once
 
 #include <QString>
-#include <QUrl>
 
+#include <map>
 #include <memory>
 #include <string_view>
 
-class QSoundEffect;
+class QTemporaryFile;
 
 namespace velmor {
 
-// Plays the game's sound files without waiting for them. A new sound stops the one playing.
+// Plays the game's sound files without waiting for them, through the desktop's event-sound
+// library. A new sound stops the one playing.
 class SoundPlayer {
 public:
     SoundPlayer();
     ~SoundPlayer();
+    SoundPlayer(const SoundPlayer&) = delete;
+    SoundPlayer& operator=(const SoundPlayer&) = delete;
 
     // Looks the file up in the current directory, then among the sounds bundled with the
-    // program; where neither has it, or no audio output exists, sounds the beep instead.
+    // program; where neither has it, or nothing can play it, sounds the beep instead.
     void play(std::string_view fileName);
 
 private:
-    // Made on the first sound, so a game that removes no row never loads the audio backend.
-    std::unique_ptr<QSoundEffect> m_effect;
+    class Library;
+
+    QString fileOnDisk(const QString& found);
+    bool startPlaying(const QString& path);
+
+    // Opened on the first sound, so a run that plays none never loads the library or an audio
+    // backend.
+    std::unique_ptr<Library> m_library;
+    // The sound library reads files only: copies of the bundled sounds, made on first use and
+    // removed with the player.
+    std::map<QString, std::unique_ptr<QTemporaryFile>> m_copies;
 };
 
-// Where a sound file is found: the current directory first, then the bundled copy; empty when
-// neither exists.
-QUrl FindSound(const QString& fileName);
+// Where a sound file is found: its path in the current directory first, then the bundled
+// copy's resource path; empty when neither exists.
+QString FindSound(const QString& fileName);
 
 // The system's short beep.
 void Beep();

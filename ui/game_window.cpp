@@ -49,6 +49,43 @@ void PaintSquare(QPainter& painter, const QRect& square, Color border, Color fil
     painter.fillRect(square.adjusted(1, 1, -1, -1), ToQColor(fill));
 }
 
+using SquarePlace = QRect (*)(int);
+constexpr std::size_t Shape1Size = decltype(GameState::Shape1)::size();
+constexpr std::size_t Shape3Size = decltype(GameState::Shape3)::size();
+
+// The chosen squares of a surface in index order, so a higher index lies in front. Every square
+// of a surface has the same border, so a square painted alone leaves the grid line that it
+// shares with a neighbour as it was.
+template <std::size_t N>
+void PaintSquares(QPainter& painter, const Surface<N>& surface, SquarePlace place,
+                  const std::bitset<N>& chosen) {
+    for (std::size_t i = 0; i < N; ++i) {
+        if (chosen.test(i)) {
+            PaintSquare(painter, place(static_cast<int>(i)), surface.border(i), surface.fill(i));
+        }
+    }
+}
+
+// The region that the chosen squares cover.
+template <std::size_t N> QRegion RegionOf(const std::bitset<N>& chosen, SquarePlace place) {
+    QRegion region;
+    for (std::size_t i = 0; i < N; ++i) {
+        if (chosen.test(i)) {
+            region += place(static_cast<int>(i));
+        }
+    }
+    return region;
+}
+
+// The squares that reach into a region.
+template <std::size_t N> std::bitset<N> SquaresIn(const QRegion& region, SquarePlace place) {
+    std::bitset<N> squares;
+    for (std::size_t i = 0; i < N; ++i) {
+        squares.set(i, region.intersects(place(static_cast<int>(i))));
+    }
+    return squares;
+}
+
 // Shape4, the red frame drawn over the edges of the score label; its inside shows through.
 class ScoreFrame final : public QWidget {
 public:
@@ -196,31 +233,37 @@ bool GameWindow::event(QEvent* event) {
     return QWidget::event(event);
 }
 
+// A paint of just the squares that the game changed paints those alone; any other (the first
+// showing, a part of the window uncovered) paints whatever its region touches.
+void GameWindow::paintEvent(QPaintEvent* event) {
+    QPainter painter(this);
+    const QRegion changed =
+        RegionOf(m_cellsToPaint, CellSquareRect) + RegionOf(m_previewToPaint, PreviewSquareRect);
+    if ((event->region() - changed).isEmpty()) {
+        PaintSquares(painter, m_state.Shape1, CellSquareRect, m_cellsToPaint);
+        PaintSquares(painter, m_state.Shape3, PreviewSquareRect, m_previewToPaint);
+    } else {
+        paintRegion(painter, event->region());
+    }
+    m_cellsToPaint.reset();
+    m_previewToPaint.reset();
+}
+
 // From the back to the front: the preview frame, the left wall, the cell squares in index
 // order, the right wall and the floor, the preview squares. The labels and the score frame are
 // child widgets and come after.
-void GameWindow::paintEvent(QPaintEvent* event) {
-    const QRegion& dirty = event->region();
-    QPainter painter(this);
+void GameWindow::paintRegion(QPainter& painter, const QRegion& dirty) {
     if (dirty.intersects(PreviewFrameRect)) {
         PaintRoundedFrame(painter, PreviewFrameRect, PreviewFrameWidth, Qt::black,
                           ToQColor(PreviewBlankColor));
     }
     painter.fillRect(LeftWallRect, Qt::black);
-    for (int k = 0; k < static_cast<int>(m_state.Shape1.size()); ++k) {
-        if (dirty.intersects(CellSquareRect(k))) {
-            PaintSquare(painter, CellSquareRect(k), m_state.Shape1.border(k),
-                        m_state.Shape1.fill(k));
-        }
-    }
+    PaintSquares(painter, m_state.Shape1, CellSquareRect,
+                 SquaresIn<Shape1Size>(dirty, CellSquareRect));
     painter.fillRect(RightWallRect, Qt::black);
     painter.fillRect(FloorRect, Qt::black);
-    for (int j = 0; j < static_cast<int>(m_state.Shape3.size()); ++j) {
-        if (dirty.intersects(PreviewSquareRect(j))) {
-            PaintSquare(painter, PreviewSquareRect(j), m_state.Shape3.border(j),
-                        m_state.Shape3.fill(j));
-        }
-    }
+    PaintSquares(painter, m_state.Shape3, PreviewSquareRect,
+                 SquaresIn<Shape3Size>(dirty, PreviewSquareRect));
 }
 
 void GameWindow::showEvent(QShowEvent* event) {
@@ -256,9 +299,11 @@ void GameWindow::keyDown(int keyCode) {
 
 void GameWindow::showChangedSquares() {
     for (const int k : m_state.Shape1.takeChanged()) {
+        m_cellsToPaint.set(static_cast<std::size_t>(k));
         update(CellSquareRect(k));
     }
     for (const int j : m_state.Shape3.takeChanged()) {
+        m_previewToPaint.set(static_cast<std::size_t>(j));
         update(PreviewSquareRect(j));
     }
 }

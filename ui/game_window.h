@@ -6,7 +6,10 @@
 
 #include <QWidget>
 
+#include <bitset>
+
 class QLabel;
+class QPainter;
 class QTimer;
 
 namespace velmor {
@@ -45,6 +48,7 @@ private:
     void timer1Timer();
     void keyDown(int keyCode);
     void showChangedSquares();
+    void paintRegion(QPainter& painter, const QRegion& dirty);
 
     void setTimerPeriod(int milliseconds) override;
     void playSound(std::string_view fileName) override;
@@ -59,6 +63,9 @@ private:
     QTimer* m_timer1 = nullptr;
     QLabel* m_label3 = nullptr;
     bool m_closingFromCode = false;
+    // The squares changed since the last paint: a paint of just these paints nothing else.
+    std::bitset<decltype(GameState::Shape1)::size()> m_cellsToPaint;
+    std::bitset<decltype(GameState::Shape3)::size()> m_previewToPaint;
 };
 
 } // namespace velmor

@@ -46,11 +46,11 @@ def control(out_dir):
     if fields["Package"] != "velmor" or fields["Section"] != "games":
         fail("the package is not velmor in section games")
     depends = {re.sub(r"\s*\(.*\)", "", d).strip() for d in fields["Depends"].split(",")}
-    for needed in ("fonts-liberation2", "libqt6widgets6", "libqt6multimedia6", "libc6"):
+    for needed in ("fonts-liberation2", "libqt6widgets6", "libc6"):
         if needed not in depends:
             fail(f"Depends lacks {needed}")
-    if fields["Recommends"] != "qt6-wayland":
-        fail("the Wayland platform plugin is not recommended")
+    if fields["Recommends"] != "qt6-wayland, libcanberra0":
+        fail("the Wayland platform plugin and the event-sound library are not recommended")
     for field in ("Maintainer", "Homepage", "Description"):
         if not fields[field]:
             fail(f"no {field}")

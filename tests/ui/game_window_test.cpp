@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPaintEngine>
 #include <QPaintEvent>
 #include <QPointer>
 #include <QSignalSpy>
@@ -15,6 +16,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <utility>
 
@@ -284,6 +286,87 @@ TEST_F(GameWindowTest, TicksAndKeysRepaintOnlyTheSquaresThatChanged) {
         EXPECT_EQ(recorder.painted & changedPreview, changedPreview) << step.name;
         recorder.painted = QRegion();
     }
+}
+
+// A page that keeps the rectangles filled on it.
+class FillRecorder final : public QPaintDevice {
+public:
+    const std::vector<QRect>& filled() const { return m_engine.filled; }
+    QPaintEngine* paintEngine() const override { return &m_engine; }
+
+protected:
+    int metric(PaintDeviceMetric metric) const override {
+        switch (metric) {
+        case PdmWidth:
+            return 545;
+        case PdmHeight:
+            return 417;
+        case PdmDpiX:
+        case PdmDpiY:
+        case PdmPhysicalDpiX:
+        case PdmPhysicalDpiY:
+            return 96;
+        case PdmDepth:
+            return 32;
+        default:
+            return QPaintDevice::metric(metric);
+        }
+    }
+
+private:
+    struct Engine final : QPaintEngine {
+        Engine() : QPaintEngine(AllFeatures) {}
+        bool begin(QPaintDevice*) override { return true; }
+        bool end() override { return true; }
+        void updateState(const QPaintEngineState&) override {}
+        void drawRects(const QRect* rects, int count) override {
+            filled.insert(filled.end(), rects, rects + count);
+        }
+        void drawRects(const QRectF* rects, int count) override {
+            for (int i = 0; i < count; ++i) {
+                filled.push_back(rects[i].toRect());
+            }
+        }
+        void drawPath(const QPainterPath&) override {}
+        void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+        Type type() const override { return User; }
+        std::vector<QRect> filled;
+    };
+    mutable Engine m_engine;
+};
+
+// The well's squares that a paint of the region fills, known by their insides.
+int SquaresPainted(QWidget& window, const QRegion& region) {
+    FillRecorder page;
+    window.render(&page, QPoint(), region, QWidget::RenderFlags());
+    int squares = 0;
+    for (int k = 0; k < WellColumns * WellRows; ++k) {
+        squares += static_cast<int>(
+            std::ranges::count(page.filled(), CellSquare(k).adjusted(1, 1, -1, -1)));
+    }
+    return squares;
+}
+
+// Neighbouring squares share a border line, so the region of the changed squares touches the
+// squares around them too: only the changed ones are painted. The same region once more, as
+// when that part of the window is uncovered, paints every square it touches.
+TEST_F(GameWindowTest, APaintOfTheChangedSquaresPaintsThoseAlone) {
+    tick();
+    SquaresPainted(*m_window, m_window->rect());
+    const std::vector<Color> before = Fills(m_state.Shape1);
+    tick();
+    const std::vector<Color> after = Fills(m_state.Shape1);
+    const QRegion changed = ChangedSquares(before, after, CellSquare);
+    int changedCount = 0;
+    int touched = 0;
+    for (std::size_t k = 0; k < before.size(); ++k) {
+        changedCount += before[k] != after[k] ? 1 : 0;
+        touched += changed.intersects(CellSquare(static_cast<int>(k))) ? 1 : 0;
+    }
+    ASSERT_GT(changedCount, 0);
+    ASSERT_GT(touched, changedCount);
+    EXPECT_EQ(SquaresPainted(*m_window, changed), changedCount);
+    EXPECT_EQ(SquaresPainted(*m_window, changed), touched);
 }
 
 TEST_F(GameWindowTest, KeysReachTheGameWhateverTheModifiers) {

@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -45,12 +46,12 @@ protected:
 TEST_F(FindSoundTest, TakesTheFileInTheCurrentDirectoryFirst) {
     QFile file(m_dir.filePath("row.wav"));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    EXPECT_EQ(FindSound("row.wav"), QUrl::fromLocalFile(m_dir.filePath("row.wav")));
+    EXPECT_EQ(FindSound("row.wav"), QFileInfo(m_dir.filePath("row.wav")).absoluteFilePath());
 }
 
 TEST_F(FindSoundTest, TakesTheBundledCopyWhereTheCurrentDirectoryHasNone) {
-    EXPECT_EQ(FindSound("row.wav"), QUrl("qrc:/assets/row.wav"));
-    EXPECT_EQ(FindSound("gameover.wav"), QUrl("qrc:/assets/gameover.wav"));
+    EXPECT_EQ(FindSound("row.wav"), ":/assets/row.wav");
+    EXPECT_EQ(FindSound("gameover.wav"), ":/assets/gameover.wav");
 }
 
 TEST_F(FindSoundTest, FindsNothingForAFileThatIsNowhere) {

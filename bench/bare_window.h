@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QWidget>
+
+class QTimer;
+
+namespace velmor {
+
+// The yardstick for the game's costs: a plain window of the game window's size whose precise
+// 40 ms timer, like the game's at the fastest speed, repaints one square each period.
+class BareWindow final : public QWidget {
+public:
+    BareWindow();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void toggleSquare();
+
+    QTimer* m_timer = nullptr;
+    bool m_lit = false;
+};
+
+} // namespace velmor
