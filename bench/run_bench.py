@@ -13,14 +13,17 @@ import sys
 import tempfile
 import time
 
-from Xlib import X, display, protocol
+from Xlib import X
 
-MENU_SIZE = (570, 383)
-GAME_SIZE = (545, 417)
+# The end-to-end tests' view of the X server: finding windows, closing them as a window manager does.
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "e2e"))
+from game_window_test import GAME_SIZE, MENU_SIZE, Screen, wait_for  # noqa: E402
+
 MENU_PLACE = (28, 97)
 FAST_OPTION = (432 + 8, 280 + 8)  # inside "Rápido", from the menu's client area
 PLAY_SPAN = 5.0  # seconds of each game's play that count; a game left alone lasts longer
 GAMES = 2
+STARTUP_POLL = 0.002  # seconds between looks for the first window, fine enough to time start-up
 # Sounds go to a silent output, so they are decoded and played as on a desktop.
 SILENT_ALSA = "pcm.!default { type null }\nctl.!default { type hw card 0 }\n"
 
@@ -42,24 +45,15 @@ def start_xvfb():
     return server
 
 
-def wait_for(condition, timeout, what):
-    deadline = time.monotonic() + timeout
-    while time.monotonic() < deadline:
-        value = condition()
-        if value:
-            return value
-        time.sleep(0.002)
-    sys.exit("timed out waiting for " + what)
+class ProcessScreen(Screen):
+    """Finds windows by the process that owns them, the game's and the bare window's alike."""
 
-
-class Screen:
     def __init__(self):
-        self.display = display.Display()
-        self.root = self.display.screen().root
+        super().__init__()
         self.pid_atom = self.display.intern_atom("_NET_WM_PID")
 
     def window(self, pid, size):
-        """The mapped top-level window of the process with that size, or None."""
+        """The id of the mapped top-level window of the process with that size, or None."""
         for window in self.root.query_tree().children:
             try:
                 if window.get_attributes().map_state != X.IsViewable:
@@ -67,19 +61,10 @@ class Screen:
                 owner = window.get_full_property(self.pid_atom, X.AnyPropertyType)
                 geometry = window.get_geometry()
                 if owner and owner.value[0] == pid and (geometry.width, geometry.height) == size:
-                    return window
+                    return window.id
             except Exception:  # a window that went away meanwhile
                 continue
         return None
-
-    def close(self, window):
-        """What a window manager sends when the user closes the window."""
-        protocols = self.display.intern_atom("WM_PROTOCOLS")
-        delete = self.display.intern_atom("WM_DELETE_WINDOW")
-        event = protocol.event.ClientMessage(
-            window=window, client_type=protocols, data=(32, [delete, X.CurrentTime, 0, 0, 0]))
-        window.send_event(event, event_mask=X.NoEventMask)
-        self.display.flush()
 
 
 def peak_memory_mb(pid):
@@ -125,7 +110,7 @@ def spawn(command, folder):
 
 def close_and_time(screen, program, window):
     start = time.monotonic()
-    screen.close(window)
+    screen.ask_to_close(window)
     program.wait(timeout=10)
     return time.monotonic() - start
 
@@ -135,7 +120,7 @@ def game_run(screen, build, folder):
     program, start = spawn([os.path.join(build, "app", "velmor"), "--seed", "7", "--score-file",
                             score_file], folder)
     pid = program.pid
-    wait_for(lambda: screen.window(pid, MENU_SIZE), 10, "the menu")
+    wait_for(lambda: screen.window(pid, MENU_SIZE), 10, "the menu", STARTUP_POLL)
     figures = {"start-up (ms)": (time.monotonic() - start) * 1000}
     time.sleep(1)
     figures["peak memory at the menu (MB)"] = peak_memory_mb(pid)
@@ -163,7 +148,7 @@ def game_run(screen, build, folder):
 def bare_run(screen, build, folder):
     program, start = spawn([os.path.join(build, "bench", "bare_window")], folder)
     pid = program.pid
-    window = wait_for(lambda: screen.window(pid, GAME_SIZE), 10, "the bare window")
+    window = wait_for(lambda: screen.window(pid, GAME_SIZE), 10, "the bare window", STARTUP_POLL)
     figures = {"start-up (ms)": (time.monotonic() - start) * 1000}
     time.sleep(1)
     figures["peak memory at the menu (MB)"] = peak_memory_mb(pid)
@@ -196,7 +181,7 @@ def main():
         file.write(SILENT_ALSA)
     os.environ["ALSA_CONFIG_PATH"] = alsa_config
     try:
-        screen = Screen()
+        screen = ProcessScreen()
         game, bare = [], []
         # Alternating, so that whatever else the machine does weighs on both alike.
         for run in range(runs):

@@ -24,13 +24,13 @@ def fail(message):
     sys.exit(1)
 
 
-def wait_for(condition, timeout, what):
+def wait_for(condition, timeout, what, poll=0.02):
     deadline = time.monotonic() + timeout
     while time.monotonic() < deadline:
         value = condition()
         if value:
             return value
-        time.sleep(0.02)
+        time.sleep(poll)
     fail("timed out waiting for " + what)
 
 
