@@ -9,9 +9,12 @@ namespace velmor {
 QIcon ProgramIcon() {
     static const QIcon icon = [] {
         QIcon read;
-        for (const QString& file :
-             QDir(QStringLiteral(":/assets"), QStringLiteral("icon-*.png")).entryList())
-            read.addFile(QStringLiteral(":/assets/") + file);
+        // The bundled icon-<size>.png files, picked by name: a wildcard filter would load the
+        // regular-expression library for this one listing.
+        const QDir folder(QStringLiteral(":/assets"));
+        for (const QString& file : folder.entryList(QDir::Files))
+            if (file.startsWith(QStringLiteral("icon-")))
+                read.addFile(folder.filePath(file));
         return read;
     }();
     return icon;
