@@ -4,8 +4,11 @@
 #include "scores/end_game.h"
 #include "ui/program_state.h"
 
+#include <QEventLoopLocker>
 #include <QObject>
 #include <QPointer>
+
+#include <optional>
 
 namespace velmor {
 
@@ -32,13 +35,16 @@ private:
     void pause() override;
     void reportReadFailure(const std::string& message) override;
     void reportWriteFailure(const std::string& message) override;
-    void showMenuWindow() override;
     void closeGameWindow() override;
+    void showMenuWindow() override;
+    void openMenuWindow();
 
     ProgramState m_state;
     SoundPlayer m_sound;
     QPointer<MenuWindow> m_menu;
     QPointer<GameWindow> m_game;
+    // Held while no window is up between a game and its menu, so the program does not end.
+    std::optional<QEventLoopLocker> m_betweenWindows;
 };
 
 } // namespace velmor
