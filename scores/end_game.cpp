@@ -16,9 +16,9 @@ void EndGame(ScoreState& scores, std::int32_t score, const std::filesystem::path
     if (!record.Write.Ok) {
         host.reportWriteFailure(WriteFailureMessage(scoreFile, record.Write));
     }
-    // The game window goes before the menu comes, so that the two are never held at once.
-    host.closeGameWindow();
+    // The menu is up before the game window goes: with no window left the program would end.
     host.showMenuWindow();
+    host.closeGameWindow();
 }
 
 } // namespace velmor

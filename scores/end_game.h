@@ -22,10 +22,10 @@ public:
     // A score file found damaged or unreadable just before the result was recorded.
     virtual void reportReadFailure(const std::string& message) = 0;
     virtual void reportWriteFailure(const std::string& message) = 0;
-    // Closes the game window without the quit question; the program runs on without a window.
-    virtual void closeGameWindow() = 0;
     // Makes and shows a new menu window, whose load reads the score file back.
     virtual void showMenuWindow() = 0;
+    // Closes the game window without the quit question.
+    virtual void closeGameWindow() = 0;
 };
 
 // The end of a lost game, run from inside the game's last tick: marks it with the end sound, a

@@ -19,7 +19,7 @@ Program::Program(const std::filesystem::path& scoreFile, std::optional<std::uint
 
 void Program::start() {
     const ScoreFileWrite folder = MakeScoreFolder(m_state.ScoreFile);
-    openMenuWindow();
+    showMenuWindow();
     // Told at the menu, before a game is played for a record that could not be kept.
     if (!folder.Ok && !m_state.DamageReported) {
         const QString message =
@@ -64,25 +64,17 @@ void Program::reportWriteFailure(const std::string& message) {
     ShowExclamation(m_game, QString::fromStdString(message));
 }
 
-void Program::closeGameWindow() {
-    // No window is up from here until the menu shows, and the program must not end meanwhile.
-    m_betweenWindows.emplace();
-    m_game->closeWithoutQuestion();
-}
-
-// The closed game window is deleted on the event loop's next pass; the menu is made after that,
-// so that the two windows are never held at once.
 void Program::showMenuWindow() {
-    QTimer::singleShot(0, this, &Program::openMenuWindow);
-}
-
-void Program::openMenuWindow() {
     m_menu = new MenuWindow(m_state);
     connect(m_menu, &MenuWindow::gameRequested, this, &Program::startGame);
     m_menu->show();
-    // After a game the closed game window had the keyboard; the menu takes it.
     m_menu->activateWindow();
-    m_betweenWindows.reset();
+}
+
+void Program::closeGameWindow() {
+    m_game->closeWithoutQuestion();
+    // The closed game window had the keyboard; the menu takes it back.
+    m_menu->activateWindow();
 }
 
 } // namespace velmor

@@ -4,11 +4,8 @@
 #include "scores/end_game.h"
 #include "ui/program_state.h"
 
-#include <QEventLoopLocker>
 #include <QObject>
 #include <QPointer>
-
-#include <optional>
 
 namespace velmor {
 
@@ -35,16 +32,13 @@ private:
     void pause() override;
     void reportReadFailure(const std::string& message) override;
     void reportWriteFailure(const std::string& message) override;
-    void closeGameWindow() override;
     void showMenuWindow() override;
-    void openMenuWindow();
+    void closeGameWindow() override;
 
     ProgramState m_state;
     SoundPlayer m_sound;
     QPointer<MenuWindow> m_menu;
     QPointer<GameWindow> m_game;
-    // Held while no window is up between a game and its menu, so the program does not end.
-    std::optional<QEventLoopLocker> m_betweenWindows;
 };
 
 } // namespace velmor

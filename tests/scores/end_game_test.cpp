@@ -39,8 +39,8 @@ public:
     void reportWriteFailure(const std::string& message) override {
         calls.push_back("box: " + message);
     }
-    void closeGameWindow() override { calls.push_back("close"); }
     void showMenuWindow() override { calls.push_back("menu, file: " + FileState(m_scoreFile)); }
+    void closeGameWindow() override { calls.push_back("close"); }
 
 private:
     fs::path m_scoreFile;
@@ -71,7 +71,7 @@ protected:
 
 const std::string AnaAt120 = " 0 \r\n 1 \r\n 0 \r\nAna\r\n 120 \r\n";
 
-TEST_F(EndGameTest, SoundBeepPauseRecordCloseMenuInThisOrder) {
+TEST_F(EndGameTest, SoundBeepPauseRecordMenuCloseInThisOrder) {
     scores.SpeedLevel = 2;
     scores.PlayerName = "Ana";
     RecordingHost host(scoreFile);
@@ -80,7 +80,7 @@ TEST_F(EndGameTest, SoundBeepPauseRecordCloseMenuInThisOrder) {
 
     EXPECT_EQ(host.calls,
               (std::vector<std::string>{"sound gameover.wav", "beep", "pause, file: no file",
-                                        "close", "menu, file: " + AnaAt120}));
+                                        "menu, file: " + AnaAt120, "close"}));
 }
 
 struct FileCase {
@@ -112,7 +112,7 @@ TEST_P(EndGameFileTest, WritesTheFileOnlyWhenTheTableChanged) {
 
     EXPECT_EQ(FileState(scoreFile), game.after);
     EXPECT_EQ(fs::last_write_time(scoreFile) != stamp, game.written);
-    EXPECT_EQ(host.calls.back(), "menu, file: " + game.after);
+    EXPECT_EQ(host.calls.back(), "close");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -145,8 +145,8 @@ TEST_F(EndGameTest, AFileThatCannotBeWrittenIsReportedAndTheGameStillReturnsToTh
                   "box: Não foi possível gravar os recordes em " + unwritable.string() + ": ", 0),
               0U)
         << host.calls[3];
-    EXPECT_EQ(host.calls[4], "close");
-    EXPECT_EQ(host.calls[5], "menu, file: no file");
+    EXPECT_EQ(host.calls[4], "menu, file: no file");
+    EXPECT_EQ(host.calls[5], "close");
 }
 
 TEST_F(EndGameTest, AFileDamagedDuringTheGameIsToldBeforeTheMenuComesBack) {
@@ -163,7 +163,7 @@ TEST_F(EndGameTest, AFileDamagedDuringTheGameIsToldBeforeTheMenuComesBack) {
                                         "read box: O arquivo de recordes " + scoreFile.string() +
                                             " está danificado. Uma cópia foi guardada em " +
                                             scoreFile.string() + ".bak.",
-                                        "close", "menu, file: " + AnaAt120}));
+                                        "menu, file: " + AnaAt120, "close"}));
 }
 
 } // namespace
