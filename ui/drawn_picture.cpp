@@ -17,8 +17,9 @@ namespace {
 QPixmap drawnAt(QImage (*draw)(double), qreal ratio) {
     static std::map<std::pair<QImage (*)(double), qreal>, QImage> drawn;
     auto [place, added] = drawn.try_emplace({draw, ratio});
+    // Kept in the pixmap's own format, so that each menu's pixmap shares it rather than copies it.
     if (added)
-        place->second = draw(ratio);
+        place->second = QPixmap::fromImage(draw(ratio)).toImage();
     return QPixmap::fromImage(place->second);
 }
 

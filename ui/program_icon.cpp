@@ -4,11 +4,19 @@
 
 namespace velmor {
 
+// Read once and shared by every window: each menu and game window would otherwise hold its own
+// copy of every size.
 QIcon ProgramIcon() {
-    QIcon icon;
-    for (const QString& file :
-         QDir(QStringLiteral(":/assets"), QStringLiteral("icon-*.png")).entryList())
-        icon.addFile(QStringLiteral(":/assets/") + file);
+    static const QIcon icon = [] {
+        QIcon read;
+        // The bundled icon-<size>.png files, picked by name: a wildcard filter would load the
+        // regular-expression library for this one listing.
+        const QDir folder(QStringLiteral(":/assets"));
+        for (const QString& file : folder.entryList(QDir::Files))
+            if (file.startsWith(QStringLiteral("icon-")))
+                read.addFile(folder.filePath(file));
+        return read;
+    }();
     return icon;
 }
 
