@@ -12,9 +12,11 @@ QIcon ProgramIcon() {
         // The bundled icon-<size>.png files, picked by name: a wildcard filter would load the
         // regular-expression library for this one listing.
         const QDir folder(QStringLiteral(":/assets"));
-        for (const QString& file : folder.entryList(QDir::Files))
-            if (file.startsWith(QStringLiteral("icon-")))
+        for (const QString& file : folder.entryList(QDir::Files)) {
+            if (file.startsWith(QStringLiteral("icon-"))) {
                 read.addFile(folder.filePath(file));
+            }
+        }
         return read;
     }();
     return icon;
