@@ -34,6 +34,16 @@ def wait_for(condition, timeout, what, poll=0.02):
     fail("timed out waiting for " + what)
 
 
+def ends_soon(process, what):
+    """Fails unless the program ends, with exit code 0, within 5 s of what was done."""
+    try:
+        code = process.wait(timeout=5)
+    except subprocess.TimeoutExpired:
+        fail(f"the program goes on after {what}")
+    if code != 0:
+        fail(f"the program ended with exit code {code} after {what}")
+
+
 class Screen:
     def __init__(self):
         self.display = display.Display()
@@ -153,12 +163,7 @@ def run(game, score_file):
     screen.ask_to_close(window_id)
     wait_for(lambda: len(screen.velmor_windows()) > 1, 5, "the quit question")
     key("Return")
-    try:
-        code = game.wait(timeout=5)
-    except subprocess.TimeoutExpired:
-        fail("the program goes on after the quit question was answered with Enter")
-    if code != 0:
-        fail(f"the program ended with exit code {code}")
+    ends_soon(game, "the quit question was answered with Enter")
     if os.path.exists(score_file):
         fail("quitting wrote the score file")
     print("PASS")

@@ -14,7 +14,7 @@ import sys
 import tempfile
 import time
 
-from game_window_test import GAME_SIZE, MENU_SIZE, Screen, fail, key, wait_for
+from game_window_test import GAME_SIZE, MENU_SIZE, Screen, ends_soon, fail, key, wait_for
 
 MENU_PLACE = (28, 97)
 FAST_OPTION = (432 + 8, 280 + 8)  # inside "Rápido", from the menu's client area
@@ -53,15 +53,6 @@ def play_until_lost(screen, game):
 
 def start(velmor, score_file):
     return subprocess.Popen([velmor, "--seed", "5", "--score-file", score_file])
-
-
-def ends_soon(process, what):
-    try:
-        code = process.wait(timeout=5)
-    except subprocess.TimeoutExpired:
-        fail(f"the program goes on after {what}")
-    if code != 0:
-        fail(f"the program ended with exit code {code} after {what}")
 
 
 def games(velmor, score_file, screen):

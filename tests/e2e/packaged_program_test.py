@@ -10,7 +10,7 @@ import subprocess
 import sys
 import tempfile
 
-from game_window_test import MENU_SIZE, Screen, fail, wait_for
+from game_window_test import MENU_SIZE, Screen, ends_soon, fail, wait_for
 
 
 def launcher_value(root, key):
@@ -38,12 +38,7 @@ def main():
         if wm_class is None or wm_class[1] != launcher_value(root, "StartupWMClass"):
             fail(f"the menu's WM_CLASS {wm_class} is not the launcher's StartupWMClass")
         screen.ask_to_close(window_id)
-        try:
-            code = velmor.wait(timeout=5)
-        except subprocess.TimeoutExpired:
-            fail("the program goes on after its menu was closed")
-        if code != 0:
-            fail(f"the program ended with exit code {code}")
+        ends_soon(velmor, "its menu was closed")
     finally:
         if velmor.poll() is None:
             velmor.kill()
