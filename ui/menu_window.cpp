@@ -34,6 +34,9 @@ namespace {
 
 constexpr qsizetype NameLength = 12;
 
+// The three speeds, slow to fast: the options' captions and the tables' headings.
+constexpr const char* SpeedNames[] = {"Lento", "Médio", "Rápido"};
+
 void Place(QWidget* widget, const QString& name, int x, int y, int width, int height) {
     widget->setObjectName(name);
     widget->setGeometry(x, y, width, height);
@@ -101,7 +104,6 @@ MenuWindow::MenuWindow(ProgramState& state, QWidget* parent) : QWidget(parent), 
     setAttribute(Qt::WA_DeleteOnClose);
     InstallAccessibleInterfaces();
     buildControls();
-    setTabOrder();
     describeForScreenReaders();
     load();
     m_text1->setFocus();
@@ -163,16 +165,12 @@ void MenuWindow::buildControls() {
     auto* frame1 = new QGroupBox(QStringLiteral("Velocidade"), this);
     Place(frame1, "Frame1", 424, 208, 137, 105);
     const struct {
-        const char* name;
-        const char* caption;
         int y;
         int width;
-    } options[] = {{"Option1(0)", "Lento", 24, 97},
-                   {"Option1(1)", "Médio", 48, 89},
-                   {"Option1(2)", "Rápido", 72, 113}};
+    } options[] = {{24, 97}, {48, 89}, {72, 113}};
     for (int index = 0; index < 3; ++index) {
-        m_option1[index] = new QRadioButton(QString::fromUtf8(options[index].caption), frame1);
-        Place(m_option1[index], QString::fromLatin1(options[index].name), 8, options[index].y,
+        m_option1[index] = new QRadioButton(QString::fromUtf8(SpeedNames[index]), frame1);
+        Place(m_option1[index], QStringLiteral("Option1(%1)").arg(index), 8, options[index].y,
               options[index].width, 17);
         connect(m_option1[index], &QRadioButton::clicked, this,
                 [this, index] { option1Click(index); });
@@ -192,13 +190,12 @@ void MenuWindow::buildControls() {
     m_command1->setDefault(true);
     connect(m_command1, &QPushButton::clicked, this, &MenuWindow::command1Click);
 
-    const char* headings[] = {"Lento", "Médio", "Rápido"};
     const QColor listColors[] = {QColor(192, 255, 255), QColor(192, 192, 255),
                                  QColor(128, 128, 255)};
     for (int index = 0; index < 3; ++index) {
         const int x = 136 * index;
         const QString suffix = QStringLiteral("(%1)").arg(index);
-        auto* heading = new QLabel(QString::fromUtf8(headings[index]), this);
+        auto* heading = new QLabel(QString::fromUtf8(SpeedNames[index]), this);
         Place(heading, QStringLiteral("Label2") + suffix, 16 + x, 184, 105, 17);
 
         m_list1[index] = new QListWidget(this);
@@ -222,17 +219,8 @@ void MenuWindow::buildControls() {
     }
 }
 
-// The name box, the speed group, "JOGAR!", then the tables from left to right.
-void MenuWindow::setTabOrder() {
-    QWidget* order[] = {m_text1,    m_option1[0], m_option1[1], m_option1[2],
-                        m_command1, m_list1[0],   m_list2[0],   m_list1[1],
-                        m_list2[1], m_list1[2],   m_list2[2]};
-    for (std::size_t index = 1; index < std::size(order); ++index) {
-        QWidget::setTabOrder(order[index - 1], order[index]);
-    }
-}
-
-// As in any option group, Tab stops once in the speed group, at the chosen option.
+// The name box, the speed group, "JOGAR!", then the tables from left to right. As in any option
+// group, Tab stops once in the speed group, at the chosen option.
 std::array<QWidget*, 9> MenuWindow::tabStops() const {
     return {m_text1,    chosenOption(), m_command1, m_list1[0], m_list2[0],
             m_list1[1], m_list2[1],     m_list1[2], m_list2[2]};
@@ -277,13 +265,13 @@ void MenuWindow::describeForScreenReaders() {
     msWordArt1->setAccessibleDescription(QStringLiteral("Título do jogo em letras decorativas"));
     m_lblMail->setAccessibleDescription(QStringLiteral("Escrever um e-mail para a equipe"));
     m_label3->setAccessibleDescription(QStringLiteral("Abrir a página do jogo"));
-    m_text1->setAccessibleDescription(QStringLiteral("Nome do jogador, até 12 caracteres"));
+    m_text1->setAccessibleDescription(
+        QStringLiteral("Nome do jogador, até %1 caracteres").arg(NameLength));
     m_command1->setAccessibleDescription(
         QStringLiteral("Começa a partida com o nome e a velocidade escolhidos"));
-    const char* levels[] = {"Lento", "Médio", "Rápido"};
     const char* speeds[] = {"lenta", "média", "rápida"};
     for (int index = 0; index < 3; ++index) {
-        const QString level = QString::fromUtf8(levels[index]);
+        const QString level = QString::fromUtf8(SpeedNames[index]);
         const QString speed = QString::fromUtf8(speeds[index]);
         m_option1[index]->setAccessibleDescription(QStringLiteral("Velocidade %1").arg(speed));
         m_list1[index]->setAccessibleName(QStringLiteral("Pontos – %1").arg(level));
@@ -420,8 +408,10 @@ bool MenuWindow::focusNextPrevChild(bool next) {
         focus = chosenOption();
     }
     const auto at = std::ranges::find(stops, focus);
+    // From anywhere else (a link a screen reader focused) the keyboard goes back to the name box.
     if (at == stops.end()) {
-        return QWidget::focusNextPrevChild(next);
+        m_text1->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+        return true;
     }
     const std::size_t count = stops.size();
     const std::size_t index = static_cast<std::size_t>(at - stops.begin());

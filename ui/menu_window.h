@@ -40,7 +40,6 @@ protected:
 
 private:
     void buildControls();
-    void setTabOrder();
     std::array<QWidget*, 9> tabStops() const;
     QRadioButton* chosenOption() const;
     bool chooseByArrowKey(int index, int key);
