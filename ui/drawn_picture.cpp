@@ -18,8 +18,9 @@ QPixmap drawnAt(QImage (*draw)(double), qreal ratio) {
     static std::map<std::pair<QImage (*)(double), qreal>, QImage> drawn;
     auto [place, added] = drawn.try_emplace({draw, ratio});
     // Kept in the pixmap's own format, so that each menu's pixmap shares it rather than copies it.
-    if (added)
+    if (added) {
         place->second = QPixmap::fromImage(draw(ratio)).toImage();
+    }
     return QPixmap::fromImage(place->second);
 }
 
@@ -34,8 +35,9 @@ public:
 
     bool eventFilter(QObject* watched, QEvent* event) override {
         auto* label = static_cast<QLabel*>(watched);
-        if (event->type() == QEvent::Paint && label->devicePixelRatioF() != m_ratio)
+        if (event->type() == QEvent::Paint && label->devicePixelRatioF() != m_ratio) {
             drawFor(label);
+        }
         return false;
     }
 
