@@ -18,10 +18,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QStyleOptionButton>
-#include <QStylePainter>
 #include <QTimer>
 #include <QValidator>
 
@@ -48,24 +47,44 @@ void SetColor(QWidget* widget, QPalette::ColorRole role, QColor color) {
     widget->setPalette(palette);
 }
 
-// "JOGAR!": a flat grey face with a raised edge in every state. The style would show the focus by
-// tinting the face; here a dotted rectangle inside the edge is the only sign of it.
+// "JOGAR!": a flat grey face with a raised two-pixel edge, sunk while pressed, painted here rather
+// than by the style, whose gradient would not keep the face's colour and whose way of showing the
+// focus is a tinted face; here a dotted rectangle inside the edge is the only sign of it.
 class PlayButton final : public QPushButton {
 public:
     using QPushButton::QPushButton;
 
 protected:
     void paintEvent(QPaintEvent*) override {
-        QStylePainter painter(this);
-        QStyleOptionButton option;
-        initStyleOption(&option);
-        option.state &= ~QStyle::State_HasFocus;
-        painter.drawControl(QStyle::CE_PushButton, option);
+        QPainter painter(this);
+        painter.fillRect(rect(), QColor(192, 192, 192));
+        const QColor light(Qt::white);
+        const QColor dark(64, 64, 64);
+        drawEdge(painter, isDown() ? dark : light, isDown() ? light : dark);
+        painter.setPen(palette().color(QPalette::ButtonText));
+        painter.drawText(rect().adjusted(Edge, Edge, -Edge, -Edge),
+                         Qt::AlignCenter | Qt::TextShowMnemonic, text());
         if (hasFocus()) {
             QPen dots(Qt::black, 0);
             dots.setDashPattern({1, 1});
             painter.setPen(dots);
             painter.drawRect(rect().adjusted(4, 4, -5, -5));
+        }
+    }
+
+private:
+    static constexpr int Edge = 2;
+
+    // Each ring of the edge: the top and left sides in one colour, the bottom and right in the
+    // other, meeting on the diagonal at the two far corners.
+    void drawEdge(QPainter& painter, const QColor& topLeft, const QColor& bottomRight) const {
+        const int w = width();
+        const int h = height();
+        for (int ring = 0; ring < Edge; ++ring) {
+            painter.fillRect(ring, ring, w - 2 * ring - 1, 1, topLeft);
+            painter.fillRect(ring, ring, 1, h - 2 * ring - 1, topLeft);
+            painter.fillRect(ring + 1, h - ring - 1, w - 2 * ring - 1, 1, bottomRight);
+            painter.fillRect(w - ring - 1, ring + 1, 1, h - 2 * ring - 1, bottomRight);
         }
     }
 };
@@ -181,12 +200,6 @@ void MenuWindow::buildControls() {
     m_command1 = new PlayButton(QStringLiteral("JOGAR!"), this);
     Place(m_command1, "Command1", 424, 320, 137, 49);
     m_command1->setFont(LayoutFont("Times New Roman", "Liberation Serif", 20.25, false));
-    // The style's own gradient would not keep the face's colour.
-    m_command1->setStyleSheet(
-        QStringLiteral("QPushButton { background-color: rgb(192, 192, 192); border: 2px solid;"
-                       " border-color: white rgb(64, 64, 64) rgb(64, 64, 64) white; }"
-                       "QPushButton:pressed { border-color: rgb(64, 64, 64) white white"
-                       " rgb(64, 64, 64); }"));
     m_command1->setDefault(true);
     connect(m_command1, &QPushButton::clicked, this, &MenuWindow::command1Click);
 
