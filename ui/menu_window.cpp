@@ -10,6 +10,7 @@
 #include "ui/contact_link.h"
 #include "ui/drawn_picture.h"
 #include "ui/layout_font.h"
+#include "ui/png_picture.h"
 #include "ui/program_icon.h"
 #include "ui/settings.h"
 
@@ -21,8 +22,11 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyleOptionGroupBox>
+#include <QStylePainter>
 #include <QTimer>
 #include <QValidator>
+#include <qdrawutil.h>
 
 #include <algorithm>
 #include <string>
@@ -87,6 +91,38 @@ private:
             painter.fillRect(w - ring - 1, ring + 1, 1, h - 2 * ring - 1, bottomRight);
         }
     }
+};
+
+// "Velocidade": the style's group frame, its picture read here as the PNG it is; the style itself
+// would read it without naming the format, at the cost of every image plugin installed. Under
+// another style the frame is left wholly to it.
+class SpeedFrame final : public QGroupBox {
+public:
+    using QGroupBox::QGroupBox;
+
+protected:
+    void paintEvent(QPaintEvent* event) override {
+        if (m_picture.isNull() ||
+            style()->name().compare(QStringLiteral("fusion"), Qt::CaseInsensitive) != 0) {
+            QGroupBox::paintEvent(event);
+            return;
+        }
+        QStylePainter painter(this);
+        QStyleOptionGroupBox option;
+        initStyleOption(&option);
+        // The frame starts below the caption, where the style starts it.
+        const int top = std::max(style()->pixelMetric(QStyle::PM_ExclusiveIndicatorHeight),
+                                 option.fontMetrics.height()) +
+                        CaptionGap;
+        qDrawBorderPixmap(&painter, rect().adjusted(0, top, 0, 0), QMargins(6, 6, 6, 6), m_picture);
+        option.subControls &= ~QStyle::SC_GroupBoxFrame;
+        painter.drawComplexControl(QStyle::CC_GroupBox, option);
+    }
+
+private:
+    static constexpr int CaptionGap = 3;
+    const QPixmap m_picture = ReadPngPicture(
+        QStringLiteral(":/qt-project.org/styles/commonstyle/images/fusion_groupbox.png"));
 };
 
 } // namespace
@@ -181,7 +217,7 @@ void MenuWindow::buildControls() {
             [this](const QString& text) { m_nameValidator->allowLength(text.size()); });
     nameLabel->setBuddy(m_text1);
 
-    auto* frame1 = new QGroupBox(QStringLiteral("Velocidade"), this);
+    auto* frame1 = new SpeedFrame(QStringLiteral("Velocidade"), this);
     Place(frame1, "Frame1", 424, 208, 137, 105);
     const struct {
         int y;

@@ -654,6 +654,18 @@ TEST_F(MenuWindowTest, ThePlayButtonKeepsItsGreyFaceInEveryState) {
     command1->setDown(false);
 }
 
+// The icon and the speed frame's picture are PNG files read as such: showing the menu loads no
+// image plugin to guess their format.
+TEST_F(MenuWindowTest, ShowingTheMenuLoadsNoImagePlugin) {
+    MenuWindow* menu = activeMenu();
+    menu->grab();
+    std::ifstream maps("/proc/self/maps");
+    std::string line;
+    while (std::getline(maps, line)) {
+        EXPECT_EQ(line.find("/imageformats/"), std::string::npos) << line;
+    }
+}
+
 // What a screen reader reads of each control, through the toolkit's accessibility interface.
 struct Reading {
     const char* name;
