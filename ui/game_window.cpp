@@ -170,7 +170,6 @@ GameWindow::GameWindow(GameState& state, RandomSource& random, SoundPlayer& soun
 void GameWindow::buildControls() {
     setObjectName(Title);
     setWindowTitle(Title);
-    setWindowIcon(ProgramIcon());
     setAttribute(Qt::WA_DeleteOnClose);
     setGeometry(GameWindowGeometry);
     setFixedSize(GameWindowGeometry.size());
@@ -200,6 +199,7 @@ void GameWindow::buildControls() {
 
     new ScoreFrame(this);
     describeForScreenReaders();
+    ShowProgramIcon(*this);
 }
 
 // The window keeps every key, so its description tells the keys; the score label reads as the

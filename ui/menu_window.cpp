@@ -3,6 +3,7 @@
 #include "assets/art.h"
 #include "core/game.h"
 #include "platform/message_box.h"
+#include "platform/png_image.h"
 #include "platform/shell_open.h"
 #include "scores/score_file.h"
 #include "scores/windows1252.h"
@@ -10,7 +11,6 @@
 #include "ui/contact_link.h"
 #include "ui/drawn_picture.h"
 #include "ui/layout_font.h"
-#include "ui/png_picture.h"
 #include "ui/program_icon.h"
 #include "ui/settings.h"
 
@@ -121,8 +121,8 @@ protected:
 
 private:
     static constexpr int CaptionGap = 3;
-    const QPixmap m_picture = ReadPngPicture(
-        QStringLiteral(":/qt-project.org/styles/commonstyle/images/fusion_groupbox.png"));
+    const QPixmap m_picture = QPixmap::fromImage(ReadPngImage(
+        QStringLiteral(":/qt-project.org/styles/commonstyle/images/fusion_groupbox.png")));
 };
 
 } // namespace
@@ -170,7 +170,6 @@ void MenuWindow::buildControls() {
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
-    setWindowIcon(ProgramIcon());
     setFont(LayoutFont("MS Sans Serif", "Liberation Sans", 8.25, false));
     setGeometry(28, 97, 570, 383);
     setFixedSize(570, 383);
@@ -266,6 +265,7 @@ void MenuWindow::buildControls() {
         connect(m_list2[index], &QListWidget::itemClicked, this,
                 [this, index] { list2Click(index); });
     }
+    ShowProgramIcon(*this);
 }
 
 // The name box, the speed group, "JOGAR!", then the tables from left to right. As in any option

@@ -1,27 +1,49 @@
 #include "ui/program_icon.h"
 
-#include "ui/png_picture.h"
+#include "platform/png_image.h"
+#include "platform/x11_window_icon.h"
 
 #include <QDir>
+#include <QIcon>
+#include <QPixmap>
+#include <QWidget>
 
 namespace velmor {
 
-// Read once and shared by every window: each menu and game window would otherwise hold its own
-// copy of every size.
+namespace {
+
+// The bundled icon-<size>.png files, picked by name: a wildcard filter would load the
+// regular-expression library for this one listing.
+QStringList IconFiles() {
+    const QDir folder(QStringLiteral(":/assets"));
+    QStringList files;
+    for (const QString& file : folder.entryList(QDir::Files)) {
+        if (file.startsWith(QStringLiteral("icon-"))) {
+            files.append(folder.filePath(file));
+        }
+    }
+    return files;
+}
+
+// Where the toolkit offers the icon itself: read once and shared by every window, which would
+// otherwise each hold its own copy of every size.
 QIcon ProgramIcon() {
     static const QIcon icon = [] {
         QIcon read;
-        // The bundled icon-<size>.png files, picked by name: a wildcard filter would load the
-        // regular-expression library for this one listing.
-        const QDir folder(QStringLiteral(":/assets"));
-        for (const QString& file : folder.entryList(QDir::Files)) {
-            if (file.startsWith(QStringLiteral("icon-"))) {
-                read.addPixmap(ReadPngPicture(folder.filePath(file)));
-            }
+        for (const QString& file : IconFiles()) {
+            read.addPixmap(QPixmap::fromImage(ReadPngImage(file)));
         }
         return read;
     }();
     return icon;
+}
+
+} // namespace
+
+void ShowProgramIcon(QWidget& window) {
+    if (!OfferX11WindowIcon(window, IconFiles())) {
+        window.setWindowIcon(ProgramIcon());
+    }
 }
 
 } // namespace velmor

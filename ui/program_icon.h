@@ -1,11 +1,11 @@
 #pragma once
 
-#include <QIcon>
+class QWidget;
 
 namespace velmor {
 
-// The program's icon at every size it is installed in, as both windows show it. The pictures are
+// Gives a top-level window the program's icon at every size it is installed in. The pictures are
 // bundled by the assets library, which the program links.
-QIcon ProgramIcon();
+void ShowProgramIcon(QWidget& window);
 
 } // namespace velmor

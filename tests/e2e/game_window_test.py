@@ -74,6 +74,21 @@ class Screen:
                 return window_id, (x, y)
         return None
 
+    def icon_sizes(self, window_id):
+        """The sizes of the pictures in the window's icon property, in their order there."""
+        window = self.display.create_resource_object("window", window_id)
+        icon = window.get_full_property(self.display.intern_atom("_NET_WM_ICON"),
+                                        X.AnyPropertyType, sizehint=1 << 22)
+        values = list(icon.value) if icon is not None else []
+        sizes, at = [], 0
+        while at + 2 <= len(values):
+            width, height = values[at], values[at + 1]
+            sizes.append((width, height))
+            at += 2 + width * height
+        if at != len(values):
+            fail(f"the icon property's pictures are cut short: {sizes}")
+        return sizes
+
     def ask_to_close(self, window_id):
         """What a window manager sends when the player closes the window."""
         window = self.display.create_resource_object("window", window_id)

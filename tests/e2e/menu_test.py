@@ -1,9 +1,9 @@
 #!/usr/bin/env python3
-"""The whole program on a real X server: from the menu a named player starts a fast game, drops
-pieces until the game is lost, and is back at the menu with the result in the score file; a
-second game that scores no better leaves the file as it was; quitting a game with Yes ends the
-program without writing; closing the menu ends the program at once; a game is chosen and started
-from the keyboard alone.
+"""The whole program on a real X server: both windows offer the icon at every installed size;
+from the menu a named player starts a fast game, drops pieces until the game is lost, and is
+back at the menu with the result in the score file; a second game that scores no better leaves
+the file as it was; quitting a game with Yes ends the program without writing; closing the menu
+ends the program at once; a game is chosen and started from the keyboard alone.
 
 Usage: menu_test.py PATH_TO_VELMOR (under xvfb-run; no window manager is needed)."""
 
@@ -18,6 +18,7 @@ from game_window_test import GAME_SIZE, MENU_SIZE, Screen, ends_soon, fail, key,
 
 MENU_PLACE = (28, 97)
 FAST_OPTION = (432 + 8, 280 + 8)  # inside "Rápido", from the menu's client area
+ICON_SIZES = {(size, size) for size in (16, 22, 24, 32, 48, 64, 128, 256)}
 SCORE_LINE = re.compile(rb" 0 \r\n 0 \r\n 1 \r\nAna\r\n ([1-9][0-9]*0) \r\n")
 KEYBOARD_SCORE_LINE = re.compile(rb" 0 \r\n 0 \r\n 1 \r\nBias\r\n ([1-9][0-9]*0) \r\n")
 
@@ -37,9 +38,16 @@ def wait_for_menu(screen):
     return found[0]
 
 
+def check_icon(screen, window_id, which):
+    sizes = screen.icon_sizes(window_id)
+    if len(sizes) != len(ICON_SIZES) or set(sizes) != ICON_SIZES:
+        fail(f"the {which}'s icon holds pictures of {sizes}, not one of each installed size")
+
+
 def play_until_lost(screen, game):
     """Drops every piece until the game is lost and the menu is back alone."""
-    wait_for(lambda: screen.window_of_size(GAME_SIZE), 10, "the game window, 545 x 417")
+    found = wait_for(lambda: screen.window_of_size(GAME_SIZE), 10, "the game window, 545 x 417")
+    check_icon(screen, found[0], "game window")
     deadline = time.monotonic() + 30
     while screen.window_of_size(GAME_SIZE) is not None:
         if time.monotonic() > deadline:
@@ -58,7 +66,7 @@ def start(velmor, score_file):
 def games(velmor, score_file, screen):
     game = start(velmor, score_file)
     try:
-        wait_for_menu(screen)
+        check_icon(screen, wait_for_menu(screen), "menu")
         # The pointer off every window: keys reach the menu by its focus alone.
         subprocess.run(["xdotool", "mousemove", "5", "5"], check=True)
         subprocess.run(["xdotool", "type", "Ana"], check=True)

@@ -1,13 +1,13 @@
-#include "ui/png_picture.h"
+#include "platform/png_image.h"
 
 #include <QImageReader>
 
 namespace velmor {
 
-QPixmap ReadPngPicture(const QString& path) {
+QImage ReadPngImage(const QString& path) {
     QImageReader reader(path, "png");
     reader.setAutoDetectImageFormat(false);
-    return QPixmap::fromImage(reader.read());
+    return reader.read();
 }
 
 } // namespace velmor
