@@ -53,17 +53,23 @@ QList<QPolygonF> finePolygons(const QPainterPath& path, double maxStep) {
     return result;
 }
 
+// Multiplied out: the general power function would bring its own code and tables in for this.
+double fourthPower(double x) {
+    const double square = x * x;
+    return square * square;
+}
+
 // How much larger the word is drawn at `across` (0 at its left end, 1 at its right) than at its
 // start: hardly at first, so that the capital V stands well above the small letters after it, then
 // ever faster, so that the small last letter outgrows the tall l.
 double growth(double across) {
-    return 1 + Growth * std::pow(across, 4);
+    return 1 + Growth * fourthPower(across);
 }
 
 // How far along the warped word `across` lands: the sum of the growth up to it, so that letters
 // widen as much as they rise and keep their shapes.
 double reach(double across) {
-    return across + Growth * std::pow(across, 5) / 5;
+    return across + Growth * (fourthPower(across) * across) / 5;
 }
 
 // The word stands on the bottom of the picture and grows from left to right, the tallest point just
