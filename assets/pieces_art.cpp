@@ -26,11 +26,16 @@ struct Cell {
     int x, y;
 };
 
+// A turn about the axis towards the viewer, tilting a piece.
+struct Turn {
+    double cos, sin;
+};
+
 struct Piece {
     std::vector<Cell> cells;
     QRgb colour;
-    double turn; // degrees about the axis towards the viewer, tilting the piece
-    QRect box;   // where the piece is fitted in the picture
+    Turn turn;
+    QRect box; // where the piece is fitted in the picture
 };
 
 constexpr QRgb Background = qRgb(192, 192, 192);
@@ -44,11 +49,16 @@ double radians(double degrees) {
     return degrees * std::numbers::pi / 180;
 }
 
+// Given in degrees where the pieces are listed, whose turns are constants: an optimising compiler
+// works the cosine and sine out, and drawing needs no trigonometry from the library at run time.
+Turn degrees(double turn) {
+    return {std::cos(radians(turn)), std::sin(radians(turn))};
+}
+
 // The piece's own pose, before the common view.
 Vec3 place(Vec3 p, const Piece& piece) {
-    const double turn = radians(piece.turn);
-    return {p.x * std::cos(turn) - p.y * std::sin(turn),
-            p.x * std::sin(turn) + p.y * std::cos(turn), p.z};
+    const Turn turn = piece.turn;
+    return {p.x * turn.cos - p.y * turn.sin, p.x * turn.sin + p.y * turn.cos, p.z};
 }
 
 Vec3 view(Vec3 p) {
@@ -155,9 +165,9 @@ void drawPiece(QPainter& painter, const Piece& piece, double scale) {
 QImage drawPiecesPicture(double scale) {
     // A T at the upper left, a bar of four slanting up at the upper right, a zig-zag below.
     const std::array<Piece, 3> pieces = {{
-        {{{0, 1}, {1, 1}, {2, 1}, {1, 0}}, qRgb(255, 0, 255), 0, QRect(10, 21, 92, 83)},
-        {{{0, 0}, {1, 0}, {2, 0}, {3, 0}}, qRgb(0, 128, 128), 22, QRect(132, 14, 113, 52)},
-        {{{0, 1}, {1, 1}, {1, 0}, {2, 0}}, qRgb(0, 191, 247), 20, QRect(106, 80, 103, 68)},
+        {{{0, 1}, {1, 1}, {2, 1}, {1, 0}}, qRgb(255, 0, 255), degrees(0), QRect(10, 21, 92, 83)},
+        {{{0, 0}, {1, 0}, {2, 0}, {3, 0}}, qRgb(0, 128, 128), degrees(22), QRect(132, 14, 113, 52)},
+        {{{0, 1}, {1, 1}, {1, 0}, {2, 0}}, qRgb(0, 191, 247), degrees(20), QRect(106, 80, 103, 68)},
     }};
     QImage image(int(std::ceil(253 * scale)), int(std::ceil(160 * scale)), QImage::Format_RGB32);
     image.fill(Background);
