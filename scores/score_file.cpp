@@ -7,8 +7,7 @@
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
-#include <fstream>
-#include <istream>
+#include <cstring>
 #include <random>
 #include <string_view>
 
@@ -30,10 +29,127 @@ namespace {
 
 constexpr std::string_view LineEnd = "\r\n";
 
+fs::path FolderOf(const fs::path& path) {
+    return path.has_parent_path() ? path.parent_path() : fs::path(".");
+}
+
+#ifdef _WIN32
+int OpenForReading(const fs::path& path) {
+    return _wopen(path.c_str(), _O_RDONLY | _O_BINARY);
+}
+int ReadSome(int file, char* into, std::size_t size) {
+    return _read(file, into, static_cast<unsigned>(size));
+}
+int CreateNewFile(const fs::path& path) {
+    return _wopen(path.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY, _S_IREAD | _S_IWRITE);
+}
+int WriteSome(int file, std::string_view bytes) {
+    return _write(file, bytes.data(), static_cast<unsigned>(bytes.size()));
+}
+int FlushToDisk(int file) {
+    return _commit(file);
+}
+int CloseFile(int file) {
+    return _close(file);
+}
+int ProcessId() {
+    return _getpid();
+}
+// Windows offers no flush for a folder; the rename reaches the disk with the system's own writes.
+void FlushFolder(const fs::path&) {}
+#else
+int OpenForReading(const fs::path& path) {
+    return open(path.c_str(), O_RDONLY | O_CLOEXEC);
+}
+ssize_t ReadSome(int file, char* into, std::size_t size) {
+    return read(file, into, size);
+}
+int CreateNewFile(const fs::path& path) {
+    return open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+}
+ssize_t WriteSome(int file, std::string_view bytes) {
+    return write(file, bytes.data(), bytes.size());
+}
+int FlushToDisk(int file) {
+    return fsync(file);
+}
+int CloseFile(int file) {
+    return close(file);
+}
+int ProcessId() {
+    return static_cast<int>(getpid());
+}
+int OpenFolder(const fs::path& folder) {
+    return open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+}
+// Makes the rename itself survive a power cut. The new file is already in place for this run,
+// so a folder that cannot be flushed is not a failed write.
+void FlushFolder(const fs::path& path) {
+    const int folder = OpenFolder(FolderOf(path));
+    if (folder >= 0) {
+        fsync(folder);
+        close(folder);
+    }
+}
+#endif
+
+// A file's lines one at a time, as the file is read block by block: a file made by hand may be of
+// any size.
+class LineReader {
+public:
+    explicit LineReader(int file) : m_file(file) {}
+
+    // The next line without its LF; false at the end of the file or when reading fails. The last
+    // line need not end in LF.
+    bool next(std::string& line) {
+        line.clear();
+        bool found = false;
+        while (m_at < m_end || fill()) {
+            found = true;
+            const char* start = m_block.data() + m_at;
+            const auto* lf = static_cast<const char*>(std::memchr(start, '\n', m_end - m_at));
+            if (lf != nullptr) {
+                line.append(start, lf);
+                m_at += static_cast<std::size_t>(lf - start) + 1;
+                return true;
+            }
+            line.append(start, m_end - m_at);
+            m_at = m_end;
+        }
+        return found && !m_failed;
+    }
+
+    // Whether reading failed, with errno telling why.
+    bool failed() const { return m_failed; }
+
+private:
+    bool fill() {
+        for (;;) {
+            errno = 0;
+            const auto got = ReadSome(m_file, m_block.data(), m_block.size());
+            if (got >= 0) {
+                m_at = 0;
+                m_end = static_cast<std::size_t>(got);
+                return got > 0;
+            }
+            if (errno != EINTR) {
+                m_failed = true;
+                return false;
+            }
+        }
+    }
+
+    int m_file;
+    std::array<char, 4096> m_block;
+    std::size_t m_at = 0;
+    std::size_t m_end = 0;
+    bool m_failed = false;
+};
+
 // A field is one whole line without its line end and outer spaces. A line may also end in LF
 // alone and the last one need not end at all, so files made by hand read as they look.
-bool ReadField(std::istream& in, std::string& field) {
-    if (!std::getline(in, field)) {
+bool ReadField(LineReader& in, std::string& field) {
+    if (!in.next(field)) {
         return false;
     }
     if (!field.empty() && field.back() == '\r') {
@@ -44,7 +160,7 @@ bool ReadField(std::istream& in, std::string& field) {
 }
 
 // A decimal integer, optionally preceded by a minus sign, that fits its type.
-bool ReadInteger(std::istream& in, std::int32_t& value) {
+bool ReadInteger(LineReader& in, std::int32_t& value) {
     std::string field;
     if (!ReadField(in, field)) {
         return false;
@@ -56,7 +172,7 @@ bool ReadInteger(std::istream& in, std::int32_t& value) {
 
 // Stops at the first line that is missing or not what the format puts there. Entries are taken
 // whole, so the counts only ever cover complete entries.
-bool ReadTables(std::istream& in, ScoreState& state) {
+bool ReadTables(LineReader& in, ScoreState& state) {
     std::array<std::int32_t, SpeedLevels + 1> counts{};
     for (int level = 1; level <= SpeedLevels; ++level) {
         state.EntryCount[level] = 0;
@@ -104,17 +220,21 @@ Inspection Inspect(const fs::path& path, ScoreState& state) {
         return {};
     }
     errno = 0;
-    std::ifstream in(path, std::ios::binary);
-    if (!in.is_open()) {
+    const int file = OpenForReading(path);
+    if (file < 0) {
         return {Found::Unreadable, LastError()};
     }
+    LineReader in(file);
+    Inspection inspection;
     if (ReadTables(in, state)) {
-        return {Found::Whole, {}};
+        inspection.found = Found::Whole;
+    } else if (in.failed()) {
+        inspection = {Found::Unreadable, LastError()};
+    } else {
+        inspection.found = Found::Damaged;
     }
-    if (in.bad()) {
-        return {Found::Unreadable, LastError()};
-    }
-    return {Found::Damaged, {}};
+    CloseFile(file);
+    return inspection;
 }
 
 fs::path WithSuffix(fs::path path, std::string_view suffix) {
@@ -161,58 +281,6 @@ std::string ScoreFileBytes(const ScoreState& state) {
     }
     return bytes;
 }
-
-fs::path FolderOf(const fs::path& path) {
-    return path.has_parent_path() ? path.parent_path() : fs::path(".");
-}
-
-#ifdef _WIN32
-int CreateNewFile(const fs::path& path) {
-    return _wopen(path.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY, _S_IREAD | _S_IWRITE);
-}
-int WriteSome(int file, std::string_view bytes) {
-    return _write(file, bytes.data(), static_cast<unsigned>(bytes.size()));
-}
-int FlushToDisk(int file) {
-    return _commit(file);
-}
-int CloseFile(int file) {
-    return _close(file);
-}
-int ProcessId() {
-    return _getpid();
-}
-// Windows offers no flush for a folder; the rename reaches the disk with the system's own writes.
-void FlushFolder(const fs::path&) {}
-#else
-int CreateNewFile(const fs::path& path) {
-    return open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-}
-ssize_t WriteSome(int file, std::string_view bytes) {
-    return write(file, bytes.data(), bytes.size());
-}
-int FlushToDisk(int file) {
-    return fsync(file);
-}
-int CloseFile(int file) {
-    return close(file);
-}
-int ProcessId() {
-    return static_cast<int>(getpid());
-}
-int OpenFolder(const fs::path& folder) {
-    return open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-}
-// Makes the rename itself survive a power cut. The new file is already in place for this run,
-// so a folder that cannot be flushed is not a failed write.
-void FlushFolder(const fs::path& path) {
-    const int folder = OpenFolder(FolderOf(path));
-    if (folder >= 0) {
-        fsync(folder);
-        close(folder);
-    }
-}
-#endif
 
 // A name that no other write uses, even one by another copy of the program at the same moment,
 // beside the score file so that the rename stays on one disk.

@@ -159,6 +159,13 @@ TEST_F(ScoreFileFormat, HandMadeLineEndsReadAsTheyLook) {
     }
 }
 
+// The file is read in blocks: a name longer than one, and lines across a block's edge, read whole.
+TEST_F(ScoreFileFormat, ANameLongerThanAReadBlockReadsWhole) {
+    const std::string name(10000, 'M');
+    EXPECT_EQ(ReadTables(" 1 \r\n 0 \r\n 1 \r\n" + name + "\r\n 80 \r\nBia\r\n 450 \r\n"),
+              Tables({{{name, 80}}, {}, {{"Bia", 450}}}));
+}
+
 TEST_F(ScoreFileFormat, NoFileIsANormalFirstStart) {
     ScoreState state;
     const ScoreFileRead read = ReadScoreFile(state, InFolder("Velmor.dat"));
