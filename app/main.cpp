@@ -6,6 +6,10 @@
 
 #include <QApplication>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -44,9 +48,19 @@ void PassOnHeldMessages(QtMessageHandler handler) {
     HeldMessages.clear();
 }
 
+// Large passing buffers (the icon's pictures as they go to a new window, the menu's drawings) go
+// back to the system as soon as they are freed. Left to itself, glibc raises its threshold after
+// the first one is freed, and later ones stay in the heap for the rest of the run.
+void ReturnLargeBuffersToTheSystem() {
+#ifdef __GLIBC__
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
+    ReturnLargeBuffersToTheSystem();
     const velmor::CommandLine line = velmor::ReadCommandLine(argc, argv);
     if (!line.error.empty()) {
         std::fprintf(stderr, "%s\n", line.error.c_str());
