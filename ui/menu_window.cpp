@@ -338,8 +338,7 @@ void MenuWindow::load() {
     ClearScoreTables(m_state.Scores);
     const ScoreFileRead read = ReadScoreFile(m_state.Scores, m_state.ScoreFile);
     const std::string problem = ReadFailureMessage(m_state.ScoreFile, read);
-    if (!problem.empty() && !m_state.DamageReported) {
-        m_state.DamageReported = true;
+    if (!problem.empty() && m_state.TakeDamageReport()) {
         m_damageMessage = QString::fromStdString(problem);
     }
     fillScoreLists();

@@ -54,8 +54,7 @@ void Program::pause() {
 }
 
 void Program::reportReadFailure(const std::string& message) {
-    if (!m_state.DamageReported) {
-        m_state.DamageReported = true;
+    if (m_state.TakeDamageReport()) {
         ShowExclamation(m_game, QString::fromStdString(message));
     }
 }

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <utility>
 
 namespace velmor {
 
@@ -25,6 +26,9 @@ struct ProgramState {
     // A damaged or unreadable score file is reported once per run, not at every return to the
     // menu.
     bool DamageReported = false;
+
+    // True only the first time a damaged or unreadable score file is to be reported.
+    bool TakeDamageReport() { return !std::exchange(DamageReported, true); }
 };
 
 } // namespace velmor
