@@ -12,16 +12,19 @@ namespace velmor {
 
 namespace {
 
-// The bundled icon-<size>.png files, picked by name: a wildcard filter would load the
+// The bundled icon-<size>.png files, listed once. Picked by name: a wildcard filter would load the
 // regular-expression library for this one listing.
-QStringList IconFiles() {
-    const QDir folder(QStringLiteral(":/assets"));
-    QStringList files;
-    for (const QString& file : folder.entryList(QDir::Files)) {
-        if (file.startsWith(QStringLiteral("icon-"))) {
-            files.append(folder.filePath(file));
+const QStringList& IconFiles() {
+    static const QStringList files = [] {
+        const QDir folder(QStringLiteral(":/assets"));
+        QStringList found;
+        for (const QString& file : folder.entryList(QDir::Files)) {
+            if (file.startsWith(QStringLiteral("icon-"))) {
+                found.append(folder.filePath(file));
+            }
         }
-    }
+        return found;
+    }();
     return files;
 }
 
