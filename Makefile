@@ -1,7 +1,7 @@
 BUILD := build
 JOBS := $(shell nproc)
 
-.PHONY: run test build package bench deps format
+.PHONY: run test build package bench deps format fuzz-build check-fuzz fuzz
 
 run: build
 	$(BUILD)/app/velmor
@@ -26,3 +26,20 @@ deps:
 
 format:
 	git ls-files '*.h' '*.cpp' | xargs clang-format -i
+
+# The score file's fuzz targets, built with clang++ and libFuzzer under AddressSanitizer and
+# UndefinedBehaviorSanitizer.
+FUZZ_BUILD := build-fuzz
+fuzz-build: deps
+	cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
+	  -DVELMOR_FUZZ_WITH_LIBFUZZER=ON \
+	  -DCMAKE_CXX_FLAGS="-fsanitize=address,undefined,fuzzer-no-link -fno-sanitize-recover=all"
+	cmake --build $(FUZZ_BUILD) -j$(JOBS) --target fuzz_read_score_file fuzz_record_game
+
+# Each fuzz target for a bounded count of inputs (FUZZ_RUNS, 50,000 unless set); any crash fails.
+check-fuzz: fuzz-build
+	tests/fuzz/run_fuzzers.sh check $(FUZZ_BUILD)
+
+# Both fuzz targets until Ctrl-C, or for FUZZ_SECONDS; the corpus grows in build-fuzz/fuzz-corpus.
+fuzz: fuzz-build
+	tests/fuzz/run_fuzzers.sh fuzz $(FUZZ_BUILD)
