@@ -1,7 +1,7 @@
 BUILD := build
 JOBS := $(shell nproc)
 
-.PHONY: run test build package bench deps format fuzz-build check-fuzz fuzz
+.PHONY: run test build package bench deps format fuzz-build check-fuzz fuzz check-windows
 
 run: build
 	$(BUILD)/app/velmor
@@ -43,3 +43,12 @@ check-fuzz: fuzz-build
 # Both fuzz targets until Ctrl-C, or for FUZZ_SECONDS; the corpus grows in build-fuzz/fuzz-corpus.
 fuzz: fuzz-build
 	tests/fuzz/run_fuzzers.sh fuzz $(FUZZ_BUILD)
+
+# core/, scores/ and their tests cross-built for Windows with mingw-w64 and run under wine, in a
+# wine prefix of the build tree's own.
+WINDOWS_BUILD := build-windows
+check-windows: deps
+	cmake -S . -B $(WINDOWS_BUILD) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake \
+	  -DCMAKE_BUILD_TYPE=Release -DVELMOR_RULES_ONLY=ON -DCMAKE_COMPILE_WARNING_AS_ERROR=ON
+	cmake --build $(WINDOWS_BUILD) -j$(JOBS)
+	tests/windows/run_under_wine.sh $(WINDOWS_BUILD)

@@ -1,6 +1,9 @@
 #include "scores/score_file.h"
 
 #include "scores/windows1252.h"
+#ifdef _WIN32
+#include "scores/windows_files.h"
+#endif
 
 #include <array>
 #include <cerrno>
@@ -35,7 +38,7 @@ fs::path FolderOf(const fs::path& path) {
 
 #ifdef _WIN32
 int OpenForReading(const fs::path& path) {
-    return _wopen(path.c_str(), _O_RDONLY | _O_BINARY);
+    return OpenSharedForReading(path);
 }
 int ReadSome(int file, char* into, std::size_t size) {
     return _read(file, into, static_cast<unsigned>(size));
@@ -55,7 +58,7 @@ int CloseFile(int file) {
 int ProcessId() {
     return _getpid();
 }
-// Windows offers no flush for a folder; the rename reaches the disk with the system's own writes.
+// Windows offers no flush for a folder; MoveOver writes the move itself through to the disk.
 void FlushFolder(const fs::path&) {}
 #else
 int OpenForReading(const fs::path& path) {
@@ -81,6 +84,16 @@ int ProcessId() {
 }
 int OpenFolder(const fs::path& folder) {
     return open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+}
+std::error_code MoveOver(const fs::path& from, const fs::path& to) {
+    std::error_code error;
+    fs::rename(from, to, error);
+    return error;
+}
+std::error_code CopyOver(const fs::path& from, const fs::path& to) {
+    std::error_code error;
+    fs::copy_file(from, to, fs::copy_options::overwrite_existing, error);
+    return error;
 }
 // Makes the rename itself survive a power cut. The new file is already in place for this run,
 // so a folder that cannot be flushed is not a failed write.
@@ -249,9 +262,7 @@ fs::path BackupPathOf(const fs::path& path) {
 // Keeps the damaged file's bytes for the player; empty when the copy failed.
 fs::path KeepDamagedCopy(const fs::path& path) {
     const fs::path backup = BackupPathOf(path);
-    std::error_code error;
-    fs::copy_file(path, backup, fs::copy_options::overwrite_existing, error);
-    return error ? fs::path{} : backup;
+    return CopyOver(path, backup) ? fs::path{} : backup;
 }
 
 // A number with a sign position and one trailing blank: " 3 ", "-40 ".
@@ -420,7 +431,7 @@ ScoreFileWrite WriteScoreFile(const ScoreState& state, const fs::path& path,
         error = beforeReplace(temporary);
     }
     if (!error) {
-        fs::rename(temporary, path, error);
+        error = MoveOver(temporary, path);
     }
     if (error) {
         std::error_code ignored;
@@ -434,8 +445,11 @@ ScoreFileWrite WriteScoreFile(const ScoreState& state, const fs::path& path,
 }
 
 #ifdef _WIN32
-ScoreFileLock::ScoreFileLock(const fs::path&) {}
-ScoreFileLock::~ScoreFileLock() = default;
+ScoreFileLock::ScoreFileLock(const fs::path& path) : m_folder(LockFolder(FolderOf(path))) {}
+
+ScoreFileLock::~ScoreFileLock() {
+    UnlockFolder(m_folder);
+}
 #else
 // The folder itself is locked, so no lock file is left beside the scores.
 ScoreFileLock::ScoreFileLock(const fs::path& path) : m_folder(OpenFolder(FolderOf(path))) {

@@ -133,16 +133,6 @@ TEST_F(DamagedScoreFile, AWholeFileIsReplacedWithoutACopy) {
     EXPECT_FALSE(std::filesystem::exists(m_backup));
 }
 
-// The names in the folder, sorted.
-std::vector<std::string> FolderNames(const std::filesystem::path& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-        names.push_back(entry.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 TEST_F(DamagedScoreFile, AStopBeforeTheRenameLeavesTheOldFileWhole) {
     WriteBytes(m_path, ExampleBytes);
     std::filesystem::path temporary;
@@ -189,7 +179,9 @@ TEST_F(DamagedScoreFile, AFolderAtThePathCannotBeWrittenOver) {
 }
 
 // A file the system will not give is not damaged: the player is told why it cannot be read, no
-// copy is claimed, and no write replaces it, so nothing in it is lost.
+// copy is claimed, and no write replaces it, so nothing in it is lost. The causes here are those
+// of Linux and its like; Windows' own are in score_file_windows_test.cpp.
+#ifndef _WIN32
 struct UnreadableCase {
     const char* what;
     std::string reason;
@@ -267,6 +259,7 @@ TEST_F(DamagedScoreFile, AFileWithoutReadPermissionIsToldAsSuchAndKept) {
     EXPECT_EQ(ReadBytes(m_path), ExampleBytes);
     EXPECT_EQ(FolderNames(m_folder), std::vector<std::string>{"Velmor.dat"});
 }
+#endif
 
 // Files a player's disk, editor or another program might leave, derived from whole files.
 class FileMaker {
