@@ -2,9 +2,11 @@
 
 #include "scores/windows1252.h"
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <charconv>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -93,50 +95,74 @@ void FlushFolder(const fs::path& path) {
 }
 #endif
 
+// No line of the format comes near this: a typed name has at most 12 characters. A longer line
+// is not a name, and holding it whole could take all the memory there is.
+constexpr std::size_t LongestLine = 1024;
+
+// Reads what the file gives next, up to size bytes, waiting out interruptions: 0 at the end of
+// the file, -1 when reading fails (errno tells why).
+std::ptrdiff_t ReadNext(int file, char* into, std::size_t size) {
+    for (;;) {
+        errno = 0;
+        const auto got = ReadSome(file, into, size);
+        if (got >= 0 || errno != EINTR) {
+            return got;
+        }
+    }
+}
+
 // A file's lines one at a time, as the file is read block by block: a file made by hand may be of
 // any size.
 class LineReader {
 public:
     explicit LineReader(int file) : m_file(file) {}
 
-    // The next line without its LF; false at the end of the file or when reading fails. The last
-    // line need not end in LF.
+    // The next line without its LF, and without its CR where the line ends in CR LF; false at the
+    // end of the file, when reading fails, or at a line longer than LongestLine, which is not read
+    // any further. The last line need not end in LF.
     bool next(std::string& line) {
         line.clear();
         bool found = false;
         while (m_at < m_end || fill()) {
             found = true;
             const char* start = m_block.data() + m_at;
-            const auto* lf = static_cast<const char*>(std::memchr(start, '\n', m_end - m_at));
+            // One byte past the longest line and its CR tells a line too long.
+            const std::size_t span = std::min(m_end - m_at, LongestLine + 2 - line.size());
+            const auto* lf = static_cast<const char*>(std::memchr(start, '\n', span));
             if (lf != nullptr) {
                 line.append(start, lf);
                 m_at += static_cast<std::size_t>(lf - start) + 1;
-                return true;
+                return Finish(line);
             }
-            line.append(start, m_end - m_at);
-            m_at = m_end;
+            line.append(start, span);
+            m_at += span;
+            if (line.size() > LongestLine + 1) {
+                return false;
+            }
         }
-        return found && !m_failed;
+        return found && !m_failed && Finish(line);
     }
 
     // Whether reading failed, with errno telling why.
     bool failed() const { return m_failed; }
 
 private:
-    bool fill() {
-        for (;;) {
-            errno = 0;
-            const auto got = ReadSome(m_file, m_block.data(), m_block.size());
-            if (got >= 0) {
-                m_at = 0;
-                m_end = static_cast<std::size_t>(got);
-                return got > 0;
-            }
-            if (errno != EINTR) {
-                m_failed = true;
-                return false;
-            }
+    // Drops the CR of a CR LF line end; false when the line is still longer than LongestLine.
+    static bool Finish(std::string& line) {
+        if (!line.empty() && line.back() == '\r') {
+            line.pop_back();
         }
+        return line.size() <= LongestLine;
+    }
+
+    bool fill() {
+        const auto got = ReadNext(m_file, m_block.data(), m_block.size());
+        if (got < 0) {
+            m_failed = true;
+        }
+        m_at = 0;
+        m_end = got > 0 ? static_cast<std::size_t>(got) : 0;
+        return got > 0;
     }
 
     int m_file;
@@ -151,9 +177,6 @@ private:
 bool ReadField(LineReader& in, std::string& field) {
     if (!in.next(field)) {
         return false;
-    }
-    if (!field.empty() && field.back() == '\r') {
-        field.pop_back();
     }
     field = WithoutOuterSpaces(field);
     return true;

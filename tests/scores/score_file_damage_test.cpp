@@ -8,16 +8,28 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <limits>
 #include <random>
 #include <regex>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include <unistd.h>
 
 namespace velmor::scoretest {
 namespace {
+
+// What this process has read from files so far, as the system counts it.
+std::uintmax_t BytesReadSoFar() {
+    std::ifstream io("/proc/self/io");
+    std::string field;
+    std::uintmax_t bytes = 0;
+    while (io >> field >> bytes && field != "rchar:") {
+    }
+    return bytes;
+}
 
 class DamagedScoreFile : public ScoreFileTest {
 protected:
@@ -89,6 +101,59 @@ INSTANTIATE_TEST_SUITE_P(
                {{{"Ana", 120}, {"Rui", 80}}, {}, {}}},
         Damage{Counts + "Ana\r\n 120 \r\nRui\r\n 80 \r\nBia\r\n\r\n",
                {{{"Ana", 120}, {"Rui", 80}}, {}, {}}}));
+
+// No name comes near 1,024 bytes: a longer line, name or score, is damage and ends the read, with
+// whatever line end it has.
+TEST_F(DamagedScoreFile, ALineOfMoreThan1024BytesIsDamage) {
+    const std::string before = " 2 \r\n 0 \r\n 0 \r\nAna\r\n 120 \r\n";
+    const Tables kept = {{{"Ana", 120}}, {}, {}};
+    for (const std::size_t length : {1024U, 1025U, 9000U}) {
+        const std::string name(length, 'R');
+        const std::string score = std::string(length - 2, ' ') + "80";
+        const Tables withName = {{{"Ana", 120}, {name, 80}}, {}, {}};
+        const Tables withScore = {{{"Ana", 120}, {"Rui", 80}}, {}, {}};
+        const std::pair<std::string, Tables> files[] = {
+            {before + name + "\r\n 80 \r\n", withName},
+            {before + name + "\n 80 \r\n", withName},
+            {before + "Rui\r\n" + score + "\r\n", withScore},
+            {before + "Rui\r\n" + score + "\n", withScore},
+            {before + "Rui\r\n" + score, withScore},
+        };
+        for (const auto& [file, whole] : files) {
+            SCOPED_TRACE(::testing::PrintToString(file.substr(before.size(), 10)) + " of " +
+                         std::to_string(length) + " bytes");
+            ScoreState state;
+            const bool fits = length <= 1024;
+            EXPECT_EQ(ReadChecked(file, state).Damaged, !fits);
+            EXPECT_EQ(TablesOf(state), fits ? whole : kept);
+        }
+    }
+}
+
+// Reading holds no more of a line than the longest one allowed, so a file with one huge name
+// opens the menu at once: here the only full read of the file is the copy kept aside.
+TEST_F(DamagedScoreFile, AHugeNameLineIsNotReadPastTheLongestLine) {
+    std::ifstream io("/proc/self/io");
+    if (!io) {
+        GTEST_SKIP() << "the system does not count what a process reads";
+    }
+    const std::string before = " 2 \r\n 0 \r\n 0 \r\nAna\r\n 120 \r\n";
+    WriteBytes(m_path, before);
+    // The rest is one line of 100 MB of zero bytes, kept sparse on the disk.
+    const std::uintmax_t size = 100U << 20U;
+    std::filesystem::resize_file(m_path, size);
+
+    const std::uintmax_t readBefore = BytesReadSoFar();
+    ScoreState state;
+    const ScoreFileRead read = ReadScoreFile(state, m_path);
+    const std::uintmax_t readDuring = BytesReadSoFar() - readBefore;
+
+    EXPECT_TRUE(read.Damaged);
+    EXPECT_EQ(TablesOf(state), (Tables{{{"Ana", 120}}, {}, {}}));
+    EXPECT_EQ(read.BackupPath, m_backup);
+    EXPECT_EQ(std::filesystem::file_size(m_backup), size);
+    EXPECT_LT(readDuring, size + (64U << 10U));
+}
 
 TEST_F(DamagedScoreFile, ThePlayerIsToldWhereTheCopyIs) {
     ScoreState state;
