@@ -12,6 +12,7 @@
 #include <cstring>
 #include <random>
 #include <string_view>
+#include <vector>
 
 #include <fcntl.h>
 #ifdef _WIN32
@@ -265,18 +266,6 @@ fs::path WithSuffix(fs::path path, std::string_view suffix) {
     return path;
 }
 
-fs::path BackupPathOf(const fs::path& path) {
-    return WithSuffix(path, ".bak");
-}
-
-// Keeps the damaged file's bytes for the player; empty when the copy failed.
-fs::path KeepDamagedCopy(const fs::path& path) {
-    const fs::path backup = BackupPathOf(path);
-    std::error_code error;
-    fs::copy_file(path, backup, fs::copy_options::overwrite_existing, error);
-    return error ? fs::path{} : backup;
-}
-
 // A number with a sign position and one trailing blank: " 3 ", "-40 ".
 std::string NumberField(std::int64_t value) {
     std::string field(1, value < 0 ? '-' : ' ');
@@ -314,7 +303,7 @@ fs::path TemporaryName(const fs::path& path) {
     return WithSuffix(path, suffix);
 }
 
-std::error_code WriteAndFlush(int file, std::string_view bytes) {
+std::error_code WriteAll(int file, std::string_view bytes) {
     while (!bytes.empty()) {
         errno = 0;
         const auto written = WriteSome(file, bytes);
@@ -323,6 +312,13 @@ std::error_code WriteAndFlush(int file, std::string_view bytes) {
         } else if (errno != EINTR) {
             return LastError();
         }
+    }
+    return {};
+}
+
+std::error_code WriteAndFlush(int file, std::string_view bytes) {
+    if (const std::error_code error = WriteAll(file, bytes)) {
+        return error;
     }
     return FlushToDisk(file) == 0 ? std::error_code{} : LastError();
 }
@@ -350,6 +346,117 @@ std::error_code WriteTemporary(const fs::path& path, std::string_view bytes, fs:
         error = LastError();
     }
     return error;
+}
+
+// Damaged files may be of any size: they are copied and compared a block at a time.
+constexpr std::size_t CopyBlock = 1U << 16U;
+
+// Fills into from the file as far as the file goes: fewer than size bytes only at its end, -1
+// when reading fails.
+std::ptrdiff_t ReadBlock(int file, char* into, std::size_t size) {
+    std::size_t got = 0;
+    while (got < size) {
+        const auto more = ReadNext(file, into + got, size - got);
+        if (more <= 0) {
+            return more < 0 ? -1 : static_cast<std::ptrdiff_t>(got);
+        }
+        got += static_cast<std::size_t>(more);
+    }
+    return static_cast<std::ptrdiff_t>(got);
+}
+
+bool SameBytes(const fs::path& one, const fs::path& other) {
+    std::error_code oneError;
+    std::error_code otherError;
+    if (fs::file_size(one, oneError) != fs::file_size(other, otherError) || oneError ||
+        otherError) {
+        return false;
+    }
+    const int oneFile = OpenForReading(one);
+    const int otherFile = OpenForReading(other);
+    bool same = oneFile >= 0 && otherFile >= 0;
+    std::vector<char> blocks(2 * CopyBlock);
+    while (same) {
+        const auto got = ReadBlock(oneFile, blocks.data(), CopyBlock);
+        same = got >= 0 && ReadBlock(otherFile, blocks.data() + CopyBlock, CopyBlock) == got &&
+               std::memcmp(blocks.data(), blocks.data() + CopyBlock, CopyBlock) == 0;
+        if (got < static_cast<std::ptrdiff_t>(CopyBlock)) {
+            break;
+        }
+    }
+    for (const int file : {oneFile, otherFile}) {
+        if (file >= 0) {
+            CloseFile(file);
+        }
+    }
+    return same;
+}
+
+// Copies the file at from into the new file given, flushed to the disk: the copy is what keeps
+// the player's records once a write replaces the damaged file.
+std::error_code CopyInto(const fs::path& from, int into) {
+    errno = 0;
+    const int source = OpenForReading(from);
+    if (source < 0) {
+        return LastError();
+    }
+    std::vector<char> block(CopyBlock);
+    std::error_code error;
+    for (std::ptrdiff_t got = 0;
+         !error && (got = ReadNext(source, block.data(), block.size())) != 0;) {
+        error =
+            got < 0 ? LastError() : WriteAll(into, {block.data(), static_cast<std::size_t>(got)});
+    }
+    if (!error && FlushToDisk(into) != 0) {
+        error = LastError();
+    }
+    CloseFile(source);
+    return error;
+}
+
+// The names a damaged copy may take beside the file, in turn: <name>.bak, <name>.1.bak ...
+fs::path DamagedCopyName(fs::path file, int number) {
+    if (number > 0) {
+        file += '.';
+        file += std::to_string(number);
+    }
+    file += ".bak";
+    return file;
+}
+
+// A damaged file's copy: where it is, or where it could not be made.
+struct DamagedCopy {
+    fs::path Path;
+    bool Made = false;
+};
+
+// Keeps the damaged file's bytes for the player under a name of its own, never over an earlier
+// copy: the first free name, taken so that two copies of the program never pick the same one.
+// An earlier copy of the same bytes serves again, so that a file read at every start is kept
+// once.
+DamagedCopy KeepDamagedCopy(const fs::path& path) {
+    for (int number = 0;; ++number) {
+        const fs::path copy = DamagedCopyName(path, number);
+        errno = 0;
+        const int file = CreateNewFile(copy);
+        if (file >= 0) {
+            std::error_code error = CopyInto(path, file);
+            if (CloseFile(file) != 0 && !error) {
+                error = LastError();
+            }
+            if (error) {
+                std::error_code ignored;
+                fs::remove(copy, ignored);
+            }
+            return {copy, !error};
+        }
+        if (errno != EEXIST) {
+            return {copy};
+        }
+        if (SameBytes(path, copy)) {
+            return {copy, true};
+        }
+    }
 }
 
 std::string Displayed(const fs::path& path) {
@@ -395,9 +502,11 @@ std::string WhyTheOldFileStays(const fs::path& path) {
     if (inspection.found == Found::Unreadable) {
         return "o arquivo existente não pode ser lido (" + ReasonText(inspection.error) + ")";
     }
-    if (inspection.found == Found::Damaged && KeepDamagedCopy(path).empty()) {
-        return "não foi possível guardar uma cópia do arquivo danificado em " +
-               Displayed(BackupPathOf(path));
+    if (inspection.found == Found::Damaged) {
+        if (const DamagedCopy copy = KeepDamagedCopy(path); !copy.Made) {
+            return "não foi possível guardar uma cópia do arquivo danificado em " +
+                   Displayed(copy.Path);
+        }
     }
     return {};
 }
@@ -415,7 +524,8 @@ std::string WithoutOuterSpaces(std::string_view text) {
 ScoreFileRead ReadScoreFile(ScoreState& state, const fs::path& path) {
     const Inspection inspection = Inspect(path, state);
     if (inspection.found == Found::Damaged) {
-        return ScoreFileRead{true, KeepDamagedCopy(path), {}};
+        const DamagedCopy copy = KeepDamagedCopy(path);
+        return ScoreFileRead{true, copy.Made ? copy.Path : fs::path{}, {}};
     }
     if (inspection.found == Found::Unreadable) {
         return ScoreFileRead{false, {}, ReasonText(inspection.error)};

@@ -62,6 +62,12 @@ protected:
         return read;
     }
 
+    // A score file whose name is as long as the system allows, so that no copy beside it can be
+    // named.
+    std::filesystem::path LongestNamedFile() const {
+        return InFolder(std::string(pathconf(m_folder.c_str(), _PC_NAME_MAX), 'V'));
+    }
+
     std::filesystem::path m_path;
     std::filesystem::path m_backup;
 };
@@ -164,15 +170,16 @@ TEST_F(DamagedScoreFile, ThePlayerIsToldWhereTheCopyIs) {
 }
 
 TEST_F(DamagedScoreFile, ACopyThatCannotBeMadeIsNotClaimed) {
-    WriteBytes(m_path, " 9 \r\n");
-    std::filesystem::create_directories(m_backup / "in the way");
+    const std::filesystem::path path = LongestNamedFile();
+    WriteBytes(path, " 9 \r\n");
     ScoreState state;
-    const ScoreFileRead read = ReadScoreFile(state, m_path);
+    const ScoreFileRead read = ReadScoreFile(state, path);
     EXPECT_TRUE(read.Damaged);
     EXPECT_TRUE(read.BackupPath.empty());
-    EXPECT_EQ(ReadFailureMessage(m_path, read),
-              "O arquivo de recordes " + m_path.string() + " está danificado.");
-    EXPECT_EQ(ReadBytes(m_path), " 9 \r\n");
+    EXPECT_EQ(ReadFailureMessage(path, read),
+              "O arquivo de recordes " + path.string() + " está danificado.");
+    EXPECT_EQ(ReadBytes(path), " 9 \r\n");
+    EXPECT_EQ(FolderNames(m_folder), std::vector<std::string>{path.filename().string()});
 }
 
 TEST_F(DamagedScoreFile, AWriteCopiesADamagedFileAsideBeforeReplacingIt) {
@@ -183,29 +190,20 @@ TEST_F(DamagedScoreFile, AWriteCopiesADamagedFileAsideBeforeReplacingIt) {
 }
 
 TEST_F(DamagedScoreFile, AWriteLeavesADamagedFileThatCannotBeCopiedAside) {
-    WriteBytes(m_path, " 1 \r\n");
-    std::filesystem::create_directories(m_backup / "in the way");
-    const ScoreFileWrite write = WriteScoreFile(StateOf(ExampleTables), m_path);
+    const std::filesystem::path path = LongestNamedFile();
+    WriteBytes(path, " 1 \r\n");
+    const ScoreFileWrite write = WriteScoreFile(StateOf(ExampleTables), path);
     EXPECT_FALSE(write.Ok);
-    EXPECT_EQ(write.Reason,
-              "não foi possível guardar uma cópia do arquivo danificado em " + m_backup.string());
-    EXPECT_EQ(ReadBytes(m_path), " 1 \r\n");
+    EXPECT_EQ(write.Reason, "não foi possível guardar uma cópia do arquivo danificado em " +
+                                path.string() + ".bak");
+    EXPECT_EQ(ReadBytes(path), " 1 \r\n");
+    EXPECT_EQ(FolderNames(m_folder), std::vector<std::string>{path.filename().string()});
 }
 
 TEST_F(DamagedScoreFile, AWholeFileIsReplacedWithoutACopy) {
     WriteBytes(m_path, ExampleBytes + "tail past the counts\r\n");
     ASSERT_TRUE(WriteScoreFile(StateOf(Nothing), m_path).Ok);
     EXPECT_FALSE(std::filesystem::exists(m_backup));
-}
-
-// The names in the folder, sorted.
-std::vector<std::string> FolderNames(const std::filesystem::path& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-        names.push_back(entry.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
 }
 
 TEST_F(DamagedScoreFile, AStopBeforeTheRenameLeavesTheOldFileWhole) {
