@@ -21,6 +21,7 @@
 #include <sys/stat.h>
 #else
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -31,6 +32,10 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr std::string_view LineEnd = "\r\n";
+
+std::error_code LastError() {
+    return {errno != 0 ? errno : EIO, std::generic_category()};
+}
 
 fs::path FolderOf(const fs::path& path) {
     return path.has_parent_path() ? path.parent_path() : fs::path(".");
@@ -60,6 +65,10 @@ int ProcessId() {
 }
 // Windows offers no flush for a folder; the rename reaches the disk with the system's own writes.
 void FlushFolder(const fs::path&) {}
+// Files there take the access rules of their folder.
+std::error_code KeepAccessOf(const fs::path&, int) {
+    return {};
+}
 #else
 int OpenForReading(const fs::path& path) {
     return open(path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -93,6 +102,20 @@ void FlushFolder(const fs::path& path) {
         fsync(folder);
         close(folder);
     }
+}
+// The new file takes the permission bits of the file at old and, where the system lets this
+// process give it, its group, so that a file made private stays private. Nothing is kept when
+// there is no file at old.
+std::error_code KeepAccessOf(const fs::path& old, int file) {
+    struct stat held {};
+    if (stat(old.c_str(), &held) != 0) {
+        return {};
+    }
+    errno = 0;
+    if (fchown(file, static_cast<uid_t>(-1), held.st_gid) != 0 && errno != EPERM) {
+        return LastError();
+    }
+    return fchmod(file, held.st_mode & 07777) == 0 ? std::error_code{} : LastError();
 }
 #endif
 
@@ -220,10 +243,6 @@ bool ReadTables(LineReader& in, ScoreState& state) {
     return true;
 }
 
-std::error_code LastError() {
-    return {errno != 0 ? errno : EIO, std::generic_category()};
-}
-
 enum class Found { Nothing, Whole, Damaged, Unreadable };
 
 struct Inspection {
@@ -324,8 +343,8 @@ std::error_code WriteAndFlush(int file, std::string_view bytes) {
 }
 
 // Writes bytes to a new file of a name of its own, given back in temporary (empty when no file
-// was made), and flushes them to the disk, so that once renamed over the old file a power cut
-// cannot leave it empty or old.
+// was made), with the access of the file at path, and flushes them to the disk, so that once
+// renamed over the old file a power cut cannot leave it empty or old.
 std::error_code WriteTemporary(const fs::path& path, std::string_view bytes, fs::path& temporary) {
     int file = -1;
     for (int attempt = 0; attempt < 100 && file < 0; ++attempt) {
@@ -341,7 +360,10 @@ std::error_code WriteTemporary(const fs::path& path, std::string_view bytes, fs:
         temporary.clear();
         return error;
     }
-    std::error_code error = WriteAndFlush(file, bytes);
+    std::error_code error = KeepAccessOf(path, file);
+    if (!error) {
+        error = WriteAndFlush(file, bytes);
+    }
     if (CloseFile(file) != 0 && !error) {
         error = LastError();
     }
@@ -440,7 +462,10 @@ DamagedCopy KeepDamagedCopy(const fs::path& path) {
         errno = 0;
         const int file = CreateNewFile(copy);
         if (file >= 0) {
-            std::error_code error = CopyInto(path, file);
+            std::error_code error = KeepAccessOf(path, file);
+            if (!error) {
+                error = CopyInto(path, file);
+            }
             if (CloseFile(file) != 0 && !error) {
                 error = LastError();
             }

@@ -303,13 +303,6 @@ INSTANTIATE_TEST_SUITE_P(
         return name;
     });
 
-// The administrator reads every file, so the check runs as an account of no privilege.
-void GiveUpAdministratorRights() {
-    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) {
-        std::_Exit(2);
-    }
-}
-
 TEST_F(DamagedScoreFile, AFileWithoutReadPermissionIsToldAsSuchAndKept) {
     WriteBytes(m_path, ExampleBytes);
     std::filesystem::permissions(m_path, std::filesystem::perms::none);

@@ -2,13 +2,18 @@
 
 #include "score_test_support.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace velmor::scoretest {
 namespace {
 
-// The score file as a player keeps it: damaged more than once.
+// The score file as a player keeps it: private or shared with a group, damaged more than once.
 class KeptScoreFile : public ScoreFileTest {
 protected:
     void SetUp() override {
@@ -81,6 +86,74 @@ TEST_F(KeptScoreFile, ANameAlreadyTakenIsPassedOver) {
     EXPECT_EQ(ReadBytes(InFolder("Velmor.dat.2.bak")), damaged);
     EXPECT_EQ(ReadBytes(InFolder("Velmor.dat.bak")), almost);
     EXPECT_TRUE(std::filesystem::exists(InFolder("Velmor.dat.1.bak") / "notes"));
+}
+
+struct Access {
+    mode_t Mode = 0;
+    gid_t Group = 0;
+};
+
+Access AccessOf(const std::filesystem::path& path) {
+    struct stat held {};
+    EXPECT_EQ(stat(path.c_str(), &held), 0) << path;
+    return {held.st_mode & 07777, held.st_gid};
+}
+
+// The administrator may give a file any group; anyone else only one of their own.
+gid_t AGroupToGive() {
+    return geteuid() == 0 ? 100 : getegid();
+}
+
+// A file the player made private, or shared with a group, stays so after a record, and so does
+// the copy of a damaged one.
+TEST_F(KeptScoreFile, ANewFileKeepsTheModeAndGroupOfTheOneItReplaces) {
+    const gid_t group = AGroupToGive();
+    for (const mode_t mode : {0600, 0640, 0604, 0400, 0664, 02640}) {
+        SCOPED_TRACE(std::to_string(mode));
+        WriteBytes(m_path, ExampleBytes);
+        ASSERT_EQ(chown(m_path.c_str(), static_cast<uid_t>(-1), group), 0);
+        ASSERT_EQ(chmod(m_path.c_str(), mode), 0);
+        ASSERT_TRUE(WriteScoreFile(StateOf({{}, {{"Ana", 1}}, {}}), m_path).Ok);
+        EXPECT_EQ(AccessOf(m_path).Mode, mode);
+        EXPECT_EQ(AccessOf(m_path).Group, group);
+        EXPECT_EQ(FolderNames(m_folder), std::vector<std::string>{"Velmor.dat"});
+    }
+
+    WriteBytes(m_path, " 9 \r\n");
+    ASSERT_EQ(chmod(m_path.c_str(), 0600), 0);
+    EXPECT_EQ(AccessOf(ReadCopiedAside()).Mode, 0600U);
+}
+
+TEST_F(KeptScoreFile, AFirstFileIsMadeAsTheUserMaskSays) {
+    for (const mode_t mask : {022, 077}) {
+        std::filesystem::remove(m_path);
+        const mode_t before = umask(mask);
+        const ScoreFileWrite write = WriteScoreFile(StateOf(ExampleTables), m_path);
+        umask(before);
+        ASSERT_TRUE(write.Ok);
+        EXPECT_EQ(AccessOf(m_path).Mode, 0666 & ~mask);
+    }
+}
+
+// A file shared through a group the player is not in: the new file keeps its mode and takes the
+// player's own group, which is the most the system lets them give.
+TEST_F(KeptScoreFile, AGroupThePlayerMayNotGiveIsLeftAsTheSystemMakesIt) {
+    if (geteuid() != 0) {
+        GTEST_SKIP() << "only the administrator can hand the file to another account";
+    }
+    WriteBytes(m_path, ExampleBytes);
+    ASSERT_EQ(chown(m_path.c_str(), 65534, 0), 0);
+    ASSERT_EQ(chmod(m_path.c_str(), 0640), 0);
+    std::filesystem::permissions(m_folder, std::filesystem::perms::all);
+    EXPECT_EXIT(
+        {
+            GiveUpAdministratorRights();
+            const ScoreFileWrite write = WriteScoreFile(StateOf(ExampleTables), m_path);
+            const Access access = AccessOf(m_path);
+            std::fprintf(stderr, "%d %o %d\n", write.Ok, access.Mode, access.Group);
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "^1 640 65534\n$");
 }
 
 } // namespace
