@@ -119,6 +119,31 @@ std::error_code KeepAccessOf(const fs::path& old, int file) {
 }
 #endif
 
+// The longest chain of symbolic links that the system follows.
+constexpr int LongestLinkChain = 40;
+
+bool IsLink(const fs::path& path) {
+    std::error_code error;
+    return fs::is_symlink(fs::symlink_status(path, error));
+}
+
+// The file that the score file at path names: a symbolic link's final target, so that a write
+// replaces that file and keeps the link (into a synced folder, say), and copies go beside it. A
+// chain that does not end within the system's limit is given back as it is, for the read to
+// refuse.
+fs::path FileBehind(const fs::path& path) {
+    fs::path file = path;
+    for (int followed = 0; IsLink(file); ++followed) {
+        std::error_code error;
+        const fs::path target = fs::read_symlink(file, error);
+        if (error || followed == LongestLinkChain) {
+            return path;
+        }
+        file = file.parent_path() / target;
+    }
+    return file;
+}
+
 // No line of the format comes near this: a typed name has at most 12 characters. A longer line
 // is not a name, and holding it whole could take all the memory there is.
 constexpr std::size_t LongestLine = 1024;
@@ -457,8 +482,9 @@ struct DamagedCopy {
 // An earlier copy of the same bytes serves again, so that a file read at every start is kept
 // once.
 DamagedCopy KeepDamagedCopy(const fs::path& path) {
+    const fs::path beside = FileBehind(path);
     for (int number = 0;; ++number) {
-        const fs::path copy = DamagedCopyName(path, number);
+        const fs::path copy = DamagedCopyName(beside, number);
         errno = 0;
         const int file = CreateNewFile(copy);
         if (file >= 0) {
@@ -572,13 +598,14 @@ ScoreFileWrite WriteScoreFile(const ScoreState& state, const fs::path& path,
     if (std::string stays = WhyTheOldFileStays(path); !stays.empty()) {
         return Failure(std::move(stays));
     }
+    const fs::path file = FileBehind(path);
     fs::path temporary;
-    std::error_code error = WriteTemporary(path, ScoreFileBytes(state), temporary);
+    std::error_code error = WriteTemporary(file, ScoreFileBytes(state), temporary);
     if (!error && beforeReplace) {
         error = beforeReplace(temporary);
     }
     if (!error) {
-        fs::rename(temporary, path, error);
+        fs::rename(temporary, file, error);
     }
     if (error) {
         std::error_code ignored;
@@ -587,7 +614,7 @@ ScoreFileWrite WriteScoreFile(const ScoreState& state, const fs::path& path,
         }
         return Failure(ReasonText(error));
     }
-    FlushFolder(path);
+    FlushFolder(file);
     return {};
 }
 
@@ -595,8 +622,10 @@ ScoreFileWrite WriteScoreFile(const ScoreState& state, const fs::path& path,
 ScoreFileLock::ScoreFileLock(const fs::path&) {}
 ScoreFileLock::~ScoreFileLock() = default;
 #else
-// The folder itself is locked, so no lock file is left beside the scores.
-ScoreFileLock::ScoreFileLock(const fs::path& path) : m_folder(OpenFolder(FolderOf(path))) {
+// The folder in which writes replace the file is locked itself, so no lock file is left beside
+// the scores.
+ScoreFileLock::ScoreFileLock(const fs::path& path)
+    : m_folder(OpenFolder(FolderOf(FileBehind(path)))) {
     while (m_folder >= 0 && flock(m_folder, LOCK_EX) != 0 && errno == EINTR) {
     }
 }

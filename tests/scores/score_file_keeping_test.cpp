@@ -2,18 +2,23 @@
 
 #include "score_test_support.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <system_error>
 #include <vector>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace velmor::scoretest {
 namespace {
 
-// The score file as a player keeps it: private or shared with a group, damaged more than once.
+// The score file as a player keeps it: behind a symbolic link, private or shared with a group,
+// damaged more than once.
 class KeptScoreFile : public ScoreFileTest {
 protected:
     void SetUp() override {
@@ -86,6 +91,122 @@ TEST_F(KeptScoreFile, ANameAlreadyTakenIsPassedOver) {
     EXPECT_EQ(ReadBytes(InFolder("Velmor.dat.2.bak")), damaged);
     EXPECT_EQ(ReadBytes(InFolder("Velmor.dat.bak")), almost);
     EXPECT_TRUE(std::filesystem::exists(InFolder("Velmor.dat.1.bak") / "notes"));
+}
+
+// A score file kept elsewhere (in a synced folder, say) through a symbolic link: the file it
+// names is made, then replaced, and the link stays; the temporary file is written beside it.
+TEST_F(KeptScoreFile, ALinkedFileIsWrittenThroughAndTheLinkStays) {
+    const std::filesystem::path synced = InFolder("synced");
+    std::filesystem::create_directories(synced);
+    std::filesystem::create_symlink("synced/Velmor.dat", m_path);
+    for (const Tables& tables : {ExampleTables, Tables{{}, {{"Ana", 7}}, {}}}) {
+        std::filesystem::path temporary;
+        ASSERT_TRUE(
+            WriteScoreFile(StateOf(tables), m_path, [&](const std::filesystem::path& written) {
+                temporary = written;
+                return std::error_code{};
+            }).Ok);
+        EXPECT_EQ(temporary.parent_path(), synced);
+        EXPECT_EQ(std::filesystem::read_symlink(m_path), "synced/Velmor.dat");
+        ScoreState state;
+        EXPECT_FALSE(ReadScoreFile(state, m_path).Damaged);
+        EXPECT_EQ(TablesOf(state), tables);
+        EXPECT_EQ(FolderNames(m_folder), (std::vector<std::string>{"Velmor.dat", "synced"}));
+        EXPECT_EQ(FolderNames(synced), std::vector<std::string>{"Velmor.dat"});
+    }
+}
+
+// Copies of the program that record a game wait for each other where the file is replaced.
+TEST_F(KeptScoreFile, ALinkedFileIsLockedWhereItIsReplaced) {
+    std::filesystem::create_directories(InFolder("synced"));
+    std::filesystem::create_symlink("synced/Velmor.dat", m_path);
+    const int folder = open(InFolder("synced").c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(folder, 0);
+    {
+        const ScoreFileLock lock(m_path);
+        EXPECT_NE(flock(folder, LOCK_EX | LOCK_NB), 0);
+    }
+    EXPECT_EQ(flock(folder, LOCK_EX | LOCK_NB), 0);
+    close(folder);
+}
+
+// Links to links, relative to their own folders or absolute: the last file is the one written,
+// and a damaged one's copy is kept beside it.
+TEST_F(KeptScoreFile, AChainOfLinksLeadsToTheFileWrittenAndItsCopies) {
+    for (const char* folder : {"a", "b", "c"}) {
+        std::filesystem::create_directories(InFolder(folder));
+    }
+    const std::filesystem::path file = InFolder("c") / "Velmor.dat";
+    WriteBytes(file, " 1 \r\n");
+    std::filesystem::create_symlink(file, InFolder("b") / "second");
+    std::filesystem::create_symlink("../b/second", InFolder("a") / "first");
+    std::filesystem::create_symlink("a/first", m_path);
+
+    EXPECT_EQ(ReadCopiedAside(), InFolder("c") / "Velmor.dat.bak");
+    ASSERT_TRUE(WriteScoreFile(StateOf(ExampleTables), m_path).Ok);
+
+    EXPECT_EQ(ReadBytes(file), ExampleBytes);
+    EXPECT_EQ(ReadBytes(InFolder("c") / "Velmor.dat.bak"), " 1 \r\n");
+    EXPECT_EQ(FolderNames(InFolder("c")),
+              (std::vector<std::string>{"Velmor.dat", "Velmor.dat.bak"}));
+    EXPECT_EQ(std::filesystem::read_symlink(m_path), "a/first");
+    EXPECT_EQ(std::filesystem::read_symlink(InFolder("a") / "first"), "../b/second");
+    EXPECT_EQ(std::filesystem::read_symlink(InFolder("b") / "second"), file);
+}
+
+// Every name under the folder, with the folders between, sorted; links are not followed.
+std::vector<std::string> EverythingIn(const std::filesystem::path& folder,
+                                      const std::filesystem::path& under = {}) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder / under)) {
+        const std::filesystem::path name = under / entry.path().filename();
+        names.push_back(name.string());
+        if (entry.symlink_status().type() == std::filesystem::file_type::directory) {
+            const std::vector<std::string> inside = EverythingIn(folder, name);
+            names.insert(names.end(), inside.begin(), inside.end());
+        }
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// Makes a chain of links first -> first+1 -> ... that ends at the file named last.
+void ChainLinks(const std::filesystem::path& folder, int links, const std::string& last) {
+    for (int link = 0; link < links; ++link) {
+        std::filesystem::create_symlink(link + 1 < links ? "link" + std::to_string(link + 1) : last,
+                                        folder / ("link" + std::to_string(link)));
+    }
+}
+
+// The system follows at most 40 links: a longer chain, or a circle, names no file. It is refused
+// as a file that cannot be read, and nothing is made or replaced anywhere.
+TEST_F(KeptScoreFile, ALinkLoopOrAChainTooLongIsRefused) {
+    WriteBytes(InFolder("Velmor.real"), ExampleBytes);
+    std::filesystem::create_directories(InFolder("longest"));
+    ChainLinks(InFolder("longest"), 40, "../Velmor.real");
+    ASSERT_TRUE(WriteScoreFile(StateOf(Tables{{}, {}, {}}), InFolder("longest") / "link0").Ok);
+    EXPECT_EQ(ReadBytes(InFolder("Velmor.real")), " 0 \r\n 0 \r\n 0 \r\n");
+    WriteBytes(InFolder("Velmor.real"), ExampleBytes);
+
+    std::filesystem::create_directories(InFolder("too long"));
+    ChainLinks(InFolder("too long"), 41, "../Velmor.real");
+    std::filesystem::create_directories(InFolder("circle"));
+    ChainLinks(InFolder("circle"), 2, "link0");
+    const std::vector<std::string> before = EverythingIn(m_folder);
+    const std::string loop = "há um ciclo de ligações simbólicas no caminho";
+    for (const std::filesystem::path& path :
+         {InFolder("too long") / "link0", InFolder("circle") / "link0"}) {
+        SCOPED_TRACE(path);
+        ScoreState state;
+        EXPECT_EQ(ReadScoreFile(state, path).Unreadable, loop);
+        const ScoreFileWrite write = WriteScoreFile(StateOf(ExampleTables), path);
+        EXPECT_FALSE(write.Ok);
+        EXPECT_EQ(write.Reason, "o arquivo existente não pode ser lido (" + loop + ")");
+        EXPECT_EQ(FolderNames(path.parent_path()).size(),
+                  path.parent_path() == InFolder("circle") ? 2U : 41U);
+    }
+    EXPECT_EQ(EverythingIn(m_folder), before);
+    EXPECT_EQ(ReadBytes(InFolder("Velmor.real")), ExampleBytes);
 }
 
 struct Access {
