@@ -19,7 +19,11 @@
 #include <io.h>
 #include <process.h>
 #include <sys/stat.h>
+#define NOMINMAX
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
 #else
+#include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -69,6 +73,18 @@ void FlushFolder(const fs::path&) {}
 std::error_code KeepAccessOf(const fs::path&, int) {
     return {};
 }
+// Whether the process is there; one that cannot be asked about is taken to be.
+bool ProcessRuns(int id) {
+    const HANDLE process =
+        OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, static_cast<DWORD>(id));
+    if (process == nullptr) {
+        return GetLastError() != ERROR_INVALID_PARAMETER;
+    }
+    DWORD code = 0;
+    const bool runs = GetExitCodeProcess(process, &code) == 0 || code == STILL_ACTIVE;
+    CloseHandle(process);
+    return runs;
+}
 #else
 int OpenForReading(const fs::path& path) {
     return open(path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -116,6 +132,10 @@ std::error_code KeepAccessOf(const fs::path& old, int file) {
         return LastError();
     }
     return fchmod(file, held.st_mode & 07777) == 0 ? std::error_code{} : LastError();
+}
+// Whether the process is there; one of another account, which may not be signalled, is.
+bool ProcessRuns(int id) {
+    return kill(static_cast<pid_t>(id), 0) == 0 || errno != ESRCH;
 }
 #endif
 
@@ -345,6 +365,51 @@ fs::path TemporaryName(const fs::path& path) {
     std::snprintf(suffix, sizeof suffix, ".%d.%08x.tmp", ProcessId(),
                   static_cast<unsigned>(std::random_device{}()));
     return WithSuffix(path, suffix);
+}
+
+bool IsDigit(fs::path::value_type character) {
+    return character >= '0' && character <= '9';
+}
+
+bool IsHexDigit(fs::path::value_type character) {
+    return IsDigit(character) || (character >= 'a' && character <= 'f');
+}
+
+// The process that wrote a temporary file beside the file named fileName, from the name that
+// TemporaryName gave it, "<file name>.<process>.<8 hex digits>.tmp"; 0 for any other name.
+int TemporaryFileOwner(const fs::path& fileName, const fs::path& name) {
+    const fs::path withRandom = name.stem();
+    const fs::path withProcess = withRandom.stem();
+    const fs::path::string_type random = withRandom.extension().native();
+    const fs::path::string_type process = withProcess.extension().native();
+    // Nine digits at most, so that the number fits.
+    if (name.extension() != ".tmp" || withProcess.stem() != fileName || random.size() != 9 ||
+        !std::all_of(random.begin() + 1, random.end(), IsHexDigit) || process.size() < 2 ||
+        process.size() > 10 || process[1] == '0' ||
+        !std::all_of(process.begin() + 1, process.end(), IsDigit)) {
+        return 0;
+    }
+    int id = 0;
+    for (auto digit = process.begin() + 1; digit != process.end(); ++digit) {
+        id = id * 10 + (*digit - '0');
+    }
+    return id;
+}
+
+// Removes the temporary files that runs stopped while writing left beside the file. A running
+// copy's file is its write in progress and stays; nothing else in the folder is touched.
+void RemoveStaleTemporaries(const fs::path& file) {
+    const fs::path fileName = file.filename();
+    std::error_code error;
+    fs::directory_iterator entry(FolderOf(file), error);
+    for (; !error && entry != fs::directory_iterator(); entry.increment(error)) {
+        const int owner = TemporaryFileOwner(fileName, entry->path().filename());
+        std::error_code ignored;
+        if (owner != 0 && entry->symlink_status(ignored).type() == fs::file_type::regular &&
+            !ProcessRuns(owner)) {
+            fs::remove(entry->path(), ignored);
+        }
+    }
 }
 
 std::error_code WriteAll(int file, std::string_view bytes) {
@@ -599,6 +664,7 @@ ScoreFileWrite WriteScoreFile(const ScoreState& state, const fs::path& path,
         return Failure(std::move(stays));
     }
     const fs::path file = FileBehind(path);
+    RemoveStaleTemporaries(file);
     fs::path temporary;
     std::error_code error = WriteTemporary(file, ScoreFileBytes(state), temporary);
     if (!error && beforeReplace) {

@@ -48,8 +48,8 @@ ScoreFileWrite MakeScoreFolder(const std::filesystem::path& path);
 // the disk under a name of its own beside the one it replaces, and then takes the old one's
 // place in one step, so a stop or a power cut at any moment leaves one of them whole; it keeps
 // the old one's permission bits and, where the system allows, its group. A damaged file there is
-// first copied aside as a read does; one that cannot be read is left as it is. Counts must be
-// within 0..15.
+// first copied aside as a read does; one that cannot be read is left as it is. Temporary files
+// that runs stopped while writing left there are removed. Counts must be within 0..15.
 ScoreFileWrite WriteScoreFile(const ScoreState& state, const std::filesystem::path& path,
                               const BeforeReplaceStep& beforeReplace = {});
 

@@ -12,13 +12,14 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace velmor::scoretest {
 namespace {
 
 // The score file as a player keeps it: behind a symbolic link, private or shared with a group,
-// damaged more than once.
+// damaged more than once, written by runs that were stopped.
 class KeptScoreFile : public ScoreFileTest {
 protected:
     void SetUp() override {
@@ -275,6 +276,81 @@ TEST_F(KeptScoreFile, AGroupThePlayerMayNotGiveIsLeftAsTheSystemMakesIt) {
             std::exit(0);
         },
         ::testing::ExitedWithCode(0), "^1 640 65534\n$");
+}
+
+// The number of a process that has ended.
+int EndedProcess() {
+    const pid_t child = fork();
+    if (child == 0) {
+        _exit(0);
+    }
+    EXPECT_GT(child, 0);
+    EXPECT_EQ(waitpid(child, nullptr, 0), child);
+    return child;
+}
+
+// Makes a small file under each name.
+void MakeFiles(const std::filesystem::path& folder, const std::vector<std::string>& names) {
+    for (const std::string& name : names) {
+        WriteBytes(folder / name, " 1 \r\n");
+    }
+}
+
+// A run stopped while writing leaves its temporary file: the next write removes it. One of a
+// process that still runs is its write in progress and stays, and so does every other name.
+TEST_F(KeptScoreFile, AStoppedRunsTemporaryFileIsRemovedByTheNextWrite) {
+    const std::string ended = std::to_string(EndedProcess());
+    const std::vector<std::string> stale = {"Velmor.dat." + ended + ".0123abcd.tmp",
+                                            "Velmor.dat." + ended + ".ffffffff.tmp"};
+    std::vector<std::string> kept = {
+        "Velmor.dat." + std::to_string(getpid()) + ".0123abcd.tmp",
+        "Velmor.dat." + std::to_string(getppid()) + ".0123abcd.tmp",
+        "Velmor.dat.1.0123abcd.tmp",
+        "Velmor.dat." + ended + ".0123ABCD.tmp",
+        "Velmor.dat." + ended + ".0123abc.tmp",
+        "Velmor.dat." + ended + ".0123abcd0.tmp",
+        "Velmor.dat." + ended + ".0123abcd.tmp.keep",
+        "Velmor.dat." + ended + ".tmp",
+        "Velmor.dat.0" + ended + ".0123abcd.tmp",
+        "Velmor.dat.x" + ended + ".0123abcd.tmp",
+        "Velmor.dat.-" + ended + ".0123abcd.tmp",
+        "Velmor.dat.0.0123abcd.tmp",
+        "Velmor.dat.1" + ended + "0000000.0123abcd.tmp",
+        "Other.dat." + ended + ".0123abcd.tmp",
+        "Velmor." + ended + ".0123abcd.tmp",
+        "Velmor.dat.bak",
+    };
+    MakeFiles(m_folder, stale);
+    MakeFiles(m_folder, kept);
+    kept.push_back("Velmor.dat." + ended + ".00000000.tmp");
+    std::filesystem::create_directories(InFolder(kept.back()) / "notes");
+    kept.push_back("Velmor.dat." + ended + ".11111111.tmp");
+    std::filesystem::create_symlink("Velmor.dat.bak", InFolder(kept.back()));
+
+    ASSERT_TRUE(WriteScoreFile(StateOf(ExampleTables), m_path).Ok);
+    kept.push_back("Velmor.dat");
+    std::sort(kept.begin(), kept.end());
+    EXPECT_EQ(FolderNames(m_folder), kept);
+}
+
+// Another account's running program cannot be signalled, yet it runs: its file stays.
+TEST_F(KeptScoreFile, AnotherAccountsRunningProgramKeepsItsTemporaryFile) {
+    if (geteuid() != 0) {
+        GTEST_SKIP() << "the plain test already runs as an account that may not signal others";
+    }
+    const std::string ended = std::to_string(EndedProcess());
+    MakeFiles(m_folder, {"Velmor.dat.1.0123abcd.tmp", "Velmor.dat." + ended + ".0123abcd.tmp"});
+    std::filesystem::permissions(m_folder, std::filesystem::perms::all);
+    EXPECT_EXIT(
+        {
+            GiveUpAdministratorRights();
+            const bool written = WriteScoreFile(StateOf(ExampleTables), m_path).Ok;
+            for (const std::string& name : FolderNames(m_folder)) {
+                std::fprintf(stderr, "%s\n", name.c_str());
+            }
+            std::exit(written ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "^Velmor\\.dat\nVelmor\\.dat\\.1\\.0123abcd\\.tmp\n$");
 }
 
 } // namespace
