@@ -491,7 +491,8 @@ bool SameBytes(const fs::path& one, const fs::path& other) {
     while (same) {
         const auto got = ReadBlock(oneFile, blocks.data(), CopyBlock);
         same = got >= 0 && ReadBlock(otherFile, blocks.data() + CopyBlock, CopyBlock) == got &&
-               std::memcmp(blocks.data(), blocks.data() + CopyBlock, CopyBlock) == 0;
+               std::memcmp(blocks.data(), blocks.data() + CopyBlock,
+                           static_cast<std::size_t>(got)) == 0;
         if (got < static_cast<std::ptrdiff_t>(CopyBlock)) {
             break;
         }
