@@ -156,16 +156,10 @@ TEST_F(KeptScoreFile, AChainOfLinksLeadsToTheFileWrittenAndItsCopies) {
 }
 
 // Every name under the folder, with the folders between, sorted; links are not followed.
-std::vector<std::string> EverythingIn(const std::filesystem::path& folder,
-                                      const std::filesystem::path& under = {}) {
+std::vector<std::string> EverythingIn(const std::filesystem::path& folder) {
     std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder / under)) {
-        const std::filesystem::path name = under / entry.path().filename();
-        names.push_back(name.string());
-        if (entry.symlink_status().type() == std::filesystem::file_type::directory) {
-            const std::vector<std::string> inside = EverythingIn(folder, name);
-            names.insert(names.end(), inside.begin(), inside.end());
-        }
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+        names.push_back(entry.path().lexically_relative(folder).string());
     }
     std::sort(names.begin(), names.end());
     return names;
@@ -328,7 +322,7 @@ TEST_F(KeptScoreFile, AStoppedRunsTemporaryFileIsRemovedByTheNextWrite) {
     std::filesystem::create_symlink("Velmor.dat.bak", InFolder(kept.back()));
 
     ASSERT_TRUE(WriteScoreFile(StateOf(ExampleTables), m_path).Ok);
-    kept.push_back("Velmor.dat");
+    kept.emplace_back("Velmor.dat");
     std::sort(kept.begin(), kept.end());
     EXPECT_EQ(FolderNames(m_folder), kept);
 }
