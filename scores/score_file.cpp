@@ -20,7 +20,10 @@
 #include <io.h>
 #include <process.h>
 #include <sys/stat.h>
+// The system's min and max macros would hide the standard library's.
+#ifndef NOMINMAX
 #define NOMINMAX
+#endif
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
 #else
