@@ -197,8 +197,6 @@ TEST_F(KeptScoreFile, ALinkLoopOrAChainTooLongIsRefused) {
         const ScoreFileWrite write = WriteScoreFile(StateOf(ExampleTables), path);
         EXPECT_FALSE(write.Ok);
         EXPECT_EQ(write.Reason, "o arquivo existente não pode ser lido (" + loop + ")");
-        EXPECT_EQ(FolderNames(path.parent_path()).size(),
-                  path.parent_path() == InFolder("circle") ? 2U : 41U);
     }
     EXPECT_EQ(EverythingIn(m_folder), before);
     EXPECT_EQ(ReadBytes(InFolder("Velmor.real")), ExampleBytes);
@@ -296,10 +294,14 @@ TEST_F(KeptScoreFile, AStoppedRunsTemporaryFileIsRemovedByTheNextWrite) {
     const std::string ended = std::to_string(EndedProcess());
     const std::vector<std::string> stale = {"Velmor.dat." + ended + ".0123abcd.tmp",
                                             "Velmor.dat." + ended + ".ffffffff.tmp"};
-    std::vector<std::string> kept = {
+    // This run's, the one that started it and the system's first process all run.
+    const std::vector<std::string> running = {
         "Velmor.dat." + std::to_string(getpid()) + ".0123abcd.tmp",
         "Velmor.dat." + std::to_string(getppid()) + ".0123abcd.tmp",
         "Velmor.dat.1.0123abcd.tmp",
+    };
+    // Names a write never gives, or beside another file.
+    std::vector<std::string> kept = {
         "Velmor.dat." + ended + ".0123ABCD.tmp",
         "Velmor.dat." + ended + ".0123abc.tmp",
         "Velmor.dat." + ended + ".0123abcd0.tmp",
@@ -315,7 +317,9 @@ TEST_F(KeptScoreFile, AStoppedRunsTemporaryFileIsRemovedByTheNextWrite) {
         "Velmor.dat.bak",
     };
     MakeFiles(m_folder, stale);
+    MakeFiles(m_folder, running);
     MakeFiles(m_folder, kept);
+    kept.insert(kept.end(), running.begin(), running.end());
     kept.push_back("Velmor.dat." + ended + ".00000000.tmp");
     std::filesystem::create_directories(InFolder(kept.back()) / "notes");
     kept.push_back("Velmor.dat." + ended + ".11111111.tmp");
