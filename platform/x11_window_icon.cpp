@@ -4,6 +4,8 @@
 #include <QResource>
 #include <QWidget>
 
+#include <sys/mman.h>
+#include <unistd.h>
 #include <xcb/xcb.h>
 
 #include <algorithm>
@@ -37,6 +39,18 @@ void SetProperty(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t p
     }
 }
 
+// The whole pages of the values, read once to go to the server, are given back to the system:
+// otherwise they would stay in the program's memory for the rest of the run. They lie in the
+// program's own file, which still holds them.
+void GiveBackPages(const uchar* values, std::size_t size) {
+    const auto pageSize = std::uintptr_t(sysconf(_SC_PAGESIZE));
+    const auto start = (std::uintptr_t(values) + pageSize - 1) / pageSize * pageSize;
+    const auto end = (std::uintptr_t(values) + size) / pageSize * pageSize;
+    if (start < end) {
+        madvise(reinterpret_cast<void*>(start), end - start, MADV_DONTNEED);
+    }
+}
+
 } // namespace
 
 bool OfferX11WindowIcon(QWidget& window, const QString& iconProperty) {
@@ -52,6 +66,7 @@ bool OfferX11WindowIcon(QWidget& window, const QString& iconProperty) {
     SetProperty(connection, xcb_window_t(window.winId()), IconProperty(connection), values.data(),
                 std::uint32_t(values.size() / 4));
     xcb_flush(connection);
+    GiveBackPages(values.data(), std::size_t(values.size()));
     return true;
 }
 
