@@ -41,7 +41,7 @@ QImage BundledRawImage(const QString& path) {
         return {};
     }
     const uchar* pixels = data + sizeof header;
-    const QImage view(pixels, width, height, width * 4, format);
+    const QImage view(pixels, width, height, qsizetype(width) * 4, format);
     // Pixels are read as 32-bit values: a resource that does not start on such a boundary is
     // copied to one that does.
     return reinterpret_cast<std::uintptr_t>(pixels) % alignof(std::uint32_t) == 0 ? view

@@ -55,6 +55,8 @@ union WaylandArgument {
 
 extern "C" {
 
+// The C library's own name, which this stands in for.
+// NOLINTNEXTLINE(bugprone-reserved-identifier)
 int __libc_start_main(Main main, int argc, char** argv, void (*init)(), void (*fini)(),
                       void (*rtldFini)(), void* stackEnd) {
     using Start = int (*)(Main, int, char**, void (*)(), void (*)(), void (*)(), void*);

@@ -43,11 +43,11 @@ void SetProperty(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t p
 // otherwise they would stay in the program's memory for the rest of the run. They lie in the
 // program's own file, which still holds them.
 void GiveBackPages(const uchar* values, std::size_t size) {
-    const auto pageSize = std::uintptr_t(sysconf(_SC_PAGESIZE));
-    const auto start = (std::uintptr_t(values) + pageSize - 1) / pageSize * pageSize;
-    const auto end = (std::uintptr_t(values) + size) / pageSize * pageSize;
-    if (start < end) {
-        madvise(reinterpret_cast<void*>(start), end - start, MADV_DONTNEED);
+    const auto pageSize = std::size_t(sysconf(_SC_PAGESIZE));
+    const std::size_t skip = (pageSize - std::uintptr_t(values) % pageSize) % pageSize;
+    if (skip < size) {
+        madvise(const_cast<uchar*>(values) + skip, (size - skip) / pageSize * pageSize,
+                MADV_DONTNEED);
     }
 }
 
