@@ -1,9 +1,10 @@
 #include "ui/menu_window.h"
 
 #include "assets/art.h"
+#include "assets/bundled.h"
+#include "assets/raw_image.h"
 #include "core/game.h"
 #include "platform/message_box.h"
-#include "platform/png_image.h"
 #include "platform/shell_open.h"
 #include "scores/score_file.h"
 #include "scores/windows1252.h"
@@ -93,9 +94,9 @@ private:
     }
 };
 
-// "Velocidade": the style's group frame, its picture read here as the PNG it is; the style itself
-// would read it without naming the format, at the cost of every image plugin installed. Under
-// another style the frame is left wholly to it.
+// "Velocidade": the style's group frame, its picture taken here as the build decoded it; the style
+// itself would decode its PNG at every start, trying every image plugin installed to read it.
+// Under another style the frame is left wholly to it.
 class SpeedFrame final : public QGroupBox {
 public:
     using QGroupBox::QGroupBox;
@@ -121,8 +122,8 @@ protected:
 
 private:
     static constexpr int CaptionGap = 3;
-    const QPixmap m_picture = QPixmap::fromImage(ReadPngImage(
-        QStringLiteral(":/qt-project.org/styles/commonstyle/images/fusion_groupbox.png")));
+    const QPixmap m_picture =
+        QPixmap::fromImage(BundledRawImage(QString::fromLatin1(BundledGroupFrame)));
 };
 
 } // namespace
@@ -178,12 +179,12 @@ void MenuWindow::buildControls() {
     auto* image1 = new QLabel(this);
     Place(image1, "Image1", 16, 8, 253, 160);
     image1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    ShowDrawnPicture(image1, drawPiecesPicture);
+    ShowDrawnPicture(image1, drawPiecesPicture, BundledPiecesPicture);
 
     auto* msWordArt1 = new QLabel(this);
     Place(msWordArt1, "MSWordArt1", 288, 8, 257, 137);
     msWordArt1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    ShowDrawnPicture(msWordArt1, drawTitle);
+    ShowDrawnPicture(msWordArt1, drawTitle, BundledTitle);
 
     // The three labels size themselves to their texts from their top-left corners.
     auto* label1 = new QLabel(QString::fromUtf8(CreditLine), this);
