@@ -13,6 +13,7 @@
 #include "ui/layout_font.h"
 #include "ui/program_icon.h"
 #include "ui/settings.h"
+#include "ui/window_place.h"
 
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -171,7 +172,7 @@ void MenuWindow::buildControls() {
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     setFont(LayoutFont("MS Sans Serif", "Liberation Sans", 8.25, false));
-    setGeometry(28, 97, 570, 383);
+    PlaceOnScreen(*this, QRect(28, 97, 570, 383));
     setFixedSize(570, 383);
 
     // Created back to front: the credit line and the links lie over the title's lower half.
