@@ -23,6 +23,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QStyleOptionGroupBox>
 #include <QStylePainter>
 #include <QTimer>
@@ -125,6 +126,17 @@ private:
     const QPixmap m_picture = QPixmap::fromImage(ReadPngImage(
         QStringLiteral(":/qt-project.org/styles/commonstyle/images/fusion_groupbox.png")));
 };
+
+// A level's score list and name list scroll as one, whatever scrolls them (wheel, keys, scroll
+// bar, a selection brought into view), so that every score stays beside its own name. Only the
+// name list shows a scroll bar, which leaves the score list its whole width for the digits.
+void ScrollTogether(QListWidget* scores, QListWidget* names) {
+    scores->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    QScrollBar* scoreBar = scores->verticalScrollBar();
+    QScrollBar* nameBar = names->verticalScrollBar();
+    QObject::connect(scoreBar, &QScrollBar::valueChanged, nameBar, &QScrollBar::setValue);
+    QObject::connect(nameBar, &QScrollBar::valueChanged, scoreBar, &QScrollBar::setValue);
+}
 
 } // namespace
 
@@ -259,6 +271,7 @@ void MenuWindow::buildControls() {
             SetColor(list, QPalette::Base, listColors[index]);
             SetColor(list, QPalette::Text, Qt::black);
         }
+        ScrollTogether(m_list1[index], m_list2[index]);
         // A name is taken on every change of the selection (mouse or arrow keys) and again when
         // the selected name is clicked after the box was edited.
         connect(m_list2[index], &QListWidget::itemSelectionChanged, this,
