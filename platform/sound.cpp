@@ -28,7 +28,8 @@ void IgnoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
 
 // Where the sound library plays through ALSA, ALSA's error reports are dropped: a sound that
 // cannot play already gives the beep instead. Only ALSA's own reports go, through a handler of its
-// own; the library is looked for only where the sound library has loaded it.
+// own. ALSA is looked for only where the sound library has loaded it, and kept loaded from then on
+// with the handler set.
 void SilenceAlsaErrors() {
     void* alsa = dlopen("libasound.so.2", RTLD_LAZY | RTLD_NOLOAD);
     if (alsa == nullptr) {
