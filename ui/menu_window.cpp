@@ -14,6 +14,7 @@
 #include "ui/layout_font.h"
 #include "ui/program_icon.h"
 #include "ui/settings.h"
+#include "ui/window_place.h"
 
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -23,6 +24,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QStyleOptionGroupBox>
 #include <QStylePainter>
 #include <QTimer>
@@ -126,6 +128,17 @@ private:
         QPixmap::fromImage(BundledRawImage(QString::fromLatin1(BundledGroupFrame)));
 };
 
+// A level's score list and name list scroll as one, whatever scrolls them (wheel, keys, scroll
+// bar, a selection brought into view), so that every score stays beside its own name. Only the
+// name list shows a scroll bar, which leaves the score list its whole width for the digits.
+void ScrollTogether(QListWidget* scores, QListWidget* names) {
+    scores->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    QScrollBar* scoreBar = scores->verticalScrollBar();
+    QScrollBar* nameBar = names->verticalScrollBar();
+    QObject::connect(scoreBar, &QScrollBar::valueChanged, nameBar, &QScrollBar::setValue);
+    QObject::connect(nameBar, &QScrollBar::valueChanged, scoreBar, &QScrollBar::setValue);
+}
+
 } // namespace
 
 // The score file keeps names in Windows-1252, so the name box takes only what that code page
@@ -172,7 +185,7 @@ void MenuWindow::buildControls() {
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     setFont(LayoutFont("MS Sans Serif", "Liberation Sans", 8.25, false));
-    setGeometry(28, 97, 570, 383);
+    PlaceOnScreen(*this, QRect(28, 97, 570, 383));
     setFixedSize(570, 383);
 
     // Created back to front: the credit line and the links lie over the title's lower half.
@@ -259,6 +272,7 @@ void MenuWindow::buildControls() {
             SetColor(list, QPalette::Base, listColors[index]);
             SetColor(list, QPalette::Text, Qt::black);
         }
+        ScrollTogether(m_list1[index], m_list2[index]);
         // A name is taken on every change of the selection (mouse or arrow keys) and again when
         // the selected name is clicked after the box was edited.
         connect(m_list2[index], &QListWidget::itemSelectionChanged, this,
