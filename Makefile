@@ -13,8 +13,10 @@ test: build
 package: build
 	cd $(BUILD) && cpack
 
-# The game's start-up, memory, CPU, tick period and exit against a bare window's, on Xvfb.
+# The game's start-up, memory, CPU, tick period and exit against a bare window's, on Xvfb and in
+# a headless Wayland compositor, and its start-up and memory against a desktop puzzle game's.
 bench: build
+	@scripts/install-deps bench
 	/usr/bin/python3 bench/run_bench.py $(BUILD)
 
 build: deps

@@ -81,13 +81,6 @@ std::error_code MoveOver(const std::filesystem::path& from, const std::filesyste
     return {ErrnoOf(error), std::generic_category()};
 }
 
-std::error_code CopyOver(const std::filesystem::path& from, const std::filesystem::path& to) {
-    if (CopyFileW(from.c_str(), to.c_str(), FALSE)) {
-        return {};
-    }
-    return {ErrnoOf(GetLastError()), std::generic_category()};
-}
-
 // Windows cannot lock a folder itself, so the lock is a mutex named after the folder's identity
 // on its disk: every spelling of its path, and every link to it, finds the same one, and no lock
 // file is left beside the scores.

@@ -16,10 +16,6 @@ int OpenSharedForReading(const std::filesystem::path& path);
 // another program holding the old file open for a moment is waited for, within a bound.
 std::error_code MoveOver(const std::filesystem::path& from, const std::filesystem::path& to);
 
-// Copies the file from over the file to. (The C++ library's copy on Windows refuses to replace
-// a file, taking any two files for the same one.)
-std::error_code CopyOver(const std::filesystem::path& from, const std::filesystem::path& to);
-
 // Waits for, then holds, the lock that every copy of the game takes for the folder given;
 // nullptr where the folder cannot be locked. The system gives the lock up for a copy that ends.
 void* LockFolder(const std::filesystem::path& folder);

@@ -1,5 +1,6 @@
 #include "ui/program_icon.h"
 
+#include "assets/bundled.h"
 #include "platform/png_image.h"
 #include "platform/x11_window_icon.h"
 
@@ -44,7 +45,7 @@ QIcon ProgramIcon() {
 } // namespace
 
 void ShowProgramIcon(QWidget& window) {
-    if (!OfferX11WindowIcon(window, IconFiles())) {
+    if (!OfferX11WindowIcon(window, QString::fromLatin1(BundledX11IconProperty))) {
         window.setWindowIcon(ProgramIcon());
     }
 }

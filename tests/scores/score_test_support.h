@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -14,6 +15,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include <unistd.h>
 
 namespace velmor {
 
@@ -73,6 +76,16 @@ inline std::filesystem::file_time_type BackdatedADay(const std::filesystem::path
                                                std::chrono::hours(24));
     return std::filesystem::last_write_time(path);
 }
+
+#ifndef _WIN32
+// The administrator may do anything with any file, so checks of what a player may not do run in
+// a child process as an account of no privilege.
+inline void GiveUpAdministratorRights() {
+    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) {
+        std::_Exit(2);
+    }
+}
+#endif
 
 // The counted entries of levels 1..3, for comparing whole tables.
 using Tables = std::vector<std::vector<ScoreEntry>>;
