@@ -64,6 +64,11 @@ private:
     std::filesystem::path m_path;
 };
 
+// A fuzz input as the bytes of a file.
+inline std::string BytesOf(const std::uint8_t* data, std::size_t size) {
+    return {data, data + size};
+}
+
 inline std::string ReadBytes(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};

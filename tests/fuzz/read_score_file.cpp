@@ -10,7 +10,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     using namespace velmor::fuzz;
     static const ScratchFolder scratch;
     const std::filesystem::path& folder = scratch.Emptied();
-    const std::string bytes(reinterpret_cast<const char*>(data), size);
+    const std::string bytes = BytesOf(data, size);
     const std::filesystem::path path = folder / "Velmor.dat";
     WriteBytes(path, bytes);
 

@@ -72,8 +72,10 @@ void RequireNothingLost(const Tables& before, const Tables& after, const Game& g
                 (now.size() == old.size() + 1 && old.size() < MaxEntries && now.back() == result),
             "a new name is added after the others while there is room");
     int changed = static_cast<int>(now.size() - old.size());
-    const auto lowest = std::min_element(
-        old.begin(), old.end(), [](const auto& a, const auto& b) { return a.Score < b.Score; });
+    const auto lowest = static_cast<std::size_t>(std::distance(
+        old.begin(), std::min_element(old.begin(), old.end(), [](const auto& a, const auto& b) {
+            return a.Score < b.Score;
+        })));
     for (std::size_t entry = 0; entry < old.size(); ++entry) {
         if (now[entry] == old[entry]) {
             continue;
@@ -85,14 +87,14 @@ void RequireNothingLost(const Tables& before, const Tables& after, const Game& g
             Require(LastEntryOf(old, game.name) == static_cast<int>(entry),
                     "of equal names, the last one takes the score");
         } else {
-            Require(old.size() == MaxEntries && old.begin() + entry == lowest,
+            Require(old.size() == MaxEntries && entry == lowest,
                     "a full table gives up only its lowest score, the first such");
         }
     }
     Require(changed <= 1, "one game changes one entry at most");
     const int held = LastEntryOf(now, game.name);
     Require((held >= 0 && now[held].Score >= game.score) ||
-                (held < 0 && old.size() == MaxEntries && lowest->Score >= game.score),
+                (held < 0 && old.size() == MaxEntries && old[lowest].Score >= game.score),
             "the player's result is kept unless a full table holds only higher scores");
 }
 
@@ -105,7 +107,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     using namespace velmor;
     using namespace velmor::fuzz;
     static const ScratchFolder scratch;
-    const std::string_view input(reinterpret_cast<const char*>(data), size);
+    const std::string whole = BytesOf(data, size);
+    const std::string_view input = whole;
     const std::size_t lineEnd = std::min(input.find('\n'), input.size());
     const Game game = GameOf(input.substr(0, lineEnd));
     if (game.name.empty()) {

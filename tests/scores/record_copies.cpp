@@ -25,7 +25,7 @@
 #else
 #include <spawn.h>
 #include <sys/wait.h>
-extern char** environ;
+#include <unistd.h>
 #endif
 
 namespace velmor {
@@ -160,7 +160,7 @@ int StartCopies(int copies, int games) {
     for (int copy = 1; copy <= copies; ++copy) {
         processes.push_back(StartCopy(copy, games));
     }
-    std::ofstream{StartSign};
+    const std::ofstream sign(StartSign);
     int endedWell = 0;
     for (const Process process : processes) {
         if (process && EndedWell(process)) {
