@@ -1,7 +1,7 @@
 BUILD := build
 JOBS := $(shell nproc)
 
-.PHONY: run test build package bench deps format
+.PHONY: run test build package bench deps format check-fallbacks
 
 run: build
 	$(BUILD)/app/velmor
@@ -16,6 +16,13 @@ package: build
 # The game's start-up, memory, CPU, tick period and exit against a bare window's, on Xvfb.
 bench: build
 	/usr/bin/python3 bench/run_bench.py $(BUILD)
+
+# The toolkit's own sound and window icon in place of Linux's, as a Windows or macOS build has
+# them: built in build-fallbacks, and every test run there once.
+check-fallbacks: deps
+	cmake -S . -B build-fallbacks -DCMAKE_BUILD_TYPE=Release -DVELMOR_PORTABLE_SERVICES=ON
+	cmake --build build-fallbacks -j$(JOBS)
+	cd build-fallbacks && ctest --output-on-failure -j$(JOBS)
 
 build: deps
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release

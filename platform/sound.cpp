@@ -1,8 +1,5 @@
 #include "platform/sound.h"
 
-#include <QApplication>
-#include <QDir>
-#include <QFileInfo>
 #include <QLibrary>
 #include <QTemporaryFile>
 
@@ -88,19 +85,6 @@ bool SoundPlayer::startPlaying(const QString& path) {
         m_library = Library::open();
     }
     return m_library && m_library->play(QFile::encodeName(path));
-}
-
-QString FindSound(const QString& fileName) {
-    const QFileInfo local(QDir::current(), fileName);
-    if (local.isFile()) {
-        return local.absoluteFilePath();
-    }
-    const QString bundled = QStringLiteral(":/assets/") + fileName;
-    return QFileInfo(bundled).isFile() ? bundled : QString();
-}
-
-void Beep() {
-    QApplication::beep();
 }
 
 } // namespace velmor
