@@ -29,29 +29,36 @@ constexpr std::array Faces{
 // Where fonts-liberation2, which the package depends on, installs its files.
 constexpr const char* Liberation2Folder = "/usr/share/fonts/truetype/liberation2/";
 
-// The major version of the face that the font database gives for `face`, from the revision in
-// its header table; 0 when the family is missing and another stands in.
+// In a font's header table the face's revision follows the table's own version, as a 16.16
+// fixed-point number whose whole part is the major version.
+constexpr qsizetype RevisionOffset = 4;
+constexpr qsizetype RevisionSize = 4;
+
+// The major version of the face that the font database gives for `face`; 0 when the family is
+// missing and another stands in.
 int majorVersionOf(const Face& face) {
     QFont font(QString::fromLatin1(face.family));
     font.setBold(face.bold);
     const QRawFont raw = QRawFont::fromFont(font);
     const QByteArray head = raw.fontTable("head");
-    // The revision is a 16.16 fixed-point number after the table's own version.
-    if (raw.familyName() != font.family() || head.size() < 8)
+    if (raw.familyName() != font.family() || head.size() < RevisionOffset + RevisionSize) {
         return 0;
-    return qFromBigEndian<quint16>(head.constData() + 4);
+    }
+    return qFromBigEndian<quint16>(head.constData() + RevisionOffset);
 }
 
 void registerLiberation2Files() {
     QStringList files;
     for (const Face& face : Faces) {
-        if (majorVersionOf(face) != 2)
+        if (majorVersionOf(face) != 2) {
             files << QString::fromLatin1(Liberation2Folder) + QString::fromLatin1(face.file);
+        }
     }
     // Registered once all are checked: a registration has the whole font list read again at the
     // next look-up.
-    for (const QString& file : files)
+    for (const QString& file : files) {
         QFontDatabase::addApplicationFont(file);
+    }
 }
 
 } // namespace
