@@ -1,7 +1,7 @@
 BUILD := build
 JOBS := $(shell nproc)
 
-.PHONY: run test build package bench deps format check-fallbacks
+.PHONY: run test build package bench deps format
 
 run: build
 	$(BUILD)/app/velmor
@@ -19,6 +19,7 @@ bench: build
 
 # The toolkit's own sound and window icon in place of Linux's, as a Windows or macOS build has
 # them: built in build-fallbacks, and every test run there once.
+.PHONY: check-fallbacks
 check-fallbacks: deps
 	cmake -S . -B build-fallbacks -DCMAKE_BUILD_TYPE=Release -DVELMOR_PORTABLE_SERVICES=ON
 	cmake --build build-fallbacks -j$(JOBS)
