@@ -1,5 +1,8 @@
 #include "platform/sound.h"
 
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QLibrary>
 #include <QTemporaryFile>
 
