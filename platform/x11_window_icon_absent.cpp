@@ -3,7 +3,7 @@
 
 namespace velmor {
 
-bool OfferX11WindowIcon(QWidget& /*window*/, const QStringList& /*pngFiles*/) {
+bool OfferX11WindowIcon(QWidget& /*window*/, const QString& /*iconProperty*/) {
     return false;
 }
 
