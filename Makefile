@@ -19,6 +19,14 @@ bench: build
 	@scripts/install-deps bench
 	/usr/bin/python3 bench/run_bench.py $(BUILD)
 
+# The toolkit's own sound and window icon in place of Linux's, as a Windows or macOS build has
+# them: built in build-fallbacks, and every test run there once.
+.PHONY: check-fallbacks
+check-fallbacks: deps
+	cmake -S . -B build-fallbacks -DCMAKE_BUILD_TYPE=Release -DVELMOR_PORTABLE_SERVICES=ON
+	cmake --build build-fallbacks -j$(JOBS)
+	cd build-fallbacks && ctest --output-on-failure -j$(JOBS)
+
 build: deps
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release
 	cmake --build $(BUILD) -j$(JOBS)

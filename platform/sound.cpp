@@ -146,17 +146,4 @@ bool SoundPlayer::startPlaying(const QString& path) {
     return m_library && m_library->play(QFile::encodeName(path));
 }
 
-QString FindSound(const QString& fileName) {
-    const QFileInfo local(QDir::current(), fileName);
-    if (local.isFile()) {
-        return local.absoluteFilePath();
-    }
-    const QString bundled = QStringLiteral(":/assets/") + fileName;
-    return QFileInfo(bundled).isFile() ? bundled : QString();
-}
-
-void Beep() {
-    QApplication::beep();
-}
-
 } // namespace velmor

@@ -160,6 +160,18 @@ TEST_P(AtScale, PiecesPictureHoldsOnlyGreyBlackAndThePiecesInTheirPlaces) {
     EXPECT_PRED3(near, boundsOf(picture, LightBlue), scaled({106, 80}, {208, 147}, scale), slack);
 }
 
+// Every pixel, at every scale: a face of the same name but another version shows here.
+TEST_P(AtScale, TitleIsTheSameToTheLastPixel) {
+    const std::map<double, std::string> digests{
+        {1.0, "b673224ae904d9a9a531b615056ee8fc2d9936a1"},
+        {1.25, "f6463a4a4f5d3e98d32b3b705b35ec9219ca4bc1"},
+        {1.5, "01b88003033ca5b3f9fc8ac39f565238e28a4747"},
+        {2.0, "adcef61f9af8413eccc1bed1477af1bfca40ae42"},
+        {3.0, "d1d5fab317693119c16ffc7f27140da604998ca9"},
+    };
+    EXPECT_EQ(digestOf(velmor::drawTitle(GetParam())).toStdString(), digests.at(GetParam()));
+}
+
 TEST_P(AtScale, TitleIsCheckeredGoldAndGreenInSquareCellsWithBlueDepthOnNothing) {
     const double scale = GetParam();
     const QImage title = velmor::drawTitle(scale).convertToFormat(QImage::Format_ARGB32);
