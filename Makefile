@@ -36,3 +36,33 @@ deps:
 
 format:
 	git ls-files '*.h' '*.cpp' | xargs clang-format -i
+
+# The score file's fuzz targets, built with clang++ and libFuzzer under AddressSanitizer and
+# UndefinedBehaviorSanitizer.
+FUZZ_BUILD := build-fuzz
+.PHONY: fuzz-build
+fuzz-build: deps
+	cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
+	  -DVELMOR_FUZZ_WITH_LIBFUZZER=ON \
+	  -DCMAKE_CXX_FLAGS="-fsanitize=address,undefined,fuzzer-no-link -fno-sanitize-recover=all"
+	cmake --build $(FUZZ_BUILD) -j$(JOBS) --target fuzz_read_score_file fuzz_record_game
+
+# Each fuzz target for a bounded count of inputs (FUZZ_RUNS, 50,000 unless set); any crash fails.
+.PHONY: check-fuzz
+check-fuzz: fuzz-build
+	tests/fuzz/run_fuzzers.sh check $(FUZZ_BUILD)
+
+# Both fuzz targets until Ctrl-C, or for FUZZ_SECONDS; the corpus grows in build-fuzz/fuzz-corpus.
+.PHONY: fuzz
+fuzz: fuzz-build
+	tests/fuzz/run_fuzzers.sh fuzz $(FUZZ_BUILD)
+
+# core/, scores/ and their tests cross-built for Windows with mingw-w64 and run under wine, in a
+# wine prefix of the build tree's own.
+WINDOWS_BUILD := build-windows
+.PHONY: check-windows
+check-windows: deps
+	cmake -S . -B $(WINDOWS_BUILD) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake \
+	  -DCMAKE_BUILD_TYPE=Release -DVELMOR_RULES_ONLY=ON -DCMAKE_COMPILE_WARNING_AS_ERROR=ON
+	cmake --build $(WINDOWS_BUILD) -j$(JOBS)
+	tests/windows/run_under_wine.sh $(WINDOWS_BUILD)

@@ -1,6 +1,9 @@
 #include "scores/score_file.h"
 
 #include "scores/windows1252.h"
+#ifdef _WIN32
+#include "scores/windows_files.h"
+#endif
 
 #include <algorithm>
 #include <array>
@@ -50,7 +53,7 @@ fs::path FolderOf(const fs::path& path) {
 
 #ifdef _WIN32
 int OpenForReading(const fs::path& path) {
-    return _wopen(path.c_str(), _O_RDONLY | _O_BINARY);
+    return OpenSharedForReading(path);
 }
 int ReadSome(int file, char* into, std::size_t size) {
     return _read(file, into, static_cast<unsigned>(size));
@@ -70,7 +73,7 @@ int CloseFile(int file) {
 int ProcessId() {
     return _getpid();
 }
-// Windows offers no flush for a folder; the rename reaches the disk with the system's own writes.
+// Windows offers no flush for a folder; MoveOver writes the move itself through to the disk.
 void FlushFolder(const fs::path&) {}
 // Files there take the access rules of their folder.
 std::error_code KeepAccessOf(const fs::path&, int) {
@@ -112,6 +115,11 @@ int ProcessId() {
 }
 int OpenFolder(const fs::path& folder) {
     return open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+}
+std::error_code MoveOver(const fs::path& from, const fs::path& to) {
+    std::error_code error;
+    fs::rename(from, to, error);
+    return error;
 }
 // Makes the rename itself survive a power cut. The new file is already in place for this run,
 // so a folder that cannot be flushed is not a failed write.
@@ -675,7 +683,7 @@ ScoreFileWrite WriteScoreFile(const ScoreState& state, const fs::path& path,
         error = beforeReplace(temporary);
     }
     if (!error) {
-        fs::rename(temporary, file, error);
+        error = MoveOver(temporary, file);
     }
     if (error) {
         std::error_code ignored;
@@ -689,8 +697,12 @@ ScoreFileWrite WriteScoreFile(const ScoreState& state, const fs::path& path,
 }
 
 #ifdef _WIN32
-ScoreFileLock::ScoreFileLock(const fs::path&) {}
-ScoreFileLock::~ScoreFileLock() = default;
+ScoreFileLock::ScoreFileLock(const fs::path& path)
+    : m_folder(LockFolder(FolderOf(FileBehind(path)))) {}
+
+ScoreFileLock::~ScoreFileLock() {
+    UnlockFolder(m_folder);
+}
 #else
 // The folder in which writes replace the file is locked itself, so no lock file is left beside
 // the scores.

@@ -56,7 +56,7 @@ ScoreFileWrite WriteScoreFile(const ScoreState& state, const std::filesystem::pa
 // Holds back every other copy of the program that records a game in the score file at path,
 // from construction to destruction, so that what one copy reads just before it writes cannot
 // be overwritten by another meanwhile. Where the folder cannot be locked (it is missing, or the
-// system has no such lock) the game is recorded without it.
+// system refuses the lock) the game is recorded without it.
 class ScoreFileLock {
 public:
     explicit ScoreFileLock(const std::filesystem::path& path);
@@ -65,7 +65,11 @@ public:
     ScoreFileLock& operator=(const ScoreFileLock&) = delete;
 
 private:
+#ifdef _WIN32
+    void* m_folder = nullptr; // the folder's lock
+#else
     int m_folder = -1;
+#endif
 };
 
 // A name as the file gives it back: without leading and trailing spaces.

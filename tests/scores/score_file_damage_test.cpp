@@ -65,7 +65,13 @@ protected:
     // A score file whose name is as long as the system allows, so that no copy beside it can be
     // named.
     std::filesystem::path LongestNamedFile() const {
-        return InFolder(std::string(pathconf(m_folder.c_str(), _PC_NAME_MAX), 'V'));
+#ifdef _WIN32
+        // Windows' own file system, like those wine runs on, takes 255 characters.
+        const std::size_t longest = 255;
+#else
+        const auto longest = static_cast<std::size_t>(pathconf(m_folder.c_str(), _PC_NAME_MAX));
+#endif
+        return InFolder(std::string(longest, 'V'));
     }
 
     std::filesystem::path m_path;
@@ -252,7 +258,9 @@ TEST_F(DamagedScoreFile, AFolderAtThePathCannotBeWrittenOver) {
 }
 
 // A file the system will not give is not damaged: the player is told why it cannot be read, no
-// copy is claimed, and no write replaces it, so nothing in it is lost.
+// copy is claimed, and no write replaces it, so nothing in it is lost. The causes here are those
+// of Linux and its like; Windows' own are in score_file_windows_test.cpp.
+#ifndef _WIN32
 struct UnreadableCase {
     const char* what;
     std::string reason;
@@ -323,6 +331,7 @@ TEST_F(DamagedScoreFile, AFileWithoutReadPermissionIsToldAsSuchAndKept) {
     EXPECT_EQ(ReadBytes(m_path), ExampleBytes);
     EXPECT_EQ(FolderNames(m_folder), std::vector<std::string>{"Velmor.dat"});
 }
+#endif
 
 // Files a player's disk, editor or another program might leave, derived from whole files.
 class FileMaker {

@@ -9,11 +9,13 @@
 #include <system_error>
 #include <vector>
 
+#ifndef _WIN32
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 namespace velmor::scoretest {
 namespace {
@@ -94,6 +96,8 @@ TEST_F(KeptScoreFile, ANameAlreadyTakenIsPassedOver) {
     EXPECT_TRUE(std::filesystem::exists(InFolder("Velmor.dat.1.bak") / "notes"));
 }
 
+// Symbolic links, permission bits and process numbers as Linux and its like have them.
+#ifndef _WIN32
 // A score file kept elsewhere (in a synced folder, say) through a symbolic link: the file it
 // names is made, then replaced, and the link stays; the temporary file is written beside it.
 TEST_F(KeptScoreFile, ALinkedFileIsWrittenThroughAndTheLinkStays) {
@@ -350,6 +354,7 @@ TEST_F(KeptScoreFile, AnotherAccountsRunningProgramKeepsItsTemporaryFile) {
         },
         ::testing::ExitedWithCode(0), "^Velmor\\.dat\nVelmor\\.dat\\.1\\.0123abcd\\.tmp\n$");
 }
+#endif
 
 } // namespace
 } // namespace velmor::scoretest

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -68,6 +69,15 @@ inline std::vector<std::string> FolderNames(const std::filesystem::path& folder)
     return names;
 }
 
+// Sets the file's time a day back and gives the time it then holds: a system may keep it in
+// coarser steps than the clock's (whole seconds, as Windows' C runtime sets it).
+inline std::filesystem::file_time_type BackdatedADay(const std::filesystem::path& path) {
+    std::filesystem::last_write_time(path, std::filesystem::file_time_type::clock::now() -
+                                               std::chrono::hours(24));
+    return std::filesystem::last_write_time(path);
+}
+
+#ifndef _WIN32
 // The administrator may do anything with any file, so checks of what a player may not do run in
 // a child process as an account of no privilege.
 inline void GiveUpAdministratorRights() {
@@ -75,6 +85,7 @@ inline void GiveUpAdministratorRights() {
         std::_Exit(2);
     }
 }
+#endif
 
 // The counted entries of levels 1..3, for comparing whole tables.
 using Tables = std::vector<std::vector<ScoreEntry>>;
