@@ -53,6 +53,7 @@ int main(int argc, char** argv) {
         const int size = QString::fromLocal8Bit(argv[arg]).toInt();
         ok &= save(drawIcon(size), dir, QStringLiteral("icon-%1.png").arg(size));
     }
-    ok &= save(makeRowSound(), dir, "row.wav") & save(makeGameOverSound(), dir, "gameover.wav");
+    ok &= save(makeRowSound(), dir, "row.wav");
+    ok &= save(makeGameOverSound(), dir, "gameover.wav");
     return ok ? 0 : 1;
 }

@@ -20,7 +20,9 @@ struct ScoreEntry {
 // empties and refills it from the score file at every load. Level 0 and entry 0 are never
 // written: entry 0 is what the sorted lists fall back on when nothing is left to show.
 struct ScoreState {
-    std::array<std::array<ScoreEntry, MaxEntries + 1>, SpeedLevels + 1> ScoreTable{};
+    // Every entry starts empty through its own initializers. No `{}` here: Clang 14's parser
+    // crashes on that initializer over these nested arrays of a struct holding a string.
+    std::array<std::array<ScoreEntry, MaxEntries + 1>, SpeedLevels + 1> ScoreTable;
     std::array<int, SpeedLevels + 1> EntryCount{};
     std::array<std::array<int, MaxEntries + 1>, SpeedLevels + 1> ListedFlags{};
     int SpeedLevel = 0; // 1 slow, 2 medium, 3 fast; 0 until the menu first loads
