@@ -160,7 +160,7 @@ int StartCopies(int copies, int games) {
     for (int copy = 1; copy <= copies; ++copy) {
         processes.push_back(StartCopy(copy, games));
     }
-    const std::ofstream sign(StartSign);
+    std::ofstream(StartSign).close();
     int endedWell = 0;
     for (const Process process : processes) {
         if (process && EndedWell(process)) {
