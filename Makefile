@@ -1,7 +1,14 @@
 BUILD := build
 JOBS := $(shell nproc)
 
-.PHONY: run test build package bench deps format
+# The parts of `make check`, one line each, run in this order; each also runs alone as
+# `make check-<part>` and fails on any warning, report or finding.
+CHECKS := check-clang
+CHECKS += check-fuzz
+CHECKS += check-windows
+CHECKS += check-fallbacks
+
+.PHONY: run test build package bench deps format check $(CHECKS)
 
 run: build
 	$(BUILD)/app/velmor
@@ -36,6 +43,15 @@ deps:
 
 format:
 	git ls-files '*.h' '*.cpp' | xargs clang-format -i
+
+check: $(CHECKS)
+
+# The whole project built with Clang, every warning an error, and its tests run in that tree.
+check-clang: deps
+	cmake -S . -B build-clang -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER=clang++ \
+	  -DCMAKE_COMPILE_WARNING_AS_ERROR=ON
+	cmake --build build-clang -j$(JOBS)
+	cd build-clang && ctest --output-on-failure -j$(JOBS)
 
 # The score file's fuzz targets, built with clang++ and libFuzzer under AddressSanitizer and
 # UndefinedBehaviorSanitizer.

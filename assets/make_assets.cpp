@@ -93,6 +93,7 @@ int main(int argc, char** argv) {
                                         "fusion_groupbox.png"),
                          "png"),
                   QImage::Format_ARGB32_Premultiplied, dir, "group-frame.raw");
-    ok &= save(makeRowSound(), dir, "row.wav") & save(makeGameOverSound(), dir, "gameover.wav");
+    ok &= save(makeRowSound(), dir, "row.wav");
+    ok &= save(makeGameOverSound(), dir, "gameover.wav");
     return ok ? 0 : 1;
 }
