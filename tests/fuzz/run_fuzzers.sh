@@ -15,10 +15,11 @@ targets=(read_score_file record_game)
 # Files a little larger than the largest real score file, and a long hand-edited line.
 options=(-max_len=8192 -print_final_stats=1)
 
-# Every save flushes the disk twice: in memory those flushes cost nothing.
-if [ -d /dev/shm ]; then
-  export TMPDIR=/dev/shm
-fi
+# Every save flushes the disk twice: in memory those flushes cost nothing. The targets' folders go
+# in one of this run's own, removed at the end even when a crash or Ctrl-C left them behind.
+TMPDIR=$(mktemp -d "$( [ -d /dev/shm ] && echo /dev/shm || echo "$build")/velmor-fuzz.XXXXXX")
+export TMPDIR
+trap 'rm -rf "$TMPDIR"' EXIT
 mkdir -p "$build/fuzz-crashes"
 
 run() {

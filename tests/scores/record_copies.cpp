@@ -105,12 +105,6 @@ bool ReadWhole(const ScoreFileRead& read) {
     return !read.Damaged && read.Unreadable.empty();
 }
 
-// Lets every copy begin. The sign is closed at once: on Windows a file held open cannot be
-// removed with the folder at the end.
-void GiveStartSign() {
-    const std::ofstream sign(StartSign);
-}
-
 // Waits for the sign that every copy has started; false if it does not come.
 bool AwaitStart() {
     const auto deadline = std::chrono::steady_clock::now() + 60s;
@@ -166,7 +160,7 @@ int StartCopies(int copies, int games) {
     for (int copy = 1; copy <= copies; ++copy) {
         processes.push_back(StartCopy(copy, games));
     }
-    GiveStartSign();
+    std::ofstream(StartSign).close();
     int endedWell = 0;
     for (const Process process : processes) {
         if (process && EndedWell(process)) {
