@@ -23,6 +23,8 @@ struct HeldMessage {
     QString text;
 };
 
+// The toolkit calls its message handler as a plain function, which can reach nothing else.
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables): the handler's only store
 std::vector<HeldMessage> HeldMessages;
 
 // The toolkit aborts the program when no window system can be reached, after a few lines of its

@@ -11,10 +11,9 @@ const QRect Square(112, 392, 17, 17);
 
 } // namespace
 
-BareWindow::BareWindow() {
+BareWindow::BareWindow() : m_timer(new QTimer(this)) {
     setWindowTitle(QStringLiteral("Bare window"));
     setFixedSize(545, 417);
-    m_timer = new QTimer(this);
     // The same name as the game window's timer, so the tick bench finds either one.
     m_timer->setObjectName(QStringLiteral("Timer1"));
     m_timer->setTimerType(Qt::PreciseTimer);
