@@ -5,6 +5,7 @@ JOBS := $(shell nproc)
 # `make check-<part>` and fails on any warning, report or finding.
 CHECKS := check-clang
 CHECKS += check-tidy
+CHECKS += check-sanitize
 
 .PHONY: run test build package bench deps format check $(CHECKS) clang-tree
 
@@ -52,3 +53,15 @@ check-tidy: clang-tree
 	cmake --build build-clang --target autogen -j$(JOBS)
 	run-clang-tidy -p build-clang -j $(JOBS) -quiet \
 	  '^$(CURDIR)/(app|assets|bench|core|platform|scores|tests|ui)/'
+
+# The tests under AddressSanitizer with LeakSanitizer and UndefinedBehaviorSanitizer, where any
+# report fails its test. The end-to-end and package tests are left out: they drive the program
+# on a display or from the package, which the other trees test.
+SANITIZE := -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer
+check-sanitize: deps
+	cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++ \
+	  -DCMAKE_COMPILE_WARNING_AS_ERROR=ON "-DCMAKE_CXX_FLAGS=$(SANITIZE)" \
+	  "-DCMAKE_EXE_LINKER_FLAGS=$(SANITIZE)"
+	cmake --build build-sanitize -j$(JOBS)
+	cd build-sanitize && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+	  ctest --output-on-failure -j$(JOBS) -E '^(e2e|package|install)\.'
