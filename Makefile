@@ -6,6 +6,9 @@ JOBS := $(shell nproc)
 CHECKS := check-clang
 CHECKS += check-tidy
 CHECKS += check-sanitize
+CHECKS += check-fuzz
+CHECKS += check-windows
+CHECKS += check-fallbacks
 
 .PHONY: run test build package bench deps format check $(CHECKS) clang-tree
 
@@ -19,9 +22,19 @@ test: build
 package: build
 	cd $(BUILD) && cpack
 
-# The game's start-up, memory, CPU, tick period and exit against a bare window's, on Xvfb.
+# The game's start-up, memory, CPU, tick period and exit against a bare window's, on Xvfb and in
+# a headless Wayland compositor, and its start-up and memory against a desktop puzzle game's.
 bench: build
+	@scripts/install-deps bench
 	/usr/bin/python3 bench/run_bench.py $(BUILD)
+
+# The toolkit's own sound and window icon in place of Linux's, as a Windows or macOS build has
+# them: built in build-fallbacks, and every test run there once.
+.PHONY: check-fallbacks
+check-fallbacks: deps
+	cmake -S . -B build-fallbacks -DCMAKE_BUILD_TYPE=Release -DVELMOR_PORTABLE_SERVICES=ON
+	cmake --build build-fallbacks -j$(JOBS)
+	cd build-fallbacks && ctest --output-on-failure -j$(JOBS)
 
 build: deps
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release
@@ -65,3 +78,33 @@ check-sanitize: deps
 	cmake --build build-sanitize -j$(JOBS)
 	cd build-sanitize && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 	  ctest --output-on-failure -j$(JOBS) -E '^(e2e|package|install)\.'
+
+# The score file's fuzz targets, built with clang++ and libFuzzer under AddressSanitizer and
+# UndefinedBehaviorSanitizer.
+FUZZ_BUILD := build-fuzz
+.PHONY: fuzz-build
+fuzz-build: deps
+	cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
+	  -DVELMOR_FUZZ_WITH_LIBFUZZER=ON \
+	  -DCMAKE_CXX_FLAGS="-fsanitize=address,undefined,fuzzer-no-link -fno-sanitize-recover=all"
+	cmake --build $(FUZZ_BUILD) -j$(JOBS) --target fuzz_read_score_file fuzz_record_game
+
+# Each fuzz target for a bounded count of inputs (FUZZ_RUNS, 50,000 unless set); any crash fails.
+.PHONY: check-fuzz
+check-fuzz: fuzz-build
+	tests/fuzz/run_fuzzers.sh check $(FUZZ_BUILD)
+
+# Both fuzz targets until Ctrl-C, or for FUZZ_SECONDS; the corpus grows in build-fuzz/fuzz-corpus.
+.PHONY: fuzz
+fuzz: fuzz-build
+	tests/fuzz/run_fuzzers.sh fuzz $(FUZZ_BUILD)
+
+# core/, scores/ and their tests cross-built for Windows with mingw-w64 and run under wine, in a
+# wine prefix of the build tree's own.
+WINDOWS_BUILD := build-windows
+.PHONY: check-windows
+check-windows: deps
+	cmake -S . -B $(WINDOWS_BUILD) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake \
+	  -DCMAKE_BUILD_TYPE=Release -DVELMOR_RULES_ONLY=ON -DCMAKE_COMPILE_WARNING_AS_ERROR=ON
+	cmake --build $(WINDOWS_BUILD) -j$(JOBS)
+	tests/windows/run_under_wine.sh $(WINDOWS_BUILD)

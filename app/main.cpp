@@ -5,11 +5,13 @@
 #include "ui/program.h"
 
 #include <QApplication>
+#include <QStringList>
 
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -27,14 +29,38 @@ struct HeldMessage {
 // NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables): the handler's only store
 std::vector<HeldMessage> HeldMessages;
 
-// The toolkit aborts the program when no window system can be reached, after a few lines of its
-// own. While the application starts, its messages are held back: a start that fails says so in
-// one line and ends the program with 1.
+// The platform plugins' own words when they cannot reach their window system (X11, Wayland).
+bool SaysNoDisplay(const HeldMessage& held) {
+    return held.text.contains(u"could not connect to display") ||
+           held.text.contains(u"Failed to create wl_display");
+}
+
+// The toolkit's own account of a failed start: what its platform plugins said, then its last word,
+// on one line.
+QByteArray StartFailureReason(const QString& lastWord) {
+    QStringList parts;
+    for (const HeldMessage& held : HeldMessages) {
+        if (held.category.starts_with("qt.qpa")) {
+            parts << held.text.simplified();
+        }
+    }
+    parts << lastWord.simplified();
+    return parts.join(u"; ").toLocal8Bit();
+}
+
+// The toolkit aborts the program when its platform cannot start, after a few lines of its own.
+// While the application starts, its messages are held back: a start that fails says so in one
+// line, with the toolkit's reason unless it is the want of a display, and ends the program with 1.
 void HoldStartMessage(QtMsgType type, const QMessageLogContext& context, const QString& text) {
     if (type == QtFatalMsg) {
-        std::fputs("velmor: não foi possível abrir as janelas: nenhuma tela disponível "
-                   "(verifique DISPLAY ou WAYLAND_DISPLAY).\n",
-                   stderr);
+        if (std::ranges::any_of(HeldMessages, SaysNoDisplay)) {
+            std::fputs("velmor: não foi possível abrir as janelas: nenhuma tela disponível "
+                       "(verifique DISPLAY ou WAYLAND_DISPLAY).\n",
+                       stderr);
+        } else {
+            std::fprintf(stderr, "velmor: não foi possível abrir as janelas: %s\n",
+                         StartFailureReason(text).constData());
+        }
         std::_Exit(EXIT_FAILURE);
     }
     HeldMessages.push_back({type, context.category != nullptr ? context.category : "", text});

@@ -1,13 +1,18 @@
 // Draws the program's icons and synthesises its sounds into the folder given on the command line,
-// the icon at each size that follows it.
+// the icon at each size that follows it. Beside them go what the program would otherwise make
+// at every start: the menu's picture and title drawn at their own size, the style's group frame
+// picture decoded, and the X11 icon property, all as raw pixels.
 #include "assets/art.h"
+#include "assets/raw_image.h"
 #include "assets/sound_art.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QGuiApplication>
 
+#include <cstdint>
 #include <cstdio>
+#include <map>
 
 using namespace velmor;
 
@@ -28,6 +33,28 @@ bool save(const QByteArray& text, const QDir& dir, const QString& name) {
     return false;
 }
 
+// Raw, in the pixel format that the screen's pictures take, so that showing it converts nothing.
+bool saveRaw(const QImage& image, QImage::Format format, const QDir& dir, const QString& name) {
+    if (!image.isNull()) {
+        return save(RawImageBytes(image.convertToFormat(format)), dir, name);
+    }
+    std::fprintf(stderr, "make_assets: cannot make %s\n", qPrintable(name));
+    return false;
+}
+
+// The X11 icon property _NET_WM_ICON: for each picture its width and height, then its pixels as
+// non-premultiplied ARGB, each a 32-bit value in the machine's order.
+QByteArray IconProperty(const std::map<QString, QImage>& icons) {
+    QByteArray property;
+    for (const auto& [name, icon] : icons) {
+        const QImage argb = icon.convertToFormat(QImage::Format_ARGB32);
+        const std::uint32_t size[] = {std::uint32_t(argb.width()), std::uint32_t(argb.height())};
+        property.append(reinterpret_cast<const char*>(size), sizeof size);
+        property.append(reinterpret_cast<const char*>(argb.constBits()), argb.sizeInBytes());
+    }
+    return property;
+}
+
 bool save(const Sound& sound, const QDir& dir, const QString& name) {
     if (writeWav(dir.filePath(name).toStdString(), sound))
         return true;
@@ -42,17 +69,30 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: make_assets OUTPUT_DIR [ICON_SIZE...]\n");
         return 2;
     }
-    qputenv("QT_QPA_PLATFORM", "minimal");
-    QGuiApplication app(argc, argv);
+    // No screen, but the system's fonts, for the title.
+    qputenv("QT_QPA_PLATFORM", "minimal:enable_fonts");
+    // The widgets' application, whose library holds the style's pictures.
+    QApplication app(argc, argv);
     const QDir dir(QString::fromLocal8Bit(argv[1]));
     if (!dir.mkpath("."))
         return 1;
     // Every asset is tried, so that one run names every failure.
     bool ok = save(drawIconSvg(), dir, "icon.svg");
+    // Ordered by file name, the order in which the bundled files are listed.
+    std::map<QString, QImage> icons;
     for (int arg = 2; arg < argc; ++arg) {
         const int size = QString::fromLocal8Bit(argv[arg]).toInt();
-        ok &= save(drawIcon(size), dir, QStringLiteral("icon-%1.png").arg(size));
+        const QString name = QStringLiteral("icon-%1.png").arg(size);
+        icons[name] = drawIcon(size);
+        ok &= save(icons[name], dir, name);
     }
+    ok &= save(IconProperty(icons), dir, "icon-property");
+    ok &= saveRaw(drawPiecesPicture(1), QImage::Format_RGB32, dir, "pieces-picture.raw");
+    ok &= saveRaw(drawTitle(1), QImage::Format_ARGB32_Premultiplied, dir, "title.raw");
+    ok &= saveRaw(QImage(QStringLiteral(":/qt-project.org/styles/commonstyle/images/"
+                                        "fusion_groupbox.png"),
+                         "png"),
+                  QImage::Format_ARGB32_Premultiplied, dir, "group-frame.raw");
     ok &= save(makeRowSound(), dir, "row.wav");
     ok &= save(makeGameOverSound(), dir, "gameover.wav");
     return ok ? 0 : 1;

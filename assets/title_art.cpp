@@ -1,5 +1,7 @@
 #include "assets/art.h"
 
+#include "assets/font_faces.h"
+
 #include <QFont>
 #include <QFontDatabase>
 #include <QFontMetricsF>
@@ -114,6 +116,7 @@ QPainterPath warpedWord(const QString& word, const QFont& font, double scale) {
 } // namespace
 
 QImage drawTitle(double scale) {
+    useLiberation2Faces();
     QFont font("Liberation Serif");
     font.setBold(true);
     font.setPixelSize(100);

@@ -1,5 +1,6 @@
 #include "bench/bare_window.h"
 
+#include <QLabel>
 #include <QPainter>
 #include <QTimer>
 
@@ -14,6 +15,11 @@ const QRect Square(112, 392, 17, 17);
 BareWindow::BareWindow() : m_timer(new QTimer(this)) {
     setWindowTitle(QStringLiteral("Bare window"));
     setFixedSize(545, 417);
+    // Sized to its text here, as the menu's labels are, so the fonts are read before the window
+    // maps.
+    auto* caption = new QLabel(QStringLiteral("Bare window"), this);
+    caption->move(8, 8);
+    caption->adjustSize();
     // The same name as the game window's timer, so the tick bench finds either one.
     m_timer->setObjectName(QStringLiteral("Timer1"));
     m_timer->setTimerType(Qt::PreciseTimer);

@@ -4,9 +4,11 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLibrary>
-#include <QTemporaryFile>
 
 #include <canberra.h>
+#include <dlfcn.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 namespace velmor {
 
@@ -20,10 +22,56 @@ template <typename Function> Function Resolve(QLibrary& library, const char* nam
     return reinterpret_cast<Function>(library.resolve(name));
 }
 
+// ALSA's error reports, which it writes to the terminal unless told otherwise: a dozen lines for
+// every sound on a machine without a sound card.
+// NOLINTNEXTLINE(cert-dcl50-cpp): ALSA's handler type is variadic.
+void IgnoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
+// Where the sound library plays through ALSA, ALSA's error reports are dropped: a sound that
+// cannot play already gives the beep instead. Only ALSA's own reports go, through a handler of its
+// own. ALSA is looked for only where the sound library has loaded it, and kept loaded from then on
+// with the handler set.
+void SilenceAlsaErrors() {
+    void* alsa = dlopen("libasound.so.2", RTLD_LAZY | RTLD_NOLOAD);
+    if (alsa == nullptr) {
+        return;
+    }
+    using ErrorHandler = void (*)(const char*, int, const char*, int, const char*, ...);
+    const auto setHandler =
+        reinterpret_cast<int (*)(ErrorHandler)>(dlsym(alsa, "snd_lib_error_set_handler"));
+    if (setHandler != nullptr) {
+        setHandler(&IgnoreAlsaError);
+    }
+}
+
+// A bundled sound copied into a file that lives in memory only, so that nothing of it stays on
+// disk whichever way the run ends. Null where it cannot be made.
+std::unique_ptr<QFile> InMemoryCopy(const QString& resource) {
+    QFile source(resource);
+    if (!source.open(QIODevice::ReadOnly)) {
+        return nullptr;
+    }
+    const int handle =
+        memfd_create(QFile::encodeName(QFileInfo(resource).fileName()).constData(), MFD_CLOEXEC);
+    if (handle < 0) {
+        return nullptr;
+    }
+    auto copy = std::make_unique<QFile>();
+    if (!copy->open(handle, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(handle);
+        return nullptr;
+    }
+    const QByteArray bytes = source.readAll();
+    if (copy->write(bytes) != bytes.size() || !copy->flush()) {
+        return nullptr;
+    }
+    return copy;
+}
+
 } // namespace
 
-// The desktop's event-sound library, loaded at run time; it opens its audio backend itself at
-// the first sound.
+// The desktop's event-sound library, loaded at run time at the first sound; it chooses and opens
+// its audio backend when connected.
 class SoundPlayer::Library {
 public:
     Library() = default;
@@ -38,10 +86,17 @@ public:
         opened->m_destroy = Resolve<decltype(&ca_context_destroy)>(library, "ca_context_destroy");
         opened->m_cancel = Resolve<decltype(&ca_context_cancel)>(library, "ca_context_cancel");
         opened->m_play = Resolve<decltype(&ca_context_play)>(library, "ca_context_play");
+        const auto connect = Resolve<decltype(&ca_context_open)>(library, "ca_context_open");
         if (!opened->m_create || !opened->m_destroy || !opened->m_cancel || !opened->m_play ||
-            opened->m_create(&opened->m_context) != CA_SUCCESS) {
+            !connect || opened->m_create(&opened->m_context) != CA_SUCCESS) {
             return nullptr;
         }
+        // Connected now rather than by the first sound, so that the backend it chose is loaded
+        // and quietened before that sound plays.
+        if (connect(opened->m_context) != CA_SUCCESS) {
+            return nullptr;
+        }
+        SilenceAlsaErrors();
         return opened;
     }
 
@@ -81,11 +136,12 @@ QString SoundPlayer::fileOnDisk(const QString& found) {
     if (!found.startsWith(u':')) {
         return found;
     }
-    std::unique_ptr<QTemporaryFile>& copy = m_copies[found];
+    std::unique_ptr<QFile>& copy = m_copies[found];
     if (!copy) {
-        copy.reset(QTemporaryFile::createNativeFile(found));
+        copy = InMemoryCopy(found);
     }
-    return copy ? copy->fileName() : QString();
+    // The sound library opens the copy afresh by this name, from the start.
+    return copy ? QStringLiteral("/proc/self/fd/%1").arg(copy->handle()) : QString();
 }
 
 bool SoundPlayer::startPlaying(const QString& path) {
@@ -93,19 +149,6 @@ bool SoundPlayer::startPlaying(const QString& path) {
         m_library = Library::open();
     }
     return m_library && m_library->play(QFile::encodeName(path));
-}
-
-QString FindSound(const QString& fileName) {
-    const QFileInfo local(QDir::current(), fileName);
-    if (local.isFile()) {
-        return local.absoluteFilePath();
-    }
-    const QString bundled = QStringLiteral(":/assets/") + fileName;
-    return QFileInfo(bundled).isFile() ? bundled : QString();
-}
-
-void Beep() {
-    QApplication::beep();
 }
 
 } // namespace velmor

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string_view>
 
-class QTemporaryFile;
+class QFile;
 
 namespace velmor {
 
@@ -32,9 +32,9 @@ private:
     // Opened on the first sound, so a run that plays none never loads the library or an audio
     // backend.
     std::unique_ptr<Library> m_library;
-    // The sound library reads files only: copies of the bundled sounds, made on first use and
-    // removed with the player.
-    std::map<QString, std::unique_ptr<QTemporaryFile>> m_copies;
+    // The sound library reads files only: copies of the bundled sounds in memory, made on first
+    // use; they go with the player, or with the process however it ends.
+    std::map<QString, std::unique_ptr<QFile>> m_copies;
 };
 
 // Where a sound file is found: its path in the current directory first, then the bundled

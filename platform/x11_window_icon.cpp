@@ -1,10 +1,11 @@
 #include "platform/x11_window_icon.h"
 
-#include "platform/png_image.h"
-
 #include <QGuiApplication>
+#include <QResource>
 #include <QWidget>
 
+#include <sys/mman.h>
+#include <unistd.h>
 #include <xcb/xcb.h>
 
 #include <algorithm>
@@ -24,26 +25,35 @@ xcb_atom_t IconProperty(xcb_connection_t* connection) {
     return atom;
 }
 
-// One picture: its width and height, then its pixels as 32-bit ARGB values, row after row, in
-// requests no longer than the server takes.
-void AppendPicture(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t property,
-                   const QImage& picture) {
-    const std::uint32_t size[] = {std::uint32_t(picture.width()), std::uint32_t(picture.height())};
-    xcb_change_property(connection, XCB_PROP_MODE_APPEND, window, property, XCB_ATOM_CARDINAL, 32,
-                        2, size);
+// The values in requests no longer than the server takes, the first replacing what the property
+// held.
+void SetProperty(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t property,
+                 const uchar* values, std::uint32_t count) {
     // The limit counts 4-byte units, the request's own header included.
     const std::uint32_t limit = xcb_get_maximum_request_length(connection) - 8;
-    const int rowsPerRequest = std::max(1, int(limit / std::uint32_t(picture.width())));
-    for (int y = 0; y < picture.height(); y += rowsPerRequest) {
-        const int rows = std::min(rowsPerRequest, picture.height() - y);
-        xcb_change_property(connection, XCB_PROP_MODE_APPEND, window, property, XCB_ATOM_CARDINAL,
-                            32, std::uint32_t(rows * picture.width()), picture.constScanLine(y));
+    std::uint8_t mode = XCB_PROP_MODE_REPLACE;
+    for (std::uint32_t at = 0; at < count; at += limit) {
+        xcb_change_property(connection, mode, window, property, XCB_ATOM_CARDINAL, 32,
+                            std::min(limit, count - at), values + std::size_t(at) * 4);
+        mode = XCB_PROP_MODE_APPEND;
+    }
+}
+
+// The whole pages of the values, read once to go to the server, are given back to the system:
+// otherwise they would stay in the program's memory for the rest of the run. They lie in the
+// program's own file, which still holds them.
+void GiveBackPages(const uchar* values, std::size_t size) {
+    const auto pageSize = std::size_t(sysconf(_SC_PAGESIZE));
+    const std::size_t skip = (pageSize - std::uintptr_t(values) % pageSize) % pageSize;
+    if (skip < size) {
+        madvise(const_cast<uchar*>(values) + skip, (size - skip) / pageSize * pageSize,
+                MADV_DONTNEED);
     }
 }
 
 } // namespace
 
-bool OfferX11WindowIcon(QWidget& window, const QStringList& pngFiles) {
+bool OfferX11WindowIcon(QWidget& window, const QString& iconProperty) {
     // Other platforms may answer for X11 too (the offscreen one does) without showing windows
     // there.
     auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
@@ -51,17 +61,12 @@ bool OfferX11WindowIcon(QWidget& window, const QStringList& pngFiles) {
         x11->connection() == nullptr) {
         return false;
     }
+    const QResource values(iconProperty);
     xcb_connection_t* connection = x11->connection();
-    const auto id = xcb_window_t(window.winId());
-    const xcb_atom_t property = IconProperty(connection);
-    xcb_delete_property(connection, id, property);
-    for (const QString& file : pngFiles) {
-        const QImage picture = ReadPngImage(file).convertToFormat(QImage::Format_ARGB32);
-        if (!picture.isNull()) {
-            AppendPicture(connection, id, property, picture);
-        }
-    }
+    SetProperty(connection, xcb_window_t(window.winId()), IconProperty(connection), values.data(),
+                std::uint32_t(values.size() / 4));
     xcb_flush(connection);
+    GiveBackPages(values.data(), std::size_t(values.size()));
     return true;
 }
 

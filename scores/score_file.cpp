@@ -1,23 +1,37 @@
 #include "scores/score_file.h"
 
 #include "scores/windows1252.h"
+#ifdef _WIN32
+#include "scores/windows_files.h"
+#endif
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <charconv>
+#include <csignal>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <random>
 #include <string_view>
+#include <vector>
 
 #include <fcntl.h>
 #ifdef _WIN32
 #include <io.h>
 #include <process.h>
 #include <sys/stat.h>
+// The system's min and max macros would hide the standard library's.
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
 #else
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -29,13 +43,17 @@ namespace {
 
 constexpr std::string_view LineEnd = "\r\n";
 
+std::error_code LastError() {
+    return {errno != 0 ? errno : EIO, std::generic_category()};
+}
+
 fs::path FolderOf(const fs::path& path) {
     return path.has_parent_path() ? path.parent_path() : fs::path(".");
 }
 
 #ifdef _WIN32
 int OpenForReading(const fs::path& path) {
-    return _wopen(path.c_str(), _O_RDONLY | _O_BINARY);
+    return OpenSharedForReading(path);
 }
 int ReadSome(int file, char* into, std::size_t size) {
     return _read(file, into, static_cast<unsigned>(size));
@@ -55,8 +73,24 @@ int CloseFile(int file) {
 int ProcessId() {
     return _getpid();
 }
-// Windows offers no flush for a folder; the rename reaches the disk with the system's own writes.
+// Windows offers no flush for a folder; MoveOver writes the move itself through to the disk.
 void FlushFolder(const fs::path&) {}
+// Files there take the access rules of their folder.
+std::error_code KeepAccessOf(const fs::path&, int) {
+    return {};
+}
+// Whether the process is there; one that cannot be asked about is taken to be.
+bool ProcessRuns(int id) {
+    const HANDLE process =
+        OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, static_cast<DWORD>(id));
+    if (process == nullptr) {
+        return GetLastError() != ERROR_INVALID_PARAMETER;
+    }
+    DWORD code = 0;
+    const bool runs = GetExitCodeProcess(process, &code) == 0 || code == STILL_ACTIVE;
+    CloseHandle(process);
+    return runs;
+}
 #else
 int OpenForReading(const fs::path& path) {
     return open(path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -82,6 +116,11 @@ int ProcessId() {
 int OpenFolder(const fs::path& folder) {
     return open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
 }
+std::error_code MoveOver(const fs::path& from, const fs::path& to) {
+    std::error_code error;
+    fs::rename(from, to, error);
+    return error;
+}
 // Makes the rename itself survive a power cut. The new file is already in place for this run,
 // so a folder that cannot be flushed is not a failed write.
 void FlushFolder(const fs::path& path) {
@@ -91,7 +130,66 @@ void FlushFolder(const fs::path& path) {
         close(folder);
     }
 }
+// The new file takes the permission bits of the file at old and, where the system lets this
+// process give it, its group, so that a file made private stays private. Nothing is kept when
+// there is no file at old.
+std::error_code KeepAccessOf(const fs::path& old, int file) {
+    struct stat held {};
+    if (stat(old.c_str(), &held) != 0) {
+        return {};
+    }
+    errno = 0;
+    if (fchown(file, static_cast<uid_t>(-1), held.st_gid) != 0 && errno != EPERM) {
+        return LastError();
+    }
+    return fchmod(file, held.st_mode & 07777) == 0 ? std::error_code{} : LastError();
+}
+// Whether the process is there; one of another account, which may not be signalled, is.
+bool ProcessRuns(int id) {
+    return kill(static_cast<pid_t>(id), 0) == 0 || errno != ESRCH;
+}
 #endif
+
+// The longest chain of symbolic links that the system follows.
+constexpr int LongestLinkChain = 40;
+
+bool IsLink(const fs::path& path) {
+    std::error_code error;
+    return fs::is_symlink(fs::symlink_status(path, error));
+}
+
+// The file that the score file at path names: a symbolic link's final target, so that a write
+// replaces that file and keeps the link (into a synced folder, say), and copies go beside it. A
+// chain that does not end within the system's limit is given back as it is, for the read to
+// refuse.
+fs::path FileBehind(const fs::path& path) {
+    fs::path file = path;
+    for (int followed = 0; IsLink(file); ++followed) {
+        std::error_code error;
+        const fs::path target = fs::read_symlink(file, error);
+        if (error || followed == LongestLinkChain) {
+            return path;
+        }
+        file = file.parent_path() / target;
+    }
+    return file;
+}
+
+// No line of the format comes near this: a typed name has at most 12 characters. A longer line
+// is not a name, and holding it whole could take all the memory there is.
+constexpr std::size_t LongestLine = 1024;
+
+// Reads what the file gives next, up to size bytes, waiting out interruptions: 0 at the end of
+// the file, -1 when reading fails (errno tells why).
+std::ptrdiff_t ReadNext(int file, char* into, std::size_t size) {
+    for (;;) {
+        errno = 0;
+        const auto got = ReadSome(file, into, size);
+        if (got >= 0 || errno != EINTR) {
+            return got;
+        }
+    }
+}
 
 // A file's lines one at a time, as the file is read block by block: a file made by hand may be of
 // any size.
@@ -99,44 +197,52 @@ class LineReader {
 public:
     explicit LineReader(int file) : m_file(file) {}
 
-    // The next line without its LF; false at the end of the file or when reading fails. The last
-    // line need not end in LF.
+    // The next line without its LF, and without its CR where the line ends in CR LF; false at the
+    // end of the file, when reading fails, or at a line longer than LongestLine, which is not read
+    // any further. The last line need not end in LF.
     bool next(std::string& line) {
         line.clear();
         bool found = false;
         while (m_at < m_end || fill()) {
             found = true;
             const char* start = m_block.data() + m_at;
-            const auto* lf = static_cast<const char*>(std::memchr(start, '\n', m_end - m_at));
+            // One byte past the longest line and its CR tells a line too long.
+            const std::size_t span = std::min(m_end - m_at, LongestLine + 2 - line.size());
+            const auto* lf = static_cast<const char*>(std::memchr(start, '\n', span));
             if (lf != nullptr) {
                 line.append(start, lf);
                 m_at += static_cast<std::size_t>(lf - start) + 1;
-                return true;
+                return Finish(line);
             }
-            line.append(start, m_end - m_at);
-            m_at = m_end;
+            line.append(start, span);
+            m_at += span;
+            if (line.size() > LongestLine + 1) {
+                return false;
+            }
         }
-        return found && !m_failed;
+        return found && !m_failed && Finish(line);
     }
 
     // Whether reading failed, with errno telling why.
     bool failed() const { return m_failed; }
 
 private:
-    bool fill() {
-        for (;;) {
-            errno = 0;
-            const auto got = ReadSome(m_file, m_block.data(), m_block.size());
-            if (got >= 0) {
-                m_at = 0;
-                m_end = static_cast<std::size_t>(got);
-                return got > 0;
-            }
-            if (errno != EINTR) {
-                m_failed = true;
-                return false;
-            }
+    // Drops the CR of a CR LF line end; false when the line is still longer than LongestLine.
+    static bool Finish(std::string& line) {
+        if (!line.empty() && line.back() == '\r') {
+            line.pop_back();
         }
+        return line.size() <= LongestLine;
+    }
+
+    bool fill() {
+        const auto got = ReadNext(m_file, m_block.data(), m_block.size());
+        if (got < 0) {
+            m_failed = true;
+        }
+        m_at = 0;
+        m_end = got > 0 ? static_cast<std::size_t>(got) : 0;
+        return got > 0;
     }
 
     int m_file;
@@ -151,9 +257,6 @@ private:
 bool ReadField(LineReader& in, std::string& field) {
     if (!in.next(field)) {
         return false;
-    }
-    if (!field.empty() && field.back() == '\r') {
-        field.pop_back();
     }
     field = WithoutOuterSpaces(field);
     return true;
@@ -194,10 +297,6 @@ bool ReadTables(LineReader& in, ScoreState& state) {
         }
     }
     return true;
-}
-
-std::error_code LastError() {
-    return {errno != 0 ? errno : EIO, std::generic_category()};
 }
 
 enum class Found { Nothing, Whole, Damaged, Unreadable };
@@ -242,18 +341,6 @@ fs::path WithSuffix(fs::path path, std::string_view suffix) {
     return path;
 }
 
-fs::path BackupPathOf(const fs::path& path) {
-    return WithSuffix(path, ".bak");
-}
-
-// Keeps the damaged file's bytes for the player; empty when the copy failed.
-fs::path KeepDamagedCopy(const fs::path& path) {
-    const fs::path backup = BackupPathOf(path);
-    std::error_code error;
-    fs::copy_file(path, backup, fs::copy_options::overwrite_existing, error);
-    return error ? fs::path{} : backup;
-}
-
 // A number with a sign position and one trailing blank: " 3 ", "-40 ".
 std::string NumberField(std::int64_t value) {
     std::string field(1, value < 0 ? '-' : ' ');
@@ -291,7 +378,52 @@ fs::path TemporaryName(const fs::path& path) {
     return WithSuffix(path, suffix);
 }
 
-std::error_code WriteAndFlush(int file, std::string_view bytes) {
+bool IsDigit(fs::path::value_type character) {
+    return character >= '0' && character <= '9';
+}
+
+bool IsHexDigit(fs::path::value_type character) {
+    return IsDigit(character) || (character >= 'a' && character <= 'f');
+}
+
+// The process that wrote a temporary file beside the file named fileName, from the name that
+// TemporaryName gave it, "<file name>.<process>.<8 hex digits>.tmp"; 0 for any other name.
+int TemporaryFileOwner(const fs::path& fileName, const fs::path& name) {
+    const fs::path withRandom = name.stem();
+    const fs::path withProcess = withRandom.stem();
+    const fs::path::string_type random = withRandom.extension().native();
+    const fs::path::string_type process = withProcess.extension().native();
+    // Nine digits at most, so that the number fits.
+    if (name.extension() != ".tmp" || withProcess.stem() != fileName || random.size() != 9 ||
+        !std::all_of(random.begin() + 1, random.end(), IsHexDigit) || process.size() < 2 ||
+        process.size() > 10 || process[1] == '0' ||
+        !std::all_of(process.begin() + 1, process.end(), IsDigit)) {
+        return 0;
+    }
+    int id = 0;
+    for (auto digit = process.begin() + 1; digit != process.end(); ++digit) {
+        id = id * 10 + (*digit - '0');
+    }
+    return id;
+}
+
+// Removes the temporary files that runs stopped while writing left beside the file. A running
+// copy's file is its write in progress and stays; nothing else in the folder is touched.
+void RemoveStaleTemporaries(const fs::path& file) {
+    const fs::path fileName = file.filename();
+    std::error_code error;
+    fs::directory_iterator entry(FolderOf(file), error);
+    for (; !error && entry != fs::directory_iterator(); entry.increment(error)) {
+        const int owner = TemporaryFileOwner(fileName, entry->path().filename());
+        std::error_code ignored;
+        if (owner != 0 && entry->symlink_status(ignored).type() == fs::file_type::regular &&
+            !ProcessRuns(owner)) {
+            fs::remove(entry->path(), ignored);
+        }
+    }
+}
+
+std::error_code WriteAll(int file, std::string_view bytes) {
     while (!bytes.empty()) {
         errno = 0;
         const auto written = WriteSome(file, bytes);
@@ -301,12 +433,19 @@ std::error_code WriteAndFlush(int file, std::string_view bytes) {
             return LastError();
         }
     }
+    return {};
+}
+
+std::error_code WriteAndFlush(int file, std::string_view bytes) {
+    if (const std::error_code error = WriteAll(file, bytes)) {
+        return error;
+    }
     return FlushToDisk(file) == 0 ? std::error_code{} : LastError();
 }
 
 // Writes bytes to a new file of a name of its own, given back in temporary (empty when no file
-// was made), and flushes them to the disk, so that once renamed over the old file a power cut
-// cannot leave it empty or old.
+// was made), with the access of the file at path, and flushes them to the disk, so that once
+// renamed over the old file a power cut cannot leave it empty or old.
 std::error_code WriteTemporary(const fs::path& path, std::string_view bytes, fs::path& temporary) {
     int file = -1;
     for (int attempt = 0; attempt < 100 && file < 0; ++attempt) {
@@ -322,11 +461,130 @@ std::error_code WriteTemporary(const fs::path& path, std::string_view bytes, fs:
         temporary.clear();
         return error;
     }
-    std::error_code error = WriteAndFlush(file, bytes);
+    std::error_code error = KeepAccessOf(path, file);
+    if (!error) {
+        error = WriteAndFlush(file, bytes);
+    }
     if (CloseFile(file) != 0 && !error) {
         error = LastError();
     }
     return error;
+}
+
+// Damaged files may be of any size: they are copied and compared a block at a time.
+constexpr std::size_t CopyBlock = 1U << 16U;
+
+// Fills into from the file as far as the file goes: fewer than size bytes only at its end, -1
+// when reading fails.
+std::ptrdiff_t ReadBlock(int file, char* into, std::size_t size) {
+    std::size_t got = 0;
+    while (got < size) {
+        const auto more = ReadNext(file, into + got, size - got);
+        if (more <= 0) {
+            return more < 0 ? -1 : static_cast<std::ptrdiff_t>(got);
+        }
+        got += static_cast<std::size_t>(more);
+    }
+    return static_cast<std::ptrdiff_t>(got);
+}
+
+bool SameBytes(const fs::path& one, const fs::path& other) {
+    std::error_code oneError;
+    std::error_code otherError;
+    if (fs::file_size(one, oneError) != fs::file_size(other, otherError) || oneError ||
+        otherError) {
+        return false;
+    }
+    const int oneFile = OpenForReading(one);
+    const int otherFile = OpenForReading(other);
+    bool same = oneFile >= 0 && otherFile >= 0;
+    std::vector<char> blocks(2 * CopyBlock);
+    while (same) {
+        const auto got = ReadBlock(oneFile, blocks.data(), CopyBlock);
+        same = got >= 0 && ReadBlock(otherFile, blocks.data() + CopyBlock, CopyBlock) == got &&
+               std::memcmp(blocks.data(), blocks.data() + CopyBlock,
+                           static_cast<std::size_t>(got)) == 0;
+        if (got < static_cast<std::ptrdiff_t>(CopyBlock)) {
+            break;
+        }
+    }
+    for (const int file : {oneFile, otherFile}) {
+        if (file >= 0) {
+            CloseFile(file);
+        }
+    }
+    return same;
+}
+
+// Copies the file at from into the new file given, flushed to the disk: the copy is what keeps
+// the player's records once a write replaces the damaged file.
+std::error_code CopyInto(const fs::path& from, int into) {
+    errno = 0;
+    const int source = OpenForReading(from);
+    if (source < 0) {
+        return LastError();
+    }
+    std::vector<char> block(CopyBlock);
+    std::error_code error;
+    for (std::ptrdiff_t got = 0;
+         !error && (got = ReadNext(source, block.data(), block.size())) != 0;) {
+        error =
+            got < 0 ? LastError() : WriteAll(into, {block.data(), static_cast<std::size_t>(got)});
+    }
+    if (!error && FlushToDisk(into) != 0) {
+        error = LastError();
+    }
+    CloseFile(source);
+    return error;
+}
+
+// The names a damaged copy may take beside the file, in turn: <name>.bak, <name>.1.bak ...
+fs::path DamagedCopyName(fs::path file, int number) {
+    if (number > 0) {
+        file += '.';
+        file += std::to_string(number);
+    }
+    file += ".bak";
+    return file;
+}
+
+// A damaged file's copy: where it is, or where it could not be made.
+struct DamagedCopy {
+    fs::path Path;
+    bool Made = false;
+};
+
+// Keeps the damaged file's bytes for the player under a name of its own, never over an earlier
+// copy: the first free name, taken so that two copies of the program never pick the same one.
+// An earlier copy of the same bytes serves again, so that a file read at every start is kept
+// once.
+DamagedCopy KeepDamagedCopy(const fs::path& path) {
+    const fs::path beside = FileBehind(path);
+    for (int number = 0;; ++number) {
+        const fs::path copy = DamagedCopyName(beside, number);
+        errno = 0;
+        const int file = CreateNewFile(copy);
+        if (file >= 0) {
+            std::error_code error = KeepAccessOf(path, file);
+            if (!error) {
+                error = CopyInto(path, file);
+            }
+            if (CloseFile(file) != 0 && !error) {
+                error = LastError();
+            }
+            if (error) {
+                std::error_code ignored;
+                fs::remove(copy, ignored);
+            }
+            return {copy, !error};
+        }
+        if (errno != EEXIST) {
+            return {copy};
+        }
+        if (SameBytes(path, copy)) {
+            return {copy, true};
+        }
+    }
 }
 
 std::string Displayed(const fs::path& path) {
@@ -372,9 +630,11 @@ std::string WhyTheOldFileStays(const fs::path& path) {
     if (inspection.found == Found::Unreadable) {
         return "o arquivo existente não pode ser lido (" + ReasonText(inspection.error) + ")";
     }
-    if (inspection.found == Found::Damaged && KeepDamagedCopy(path).empty()) {
-        return "não foi possível guardar uma cópia do arquivo danificado em " +
-               Displayed(BackupPathOf(path));
+    if (inspection.found == Found::Damaged) {
+        if (const DamagedCopy copy = KeepDamagedCopy(path); !copy.Made) {
+            return "não foi possível guardar uma cópia do arquivo danificado em " +
+                   Displayed(copy.Path);
+        }
     }
     return {};
 }
@@ -392,7 +652,8 @@ std::string WithoutOuterSpaces(std::string_view text) {
 ScoreFileRead ReadScoreFile(ScoreState& state, const fs::path& path) {
     const Inspection inspection = Inspect(path, state);
     if (inspection.found == Found::Damaged) {
-        return ScoreFileRead{true, KeepDamagedCopy(path), {}};
+        const DamagedCopy copy = KeepDamagedCopy(path);
+        return ScoreFileRead{true, copy.Made ? copy.Path : fs::path{}, {}};
     }
     if (inspection.found == Found::Unreadable) {
         return ScoreFileRead{false, {}, ReasonText(inspection.error)};
@@ -414,13 +675,15 @@ ScoreFileWrite WriteScoreFile(const ScoreState& state, const fs::path& path,
     if (std::string stays = WhyTheOldFileStays(path); !stays.empty()) {
         return Failure(std::move(stays));
     }
+    const fs::path file = FileBehind(path);
+    RemoveStaleTemporaries(file);
     fs::path temporary;
-    std::error_code error = WriteTemporary(path, ScoreFileBytes(state), temporary);
+    std::error_code error = WriteTemporary(file, ScoreFileBytes(state), temporary);
     if (!error && beforeReplace) {
         error = beforeReplace(temporary);
     }
     if (!error) {
-        fs::rename(temporary, path, error);
+        error = MoveOver(temporary, file);
     }
     if (error) {
         std::error_code ignored;
@@ -429,16 +692,22 @@ ScoreFileWrite WriteScoreFile(const ScoreState& state, const fs::path& path,
         }
         return Failure(ReasonText(error));
     }
-    FlushFolder(path);
+    FlushFolder(file);
     return {};
 }
 
 #ifdef _WIN32
-ScoreFileLock::ScoreFileLock(const fs::path&) {}
-ScoreFileLock::~ScoreFileLock() = default;
+ScoreFileLock::ScoreFileLock(const fs::path& path)
+    : m_folder(LockFolder(FolderOf(FileBehind(path)))) {}
+
+ScoreFileLock::~ScoreFileLock() {
+    UnlockFolder(m_folder);
+}
 #else
-// The folder itself is locked, so no lock file is left beside the scores.
-ScoreFileLock::ScoreFileLock(const fs::path& path) : m_folder(OpenFolder(FolderOf(path))) {
+// The folder in which writes replace the file is locked itself, so no lock file is left beside
+// the scores.
+ScoreFileLock::ScoreFileLock(const fs::path& path)
+    : m_folder(OpenFolder(FolderOf(FileBehind(path)))) {
     while (m_folder >= 0 && flock(m_folder, LOCK_EX) != 0 && errno == EINTR) {
     }
 }

@@ -32,27 +32,31 @@ struct ScoreFileWrite {
 // a write at its most delicate moment.
 using BeforeReplaceStep = std::function<std::error_code(const std::filesystem::path& temporary)>;
 
-// Fills the tables from the file at path (the caller has cleared them). A file that breaks off
-// or holds something other than the format keeps the whole entries read before the fault, with
-// every count within 0..15, and is copied aside as <path>.bak.
+// Fills the tables from the file at path (the caller has cleared them). A file that breaks off,
+// holds something other than the format or a line longer than 1,024 bytes keeps the whole
+// entries read before the fault, with every count within 0..15, and is copied aside under a name
+// of its own beside the file: <path>.bak, else <path>.1.bak, <path>.2.bak ... (beside a symbolic
+// link's final target). A copy kept earlier of the same bytes serves again.
 ScoreFileRead ReadScoreFile(ScoreState& state, const std::filesystem::path& path);
 
 // Makes the folder of the score file at path. The program does it at start, so that a folder
 // that cannot be made is known before a game is played.
 ScoreFileWrite MakeScoreFolder(const std::filesystem::path& path);
 
-// Replaces the file at path with the three tables, creating its folder if needed. The new file
-// is flushed to the disk under a name of its own and then takes the old one's place in one
-// step, so a stop or a power cut at any moment leaves one of them whole. A damaged file there is
-// first copied aside as <path>.bak; one that cannot be read is left as it is. Counts must be
-// within 0..15.
+// Replaces the file at path with the three tables, creating its folder if needed; where path is
+// a symbolic link, its final target is replaced and the link stays. The new file is flushed to
+// the disk under a name of its own beside the one it replaces, and then takes the old one's
+// place in one step, so a stop or a power cut at any moment leaves one of them whole; it keeps
+// the old one's permission bits and, where the system allows, its group. A damaged file there is
+// first copied aside as a read does; one that cannot be read is left as it is. Temporary files
+// that runs stopped while writing left there are removed. Counts must be within 0..15.
 ScoreFileWrite WriteScoreFile(const ScoreState& state, const std::filesystem::path& path,
                               const BeforeReplaceStep& beforeReplace = {});
 
 // Holds back every other copy of the program that records a game in the score file at path,
 // from construction to destruction, so that what one copy reads just before it writes cannot
 // be overwritten by another meanwhile. Where the folder cannot be locked (it is missing, or the
-// system has no such lock) the game is recorded without it.
+// system refuses the lock) the game is recorded without it.
 class ScoreFileLock {
 public:
     explicit ScoreFileLock(const std::filesystem::path& path);
@@ -61,7 +65,11 @@ public:
     ScoreFileLock& operator=(const ScoreFileLock&) = delete;
 
 private:
+#ifdef _WIN32
+    void* m_folder = nullptr; // the folder's lock
+#else
     int m_folder = -1;
+#endif
 };
 
 // A name as the file gives it back: without leading and trailing spaces.

@@ -1,5 +1,7 @@
 #include "ui/drawn_picture.h"
 
+#include "assets/raw_image.h"
+
 #include <QEvent>
 #include <QLabel>
 #include <QPixmap>
@@ -14,12 +16,15 @@ namespace {
 // Each picture is drawn once per ratio in a run: the menu is made anew after every game, and the
 // toolkit's glyph outlines may move by a fraction of a pixel once text has been painted, which
 // would move a letter's edge by a pixel from one menu to the next.
-QPixmap drawnAt(QImage (*draw)(double), qreal ratio) {
+QPixmap drawnAt(QImage (*draw)(double), const char* drawnAtOwnSize, qreal ratio) {
     static std::map<std::pair<QImage (*)(double), qreal>, QImage> drawn;
     auto [place, added] = drawn.try_emplace({draw, ratio});
     // Kept in the pixmap's own format, so that each menu's pixmap shares it rather than copies it.
     if (added) {
-        place->second = QPixmap::fromImage(draw(ratio)).toImage();
+        place->second =
+            QPixmap::fromImage(ratio == 1 ? BundledRawImage(QString::fromLatin1(drawnAtOwnSize))
+                                          : draw(ratio))
+                .toImage();
     }
     return QPixmap::fromImage(place->second);
 }
@@ -28,7 +33,8 @@ QPixmap drawnAt(QImage (*draw)(double), qreal ratio) {
 // here rather than read from the pixmap, so that a picture that cannot be drawn is tried once.
 class PictureDrawer final : public QObject {
 public:
-    PictureDrawer(QLabel* label, QImage (*draw)(double)) : QObject(label), m_draw(draw) {
+    PictureDrawer(QLabel* label, QImage (*draw)(double), const char* drawnAtOwnSize)
+        : QObject(label), m_draw(draw), m_drawnAtOwnSize(drawnAtOwnSize) {
         drawFor(label);
         label->installEventFilter(this);
     }
@@ -44,17 +50,18 @@ public:
 private:
     void drawFor(QLabel* label) {
         m_ratio = label->devicePixelRatioF();
-        label->setPixmap(drawnAt(m_draw, m_ratio));
+        label->setPixmap(drawnAt(m_draw, m_drawnAtOwnSize, m_ratio));
     }
 
     QImage (*m_draw)(double);
+    const char* m_drawnAtOwnSize;
     qreal m_ratio = 0;
 };
 
 } // namespace
 
-void ShowDrawnPicture(QLabel* label, QImage (*draw)(double scale)) {
-    new PictureDrawer(label, draw);
+void ShowDrawnPicture(QLabel* label, QImage (*draw)(double scale), const char* drawnAtOwnSize) {
+    new PictureDrawer(label, draw, drawnAtOwnSize);
 }
 
 } // namespace velmor

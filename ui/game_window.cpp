@@ -9,6 +9,7 @@
 #include "ui/layout_font.h"
 #include "ui/program_icon.h"
 #include "ui/settings.h"
+#include "ui/window_place.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -171,7 +172,7 @@ void GameWindow::buildControls() {
     setObjectName(Title);
     setWindowTitle(Title);
     setAttribute(Qt::WA_DeleteOnClose);
-    setGeometry(GameWindowGeometry);
+    PlaceOnScreen(*this, GameWindowGeometry);
     setFixedSize(GameWindowGeometry.size());
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, QColor::fromRgb(GameWindowBackground));

@@ -1,5 +1,7 @@
 #include "ui/layout_font.h"
 
+#include "assets/font_faces.h"
+
 #include <QStringList>
 
 #include <cmath>
@@ -7,6 +9,7 @@
 namespace velmor {
 
 QFont LayoutFont(const char* family, const char* standIn, double points, bool bold) {
+    useLiberation2Faces();
     QFont font;
     font.setFamilies({QString::fromLatin1(family), QString::fromLatin1(standIn)});
     font.setPixelSize(static_cast<int>(std::lround(points * 96 / 72)));

@@ -1,9 +1,10 @@
 #include "ui/menu_window.h"
 
 #include "assets/art.h"
+#include "assets/bundled.h"
+#include "assets/raw_image.h"
 #include "core/game.h"
 #include "platform/message_box.h"
-#include "platform/png_image.h"
 #include "platform/shell_open.h"
 #include "scores/score_file.h"
 #include "scores/windows1252.h"
@@ -13,6 +14,7 @@
 #include "ui/layout_font.h"
 #include "ui/program_icon.h"
 #include "ui/settings.h"
+#include "ui/window_place.h"
 
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -22,6 +24,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QStyleOptionGroupBox>
 #include <QStylePainter>
 #include <QTimer>
@@ -93,9 +96,9 @@ private:
     }
 };
 
-// "Velocidade": the style's group frame, its picture read here as the PNG it is; the style itself
-// would read it without naming the format, at the cost of every image plugin installed. Under
-// another style the frame is left wholly to it.
+// "Velocidade": the style's group frame, its picture taken here as the build decoded it; the style
+// itself would decode its PNG at every start, trying every image plugin installed to read it.
+// Under another style the frame is left wholly to it.
 class SpeedFrame final : public QGroupBox {
 public:
     using QGroupBox::QGroupBox;
@@ -121,9 +124,20 @@ protected:
 
 private:
     static constexpr int CaptionGap = 3;
-    const QPixmap m_picture = QPixmap::fromImage(ReadPngImage(
-        QStringLiteral(":/qt-project.org/styles/commonstyle/images/fusion_groupbox.png")));
+    const QPixmap m_picture =
+        QPixmap::fromImage(BundledRawImage(QString::fromLatin1(BundledGroupFrame)));
 };
+
+// A level's score list and name list scroll as one, whatever scrolls them (wheel, keys, scroll
+// bar, a selection brought into view), so that every score stays beside its own name. Only the
+// name list shows a scroll bar, which leaves the score list its whole width for the digits.
+void ScrollTogether(QListWidget* scores, QListWidget* names) {
+    scores->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    QScrollBar* scoreBar = scores->verticalScrollBar();
+    QScrollBar* nameBar = names->verticalScrollBar();
+    QObject::connect(scoreBar, &QScrollBar::valueChanged, nameBar, &QScrollBar::setValue);
+    QObject::connect(nameBar, &QScrollBar::valueChanged, scoreBar, &QScrollBar::setValue);
+}
 
 } // namespace
 
@@ -171,19 +185,19 @@ void MenuWindow::buildControls() {
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     setFont(LayoutFont("MS Sans Serif", "Liberation Sans", 8.25, false));
-    setGeometry(28, 97, 570, 383);
+    PlaceOnScreen(*this, QRect(28, 97, 570, 383));
     setFixedSize(570, 383);
 
     // Created back to front: the credit line and the links lie over the title's lower half.
     auto* image1 = new QLabel(this);
     Place(image1, "Image1", 16, 8, 253, 160);
     image1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    ShowDrawnPicture(image1, drawPiecesPicture);
+    ShowDrawnPicture(image1, drawPiecesPicture, BundledPiecesPicture);
 
     auto* msWordArt1 = new QLabel(this);
     Place(msWordArt1, "MSWordArt1", 288, 8, 257, 137);
     msWordArt1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    ShowDrawnPicture(msWordArt1, drawTitle);
+    ShowDrawnPicture(msWordArt1, drawTitle, BundledTitle);
 
     // The three labels size themselves to their texts from their top-left corners.
     auto* label1 = new QLabel(QString::fromUtf8(CreditLine), this);
@@ -258,6 +272,7 @@ void MenuWindow::buildControls() {
             SetColor(list, QPalette::Base, listColors[index]);
             SetColor(list, QPalette::Text, Qt::black);
         }
+        ScrollTogether(m_list1[index], m_list2[index]);
         // A name is taken on every change of the selection (mouse or arrow keys) and again when
         // the selected name is clicked after the box was edited.
         connect(m_list2[index], &QListWidget::itemSelectionChanged, this,

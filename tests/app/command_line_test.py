@@ -1,9 +1,11 @@
 #!/usr/bin/env python3
 """The command line with no display at all: help and version print in Portuguese and end with 0, a
 mistake ends with 2 and one Portuguese line, and a start with no window system says so in one
-line and ends with 1 instead of aborting.
+line and ends with 1 instead of aborting; one whose platform cannot start on a display that is
+there gives the toolkit's reason in that line instead.
 
-Usage: command_line_test.py PATH_TO_VELMOR VERSION"""
+Usage: command_line_test.py PATH_TO_VELMOR VERSION (under xvfb-run, whose display only the cases
+that ask for it see)"""
 
 import os
 import pwd
@@ -16,6 +18,7 @@ VELMOR, VERSION = os.path.abspath(sys.argv[1]), sys.argv[2]
 NO_DISPLAY = {"DISPLAY": None, "WAYLAND_DISPLAY": None, "QT_QPA_PLATFORM": None,
               "XDG_SESSION_TYPE": None}
 ACCOUNT_HOME = pwd.getpwuid(os.getuid()).pw_dir
+REACHABLE_DISPLAY = os.environ["DISPLAY"]
 
 
 def run(arguments, environment, folder):
@@ -81,6 +84,9 @@ CASES = [
     (["--seed", "5", "--score-file", "scores.dat"], {"QT_QPA_PLATFORM": "xcb"}, 1, nothing,
      one_line(NO_SCREEN)),
     ([], {"DISPLAY": ":999"}, 1, nothing, one_line(NO_SCREEN)),
+    ([], {"DISPLAY": REACHABLE_DISPLAY, "QT_QPA_PLATFORM": "bogus"}, 1, nothing,
+     one_line(r'velmor: não foi possível abrir as janelas: '
+              r'Could not find the Qt platform plugin "bogus" in ""; .*xcb.*\.')),
 ]
 
 

@@ -1,12 +1,16 @@
 // The drawn pictures and the bundled icons and sounds, read back the way the program reads them.
 #include "assets/art.h"
+#include "assets/bundled.h"
+#include "assets/raw_image.h"
 
 #include <QColor>
 #include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QPainter>
 #include <QRect>
+#include <QResource>
 #include <QSvgRenderer>
 #include <QXmlStreamReader>
 
@@ -88,6 +92,57 @@ TEST(Title, AtItsOwnSizeIsTheSameToTheLastPixel) {
     EXPECT_EQ(digestOf(velmor::drawTitle(1)), "b673224ae904d9a9a531b615056ee8fc2d9936a1");
 }
 
+// The build's raw pictures are the drawings themselves, read where they lie in the program.
+struct BundledCase {
+    const char* name;
+    const char* path;
+    const char* digest;
+};
+
+class BundledPicture : public testing::TestWithParam<BundledCase> {};
+
+TEST_P(BundledPicture, IsTheDrawingAtItsOwnSizeToTheLastPixel) {
+    const QImage bundled = velmor::BundledRawImage(GetParam().path);
+    EXPECT_EQ(digestOf(bundled), GetParam().digest);
+    EXPECT_EQ(bundled.devicePixelRatio(), 1);
+}
+
+TEST_P(BundledPicture, IsReadInPlaceNotCopied) {
+    const QImage bundled = velmor::BundledRawImage(GetParam().path);
+    EXPECT_EQ(bundled.constBits(), QResource(GetParam().path).data() + 16);
+}
+
+INSTANTIATE_TEST_SUITE_P(Drawings, BundledPicture,
+                         testing::Values(BundledCase{"Pieces", velmor::BundledPiecesPicture,
+                                                     "360bdcc26f21a3c78efd2607d81425420180cbb3"},
+                                         BundledCase{"Title", velmor::BundledTitle,
+                                                     "b673224ae904d9a9a531b615056ee8fc2d9936a1"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(BundledGroupFrame, IsTheStylesPictureDecoded) {
+    const QImage decoded(
+        QStringLiteral(":/qt-project.org/styles/commonstyle/images/fusion_groupbox.png"), "png");
+    ASSERT_FALSE(decoded.isNull());
+    EXPECT_EQ(velmor::BundledRawImage(velmor::BundledGroupFrame),
+              decoded.convertToFormat(QImage::Format_ARGB32_Premultiplied));
+}
+
+// The property holds every bundled icon file's picture, in the order the files are listed.
+TEST(BundledX11IconProperty, HoldsEveryIconFileAsWidthHeightAndArgbPixels) {
+    const QResource property(velmor::BundledX11IconProperty);
+    QByteArray expected;
+    const QDir folder(QStringLiteral(":/assets"));
+    for (const QString& file : folder.entryList({QStringLiteral("icon-*.png")})) {
+        const QImage icon = QImage(folder.filePath(file)).convertToFormat(QImage::Format_ARGB32);
+        const std::uint32_t size[] = {std::uint32_t(icon.width()), std::uint32_t(icon.height())};
+        expected.append(reinterpret_cast<const char*>(size), sizeof size);
+        expected.append(reinterpret_cast<const char*>(icon.constBits()), icon.sizeInBytes());
+    }
+    EXPECT_EQ(expected.size(), 8 * 8 + 4 * (16 * 16 + 22 * 22 + 24 * 24 + 32 * 32 + 48 * 48 +
+                                            64 * 64 + 128 * 128 + 256 * 256));
+    EXPECT_TRUE(QByteArrayView(property.data(), property.size()) == expected);
+}
+
 // The screen scales the windows are drawn at: whole, fractional, and the largest.
 class AtScale : public testing::TestWithParam<double> {};
 
@@ -103,6 +158,18 @@ TEST_P(AtScale, PiecesPictureHoldsOnlyGreyBlackAndThePiecesInTheirPlaces) {
     EXPECT_PRED3(near, boundsOf(picture, Magenta), scaled({10, 21}, {101, 103}, scale), slack);
     EXPECT_PRED3(near, boundsOf(picture, Teal), scaled({132, 14}, {244, 65}, scale), slack);
     EXPECT_PRED3(near, boundsOf(picture, LightBlue), scaled({106, 80}, {208, 147}, scale), slack);
+}
+
+// Every pixel, at every scale: a face of the same name but another version shows here.
+TEST_P(AtScale, TitleIsTheSameToTheLastPixel) {
+    const std::map<double, std::string> digests{
+        {1.0, "b673224ae904d9a9a531b615056ee8fc2d9936a1"},
+        {1.25, "f6463a4a4f5d3e98d32b3b705b35ec9219ca4bc1"},
+        {1.5, "01b88003033ca5b3f9fc8ac39f565238e28a4747"},
+        {2.0, "adcef61f9af8413eccc1bed1477af1bfca40ae42"},
+        {3.0, "d1d5fab317693119c16ffc7f27140da604998ca9"},
+    };
+    EXPECT_EQ(digestOf(velmor::drawTitle(GetParam())).toStdString(), digests.at(GetParam()));
 }
 
 TEST_P(AtScale, TitleIsCheckeredGoldAndGreenInSquareCellsWithBlueDepthOnNothing) {

@@ -8,16 +8,28 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <limits>
 #include <random>
 #include <regex>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include <unistd.h>
 
 namespace velmor::scoretest {
 namespace {
+
+// What this process has read from files so far, as the system counts it.
+std::uintmax_t BytesReadSoFar() {
+    std::ifstream io("/proc/self/io");
+    std::string field;
+    std::uintmax_t bytes = 0;
+    while (io >> field >> bytes && field != "rchar:") {
+    }
+    return bytes;
+}
 
 class DamagedScoreFile : public ScoreFileTest {
 protected:
@@ -48,6 +60,18 @@ protected:
             EXPECT_FALSE(std::filesystem::exists(m_backup));
         }
         return read;
+    }
+
+    // A score file whose name is as long as the system allows, so that no copy beside it can be
+    // named.
+    std::filesystem::path LongestNamedFile() const {
+#ifdef _WIN32
+        // Windows' own file system, like those wine runs on, takes 255 characters.
+        const std::size_t longest = 255;
+#else
+        const auto longest = static_cast<std::size_t>(pathconf(m_folder.c_str(), _PC_NAME_MAX));
+#endif
+        return InFolder(std::string(longest, 'V'));
     }
 
     std::filesystem::path m_path;
@@ -90,6 +114,59 @@ INSTANTIATE_TEST_SUITE_P(
         Damage{Counts + "Ana\r\n 120 \r\nRui\r\n 80 \r\nBia\r\n\r\n",
                {{{"Ana", 120}, {"Rui", 80}}, {}, {}}}));
 
+// No name comes near 1,024 bytes: a longer line, name or score, is damage and ends the read, with
+// whatever line end it has.
+TEST_F(DamagedScoreFile, ALineOfMoreThan1024BytesIsDamage) {
+    const std::string before = " 2 \r\n 0 \r\n 0 \r\nAna\r\n 120 \r\n";
+    const Tables kept = {{{"Ana", 120}}, {}, {}};
+    for (const std::size_t length : {1024U, 1025U, 9000U}) {
+        const std::string name(length, 'R');
+        const std::string score = std::string(length - 2, ' ') + "80";
+        const Tables withName = {{{"Ana", 120}, {name, 80}}, {}, {}};
+        const Tables withScore = {{{"Ana", 120}, {"Rui", 80}}, {}, {}};
+        const std::pair<std::string, Tables> files[] = {
+            {before + name + "\r\n 80 \r\n", withName},
+            {before + name + "\n 80 \r\n", withName},
+            {before + "Rui\r\n" + score + "\r\n", withScore},
+            {before + "Rui\r\n" + score + "\n", withScore},
+            {before + "Rui\r\n" + score, withScore},
+        };
+        for (const auto& [file, whole] : files) {
+            SCOPED_TRACE(::testing::PrintToString(file.substr(before.size(), 10)) + " of " +
+                         std::to_string(length) + " bytes");
+            ScoreState state;
+            const bool fits = length <= 1024;
+            EXPECT_EQ(ReadChecked(file, state).Damaged, !fits);
+            EXPECT_EQ(TablesOf(state), fits ? whole : kept);
+        }
+    }
+}
+
+// Reading holds no more of a line than the longest one allowed, so a file with one huge name
+// opens the menu at once: here the only full read of the file is the copy kept aside.
+TEST_F(DamagedScoreFile, AHugeNameLineIsNotReadPastTheLongestLine) {
+    std::ifstream io("/proc/self/io");
+    if (!io) {
+        GTEST_SKIP() << "the system does not count what a process reads";
+    }
+    const std::string before = " 2 \r\n 0 \r\n 0 \r\nAna\r\n 120 \r\n";
+    WriteBytes(m_path, before);
+    // The rest is one line of 100 MB of zero bytes, kept sparse on the disk.
+    const std::uintmax_t size = 100U << 20U;
+    std::filesystem::resize_file(m_path, size);
+
+    const std::uintmax_t readBefore = BytesReadSoFar();
+    ScoreState state;
+    const ScoreFileRead read = ReadScoreFile(state, m_path);
+    const std::uintmax_t readDuring = BytesReadSoFar() - readBefore;
+
+    EXPECT_TRUE(read.Damaged);
+    EXPECT_EQ(TablesOf(state), (Tables{{{"Ana", 120}}, {}, {}}));
+    EXPECT_EQ(read.BackupPath, m_backup);
+    EXPECT_EQ(std::filesystem::file_size(m_backup), size);
+    EXPECT_LT(readDuring, size + (64U << 10U));
+}
+
 TEST_F(DamagedScoreFile, ThePlayerIsToldWhereTheCopyIs) {
     ScoreState state;
     const ScoreFileRead read = ReadChecked(" 9 \r\n", state);
@@ -99,15 +176,16 @@ TEST_F(DamagedScoreFile, ThePlayerIsToldWhereTheCopyIs) {
 }
 
 TEST_F(DamagedScoreFile, ACopyThatCannotBeMadeIsNotClaimed) {
-    WriteBytes(m_path, " 9 \r\n");
-    std::filesystem::create_directories(m_backup / "in the way");
+    const std::filesystem::path path = LongestNamedFile();
+    WriteBytes(path, " 9 \r\n");
     ScoreState state;
-    const ScoreFileRead read = ReadScoreFile(state, m_path);
+    const ScoreFileRead read = ReadScoreFile(state, path);
     EXPECT_TRUE(read.Damaged);
     EXPECT_TRUE(read.BackupPath.empty());
-    EXPECT_EQ(ReadFailureMessage(m_path, read),
-              "O arquivo de recordes " + m_path.string() + " está danificado.");
-    EXPECT_EQ(ReadBytes(m_path), " 9 \r\n");
+    EXPECT_EQ(ReadFailureMessage(path, read),
+              "O arquivo de recordes " + path.string() + " está danificado.");
+    EXPECT_EQ(ReadBytes(path), " 9 \r\n");
+    EXPECT_EQ(FolderNames(m_folder), std::vector<std::string>{path.filename().string()});
 }
 
 TEST_F(DamagedScoreFile, AWriteCopiesADamagedFileAsideBeforeReplacingIt) {
@@ -118,29 +196,20 @@ TEST_F(DamagedScoreFile, AWriteCopiesADamagedFileAsideBeforeReplacingIt) {
 }
 
 TEST_F(DamagedScoreFile, AWriteLeavesADamagedFileThatCannotBeCopiedAside) {
-    WriteBytes(m_path, " 1 \r\n");
-    std::filesystem::create_directories(m_backup / "in the way");
-    const ScoreFileWrite write = WriteScoreFile(StateOf(ExampleTables), m_path);
+    const std::filesystem::path path = LongestNamedFile();
+    WriteBytes(path, " 1 \r\n");
+    const ScoreFileWrite write = WriteScoreFile(StateOf(ExampleTables), path);
     EXPECT_FALSE(write.Ok);
-    EXPECT_EQ(write.Reason,
-              "não foi possível guardar uma cópia do arquivo danificado em " + m_backup.string());
-    EXPECT_EQ(ReadBytes(m_path), " 1 \r\n");
+    EXPECT_EQ(write.Reason, "não foi possível guardar uma cópia do arquivo danificado em " +
+                                path.string() + ".bak");
+    EXPECT_EQ(ReadBytes(path), " 1 \r\n");
+    EXPECT_EQ(FolderNames(m_folder), std::vector<std::string>{path.filename().string()});
 }
 
 TEST_F(DamagedScoreFile, AWholeFileIsReplacedWithoutACopy) {
     WriteBytes(m_path, ExampleBytes + "tail past the counts\r\n");
     ASSERT_TRUE(WriteScoreFile(StateOf(Nothing), m_path).Ok);
     EXPECT_FALSE(std::filesystem::exists(m_backup));
-}
-
-// The names in the folder, sorted.
-std::vector<std::string> FolderNames(const std::filesystem::path& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-        names.push_back(entry.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
 }
 
 TEST_F(DamagedScoreFile, AStopBeforeTheRenameLeavesTheOldFileWhole) {
@@ -189,7 +258,9 @@ TEST_F(DamagedScoreFile, AFolderAtThePathCannotBeWrittenOver) {
 }
 
 // A file the system will not give is not damaged: the player is told why it cannot be read, no
-// copy is claimed, and no write replaces it, so nothing in it is lost.
+// copy is claimed, and no write replaces it, so nothing in it is lost. The causes here are those
+// of Linux and its like; Windows' own are in score_file_windows_test.cpp.
+#ifndef _WIN32
 struct UnreadableCase {
     const char* what;
     std::string reason;
@@ -240,13 +311,6 @@ INSTANTIATE_TEST_SUITE_P(
         return name;
     });
 
-// The administrator reads every file, so the check runs as an account of no privilege.
-void GiveUpAdministratorRights() {
-    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) {
-        std::_Exit(2);
-    }
-}
-
 TEST_F(DamagedScoreFile, AFileWithoutReadPermissionIsToldAsSuchAndKept) {
     WriteBytes(m_path, ExampleBytes);
     std::filesystem::permissions(m_path, std::filesystem::perms::none);
@@ -267,6 +331,7 @@ TEST_F(DamagedScoreFile, AFileWithoutReadPermissionIsToldAsSuchAndKept) {
     EXPECT_EQ(ReadBytes(m_path), ExampleBytes);
     EXPECT_EQ(FolderNames(m_folder), std::vector<std::string>{"Velmor.dat"});
 }
+#endif
 
 // Files a player's disk, editor or another program might leave, derived from whole files.
 class FileMaker {

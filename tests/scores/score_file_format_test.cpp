@@ -159,11 +159,18 @@ TEST_F(ScoreFileFormat, HandMadeLineEndsReadAsTheyLook) {
     }
 }
 
-// The file is read in blocks: a name longer than one, and lines across a block's edge, read whole.
-TEST_F(ScoreFileFormat, ANameLongerThanAReadBlockReadsWhole) {
-    const std::string name(10000, 'M');
-    EXPECT_EQ(ReadTables(" 1 \r\n 0 \r\n 1 \r\n" + name + "\r\n 80 \r\nBia\r\n 450 \r\n"),
-              Tables({{{name, 80}}, {}, {{"Bia", 450}}}));
+// The file is read in blocks: names as long as a line may be, and lines across a block's edge,
+// read whole.
+TEST_F(ScoreFileFormat, NamesOfTheLongestLineReadWholeAcrossReadBlocks) {
+    Tables tables(SpeedLevels);
+    std::string file = " 6 \r\n 0 \r\n 1 \r\n";
+    for (char letter = 'A'; letter <= 'F'; ++letter) {
+        tables[0].push_back({std::string(1024, letter), letter});
+        file += std::string(1024, letter) + "\r\n " + std::to_string(letter) + " \r\n";
+    }
+    tables[2].push_back({"Bia", 450});
+    file += "Bia\r\n 450 \r\n";
+    EXPECT_EQ(ReadTables(file), tables);
 }
 
 TEST_F(ScoreFileFormat, NoFileIsANormalFirstStart) {

@@ -4,7 +4,6 @@
 
 #include "score_test_support.h"
 
-#include <chrono>
 #include <latch>
 #include <string>
 #include <thread>
@@ -12,8 +11,6 @@
 
 namespace velmor::scoretest {
 namespace {
-
-using namespace std::chrono_literals;
 
 class RecordGame : public ScoreFileTest {
 protected:
@@ -54,8 +51,7 @@ protected:
     void ExpectUnchanged(const std::string& name, int speed, std::int32_t score) {
         const auto before = TablesOf(m_state);
         const std::string bytes = ReadBytes(m_path);
-        const auto stamp = std::filesystem::file_time_type::clock::now() - 24h;
-        std::filesystem::last_write_time(m_path, stamp);
+        const auto stamp = BackdatedADay(m_path);
 
         const GameRecord record = Play(name, speed, score);
         EXPECT_FALSE(record.Changed);
@@ -176,8 +172,7 @@ TEST_F(RecordGame, AScoreTheOtherCopyBeatMeanwhileLeavesTheFileAlone) {
     StartWith({{}, {{"Ana", 100}}, {}});
     ScoreState other = m_state;
     ExpectRecorded("Ana", 2, 150, {{}, {{"Ana", 150}}, {}});
-    const auto stamp = std::filesystem::file_time_type::clock::now() - 24h;
-    std::filesystem::last_write_time(m_path, stamp);
+    const auto stamp = BackdatedADay(m_path);
 
     other.PlayerName = "Ana";
     other.SpeedLevel = 2;

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -13,6 +15,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include <unistd.h>
 
 namespace velmor {
 
@@ -54,6 +58,34 @@ inline void WriteBytes(const std::filesystem::path& path, std::string_view bytes
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
+
+// The names in the folder, sorted.
+inline std::vector<std::string> FolderNames(const std::filesystem::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// Sets the file's time a day back and gives the time it then holds: a system may keep it in
+// coarser steps than the clock's (whole seconds, as Windows' C runtime sets it).
+inline std::filesystem::file_time_type BackdatedADay(const std::filesystem::path& path) {
+    std::filesystem::last_write_time(path, std::filesystem::file_time_type::clock::now() -
+                                               std::chrono::hours(24));
+    return std::filesystem::last_write_time(path);
+}
+
+#ifndef _WIN32
+// The administrator may do anything with any file, so checks of what a player may not do run in
+// a child process as an account of no privilege.
+inline void GiveUpAdministratorRights() {
+    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) {
+        std::_Exit(2);
+    }
+}
+#endif
 
 // The counted entries of levels 1..3, for comparing whole tables.
 using Tables = std::vector<std::vector<ScoreEntry>>;

@@ -14,10 +14,12 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -265,6 +267,124 @@ TEST_F(MenuWindowTest, AScoreClickedDoesNothing) {
 
     EXPECT_TRUE(text1(menu)->text().isEmpty());
     EXPECT_TRUE(list(menu, "List2(0)")->selectedItems().isEmpty());
+}
+
+// A full level: fifteen entries, more than the lists show at once, scored up to seven digits.
+Level FullLevel() {
+    Level level;
+    for (int entry = 0; entry < 15; ++entry) {
+        level.push_back({QStringLiteral("P%1").arg(entry, 2, 10, QChar(u'0')).toStdString(),
+                         9'999'999 - 100'000 * entry});
+    }
+    return level;
+}
+
+std::string Indexed(const char* name, int index) {
+    return std::string(name) + "(" + std::to_string(index) + ")";
+}
+
+// The rows that a list shows, from the top of its box down.
+std::vector<int> ShownRows(const QListWidget* list) {
+    std::vector<int> rows;
+    for (int y = 0; y < list->viewport()->height(); ++y) {
+        const int row = list->indexAt(QPoint(1, y)).row();
+        if (row >= 0 && (rows.empty() || rows.back() != row)) {
+            rows.push_back(row);
+        }
+    }
+    return rows;
+}
+
+void Wheel(QListWidget* list) {
+    const QPointF at = list->viewport()->rect().center();
+    QWheelEvent event(at, list->viewport()->mapToGlobal(at), QPoint(), QPoint(0, -120),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(list->viewport(), &event);
+}
+
+// The first press only makes the first row the current one.
+void PressDown(QListWidget* list, int times) {
+    for (int press = 0; press < times; ++press) {
+        QTest::keyClick(list, Qt::Key_Down);
+    }
+}
+
+struct ScrollCase {
+    const char* what;
+    // Scrolls a level's score list or name list, the one given.
+    void (*scroll)(QListWidget* scores, QListWidget* names);
+};
+
+void PrintTo(const ScrollCase& scrollCase, std::ostream* out) {
+    *out << scrollCase.what;
+}
+
+class ScrollTogetherTest : public MenuWindowTest,
+                           public ::testing::WithParamInterface<ScrollCase> {};
+
+TEST_P(ScrollTogetherTest, EveryScoreStaysBesideItsOwnName) {
+    writeScoreFile(ScoreFileBytes(FullLevel(), FullLevel(), FullLevel()));
+    MenuWindow* menu = open();
+    for (int level = 0; level < 3; ++level) {
+        QListWidget* scores = list(menu, Indexed("List1", level).c_str());
+        QListWidget* names = list(menu, Indexed("List2", level).c_str());
+
+        GetParam().scroll(scores, names);
+
+        const std::vector<int> shown = ShownRows(names);
+        ASSERT_FALSE(shown.empty());
+        EXPECT_GT(shown.front(), 0) << "the lists did not scroll, level " << level;
+        EXPECT_EQ(ShownRows(scores), shown) << "level " << level;
+        for (const int row : shown) {
+            const int entry = names->item(row)->text().mid(1).toInt();
+            EXPECT_EQ(scores->item(row)->text(), QString::number(FullLevel()[entry].score))
+                << "beside " << names->item(row)->text().toStdString();
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EachMeans, ScrollTogetherTest,
+    ::testing::Values(
+        ScrollCase{"WheelOnTheScores", [](QListWidget* scores, QListWidget*) { Wheel(scores); }},
+        ScrollCase{"WheelOnTheNames", [](QListWidget*, QListWidget* names) { Wheel(names); }},
+        ScrollCase{"KeysInTheScores",
+                   [](QListWidget* scores, QListWidget*) { PressDown(scores, 14); }},
+        ScrollCase{"KeysInTheNames",
+                   [](QListWidget*, QListWidget* names) { PressDown(names, 14); }},
+        ScrollCase{"ScrollBarsDownArrow",
+                   [](QListWidget*, QListWidget* names) {
+                       QScrollBar* bar = names->verticalScrollBar();
+                       QTest::mouseClick(bar, Qt::LeftButton, {},
+                                         QPoint(bar->width() / 2, bar->height() - 3));
+                   }},
+        ScrollCase{"SelectionInTheScores",
+                   [](QListWidget* scores, QListWidget*) { scores->setCurrentRow(14); }},
+        ScrollCase{"SelectionInTheNames",
+                   [](QListWidget*, QListWidget* names) { names->setCurrentRow(14); }},
+        // Down by the names, then up again by the scores.
+        ScrollCase{"BackUpBySelectionInTheScores",
+                   [](QListWidget* scores, QListWidget* names) {
+                       names->setCurrentRow(14);
+                       scores->setCurrentRow(1);
+                   }}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+// With the scroll bar a full level needs, the digits still have the score list's whole width.
+TEST_F(MenuWindowTest, AFullLevelShowsSevenDigitScoresWhole) {
+    writeScoreFile(ScoreFileBytes(FullLevel(), FullLevel(), FullLevel()));
+    MenuWindow* menu = open();
+    for (int level = 0; level < 3; ++level) {
+        QListWidget* scores = list(menu, Indexed("List1", level).c_str());
+        QListWidget* names = list(menu, Indexed("List2", level).c_str());
+        EXPECT_TRUE(names->verticalScrollBar()->isVisible()) << "level " << level;
+        EXPECT_FALSE(scores->verticalScrollBar()->isVisible()) << "level " << level;
+        // The digits start after the style's margin; nothing but the list's edge cuts them.
+        const int margin = scores->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1;
+        EXPECT_LE(margin + scores->fontMetrics().horizontalAdvance(scores->item(0)->text()),
+                  scores->viewport()->width())
+            << "level " << level;
+    }
 }
 
 // Enter from wherever the focus is presses "JOGAR!".

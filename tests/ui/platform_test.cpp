@@ -8,6 +8,15 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <initializer_list>
+#include <optional>
+#include <utility>
+#include <vector>
+
 namespace velmor {
 namespace {
 
@@ -59,6 +68,81 @@ TEST_F(FindSoundTest, TakesTheBundledCopyWhereTheCurrentDirectoryHasNone) {
 
 TEST_F(FindSoundTest, FindsNothingForAFileThatIsNowhere) {
     EXPECT_TRUE(FindSound("nowhere.wav").isEmpty());
+}
+
+// Sends what the process writes to its standard error into a file for as long as it lives.
+class StandardErrorCatcher {
+public:
+    explicit StandardErrorCatcher(const QString& path)
+        : m_file(::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_TRUNC, 0600)),
+          m_saved(::dup(STDERR_FILENO)) {
+        std::fflush(stderr);
+        ::dup2(m_file, STDERR_FILENO);
+    }
+    ~StandardErrorCatcher() {
+        std::fflush(stderr);
+        ::dup2(m_saved, STDERR_FILENO);
+        ::close(m_saved);
+        ::close(m_file);
+    }
+    StandardErrorCatcher(const StandardErrorCatcher&) = delete;
+    StandardErrorCatcher& operator=(const StandardErrorCatcher&) = delete;
+
+private:
+    int m_file;
+    int m_saved;
+};
+
+// Environment variables set for as long as it lives, then put back as they were.
+class ScopedEnvironment {
+public:
+    ScopedEnvironment(std::initializer_list<std::pair<const char*, QByteArray>> values) {
+        for (const auto& [name, value] : values) {
+            m_saved.emplace_back(name, qEnvironmentVariableIsSet(name)
+                                           ? std::optional<QByteArray>(qgetenv(name))
+                                           : std::nullopt);
+            qputenv(name, value);
+        }
+    }
+    ~ScopedEnvironment() {
+        for (const auto& [name, value] : m_saved) {
+            if (value) {
+                qputenv(name, *value);
+            } else {
+                qunsetenv(name);
+            }
+        }
+    }
+    ScopedEnvironment(const ScopedEnvironment&) = delete;
+    ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
+
+private:
+    std::vector<std::pair<const char*, std::optional<QByteArray>>> m_saved;
+};
+
+using SoundPlayerTest = FindSoundTest;
+
+// Both sounds, bundled, through the sound library's ALSA backend on a card that no machine has:
+// nothing reaches the terminal and nothing is written to the temporary folder, not even while
+// the player lives.
+TEST_F(SoundPlayerTest, BundledSoundsWithoutACardLeaveNoFileAndPrintNothing) {
+    QTemporaryDir temporary;
+    ASSERT_TRUE(temporary.isValid());
+    const ScopedEnvironment environment{{"TMPDIR", QFile::encodeName(temporary.path())},
+                                        {"CANBERRA_DRIVER", "alsa"},
+                                        {"ALSA_CARD", "VelmorNoSuchCard"}};
+    const QString printed = m_dir.filePath("stderr");
+    {
+        SoundPlayer player;
+        const StandardErrorCatcher catcher(printed);
+        player.play("row.wav");
+        player.play("gameover.wav");
+        player.play("row.wav");
+        EXPECT_TRUE(QDir(temporary.path()).isEmpty());
+    }
+    QFile caught(printed);
+    ASSERT_TRUE(caught.open(QIODevice::ReadOnly));
+    EXPECT_EQ(caught.readAll().toStdString(), "");
 }
 
 } // namespace

@@ -1,0 +1,71 @@
+#include "assets/font_faces.h"
+
+#include <QFont>
+#include <QFontDatabase>
+#include <QRawFont>
+#include <QStringList>
+#include <QtEndian>
+
+#include <array>
+#include <mutex>
+
+namespace velmor {
+
+namespace {
+
+struct Face {
+    const char* family;
+    bool bold;
+    const char* file;
+};
+
+constexpr std::array Faces{
+    Face{"Liberation Serif", false, "LiberationSerif-Regular.ttf"},
+    Face{"Liberation Serif", true, "LiberationSerif-Bold.ttf"},
+    Face{"Liberation Sans", false, "LiberationSans-Regular.ttf"},
+    Face{"Liberation Sans", true, "LiberationSans-Bold.ttf"},
+};
+
+// Where fonts-liberation2, which the package depends on, installs its files.
+constexpr const char* Liberation2Folder = "/usr/share/fonts/truetype/liberation2/";
+
+// In a font's header table the face's revision follows the table's own version, as a 16.16
+// fixed-point number whose whole part is the major version.
+constexpr qsizetype RevisionOffset = 4;
+constexpr qsizetype RevisionSize = 4;
+
+// The major version of the face that the font database gives for `face`; 0 when the family is
+// missing and another stands in.
+int majorVersionOf(const Face& face) {
+    QFont font(QString::fromLatin1(face.family));
+    font.setBold(face.bold);
+    const QRawFont raw = QRawFont::fromFont(font);
+    const QByteArray head = raw.fontTable("head");
+    if (raw.familyName() != font.family() || head.size() < RevisionOffset + RevisionSize) {
+        return 0;
+    }
+    return qFromBigEndian<quint16>(head.constData() + RevisionOffset);
+}
+
+void registerLiberation2Files() {
+    QStringList files;
+    for (const Face& face : Faces) {
+        if (majorVersionOf(face) != 2) {
+            files << QString::fromLatin1(Liberation2Folder) + QString::fromLatin1(face.file);
+        }
+    }
+    // Registered once all are checked: a registration has the whole font list read again at the
+    // next look-up.
+    for (const QString& file : files) {
+        QFontDatabase::addApplicationFont(file);
+    }
+}
+
+} // namespace
+
+void useLiberation2Faces() {
+    static std::once_flag checked;
+    std::call_once(checked, registerLiberation2Files);
+}
+
+} // namespace velmor

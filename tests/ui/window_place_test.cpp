@@ -1,0 +1,42 @@
+#include "ui/window_place.h"
+
+#include <gtest/gtest.h>
+
+namespace velmor {
+namespace {
+
+// The game window's place from its layout, and the menu's.
+constexpr QRect Game(176, 141, 545, 417);
+constexpr QRect Menu(28, 97, 570, 383);
+
+TEST(FitInArea, MovesAWindowTheLeastThatPutsItOnTheScreen) {
+    const struct {
+        const char* what;
+        QRect place;
+        QRect area;
+        QPoint opensAt;
+    } cases[] = {
+        {"game on an ordinary screen", Game, QRect(0, 0, 1280, 1024), Game.topLeft()},
+        {"menu on an ordinary screen", Menu, QRect(0, 0, 1280, 1024), Menu.topLeft()},
+        {"game just fitting", Game, QRect(0, 0, 721, 558), Game.topLeft()},
+        // 1280 x 1024 at scale 2 gives 640 x 512 for windows.
+        {"game at scale 2", Game, QRect(0, 0, 640, 512), QPoint(95, 95)},
+        {"menu at scale 2", Menu, QRect(0, 0, 640, 512), Menu.topLeft()},
+        {"too far right only", Game, QRect(0, 0, 700, 1024), QPoint(155, 141)},
+        {"too low only", Game, QRect(0, 0, 1280, 500), QPoint(176, 83)},
+        // At scale 3 neither window fits: the top-left corner stays on the screen.
+        {"game at scale 3", Game, QRect(0, 0, 426, 341), QPoint(0, 0)},
+        {"menu at scale 3", Menu, QRect(0, 0, 426, 341), QPoint(0, 0)},
+        {"wider only", Menu, QRect(0, 0, 500, 1024), QPoint(0, 97)},
+        {"panel above and left", Game, QRect(200, 160, 1080, 864), QPoint(200, 160)},
+        {"panel below", Game, QRect(0, 0, 1280, 540), QPoint(176, 123)},
+        {"second screen to the right", Game, QRect(1280, 0, 1920, 1080), QPoint(1280, 141)},
+        {"too large beside a panel", Game, QRect(40, 30, 400, 300), QPoint(40, 30)},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(FitInArea(c.place, c.area), QRect(c.opensAt, c.place.size())) << c.what;
+    }
+}
+
+} // namespace
+} // namespace velmor
