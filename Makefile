@@ -4,11 +4,13 @@ JOBS := $(shell nproc)
 # The parts of `make check`, one line each, run in this order; each also runs alone as
 # `make check-<part>` and fails on any warning, report or finding.
 CHECKS := check-clang
+CHECKS += check-tidy
+CHECKS += check-sanitize
 CHECKS += check-fuzz
 CHECKS += check-windows
 CHECKS += check-fallbacks
 
-.PHONY: run test build package bench deps format check $(CHECKS)
+.PHONY: run test build package bench deps format check $(CHECKS) clang-tree
 
 run: build
 	$(BUILD)/app/velmor
@@ -46,12 +48,36 @@ format:
 
 check: $(CHECKS)
 
-# The whole project built with Clang, every warning an error, and its tests run in that tree.
-check-clang: deps
+# The Clang tree, shared by check-clang and check-tidy: the compile commands tell clang-tidy how
+# each file is built.
+clang-tree: deps
 	cmake -S . -B build-clang -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER=clang++ \
-	  -DCMAKE_COMPILE_WARNING_AS_ERROR=ON
+	  -DCMAKE_COMPILE_WARNING_AS_ERROR=ON -DCMAKE_EXPORT_COMPILE_COMMANDS=ON \
+	  -DCMAKE_GLOBAL_AUTOGEN_TARGET=ON
+
+# The whole project built with Clang, every warning an error, and its tests run in that tree.
+check-clang: clang-tree
 	cmake --build build-clang -j$(JOBS)
 	cd build-clang && ctest --output-on-failure -j$(JOBS)
+
+# clang-tidy with the committed .clang-tidy on every file of ours; the toolkit's generated files
+# (moc, rcc) are left out, but their headers are made first for the files that include them.
+check-tidy: clang-tree
+	cmake --build build-clang --target autogen -j$(JOBS)
+	run-clang-tidy -p build-clang -j $(JOBS) -quiet \
+	  '^$(CURDIR)/(app|assets|bench|core|platform|scores|tests|ui)/'
+
+# The tests under AddressSanitizer with LeakSanitizer and UndefinedBehaviorSanitizer, where any
+# report fails its test. The end-to-end and package tests are left out: they drive the program
+# on a display or from the package, which the other trees test.
+SANITIZE := -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer
+check-sanitize: deps
+	cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++ \
+	  -DCMAKE_COMPILE_WARNING_AS_ERROR=ON "-DCMAKE_CXX_FLAGS=$(SANITIZE)" \
+	  "-DCMAKE_EXE_LINKER_FLAGS=$(SANITIZE)"
+	cmake --build build-sanitize -j$(JOBS)
+	cd build-sanitize && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+	  ctest --output-on-failure -j$(JOBS) -E '^(e2e|package|install)\.'
 
 # The score file's fuzz targets, built with clang++ and libFuzzer under AddressSanitizer and
 # UndefinedBehaviorSanitizer.

@@ -25,6 +25,8 @@ struct HeldMessage {
     QString text;
 };
 
+// The toolkit calls its message handler as a plain function, which can reach nothing else.
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables): the handler's only store
 std::vector<HeldMessage> HeldMessages;
 
 // The platform plugins' own words when they cannot reach their window system (X11, Wayland).

@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <QPolygonF>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <numbers>
@@ -71,11 +72,8 @@ constexpr std::array<std::string_view, 16> Icon16 = {
 };
 
 constexpr bool isSquare(std::span<const std::string_view> rows) {
-    for (std::string_view row : rows) {
-        if (row.size() != rows.size())
-            return false;
-    }
-    return true;
+    return std::ranges::all_of(rows,
+                               [&](std::string_view row) { return row.size() == rows.size(); });
 }
 static_assert(isSquare(Icon32) && isSquare(Icon24) && isSquare(Icon22) && isSquare(Icon16));
 
@@ -215,8 +213,8 @@ std::vector<Shape> drawing() {
 QPen strokeOf(const Shape& shape) {
     if (shape.stroke == '.')
         return Qt::NoPen;
-    return QPen(QColor(paletteColour(shape.stroke)), shape.width, Qt::SolidLine, Qt::RoundCap,
-                Qt::RoundJoin);
+    return {QColor(paletteColour(shape.stroke)), shape.width, Qt::SolidLine, Qt::RoundCap,
+            Qt::RoundJoin};
 }
 
 QBrush fillOf(const Shape& shape) {

@@ -108,7 +108,7 @@ std::vector<Face> visibleFaces(const Piece& piece) {
                 view(place({double(side.dx), double(side.dy), double(side.dz)}, piece));
             if (normal.z <= 1e-9)
                 continue;
-            Face face;
+            Face face{};
             for (std::size_t i = 0; i < 4; ++i) {
                 const Vec3 corner = side.corners[i] + Vec3{double(cell.x), double(cell.y), 0};
                 face.corners[i] = view(place(corner, piece));

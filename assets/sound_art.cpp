@@ -85,7 +85,7 @@ Sound makeGameOverSound() {
 
 bool writeWav(const std::string& path, const Sound& sound) {
     std::ofstream out(path, std::ios::binary);
-    const std::uint32_t dataBytes = std::uint32_t(sound.samples.size() * 2);
+    const auto dataBytes = std::uint32_t(sound.samples.size() * 2);
     out.write("RIFF", 4);
     putLe(out, 36 + dataBytes, 4);
     out.write("WAVEfmt ", 8);

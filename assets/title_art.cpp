@@ -35,7 +35,7 @@ QBrush checker(double scale) {
         for (int x = 0; x < tile.width(); ++x)
             tile.setPixelColor(x, y, (x / cell + y / cell) % 2 == 0 ? Gold : Green);
     }
-    return QBrush(tile);
+    return {tile};
 }
 
 // The outline as polygons whose corners lie close enough together to be bent smoothly.

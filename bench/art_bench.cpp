@@ -9,7 +9,7 @@
 namespace {
 
 void BM_DrawPiecesPicture(benchmark::State& state) {
-    const double scale = state.range(0) / 100.0;
+    const double scale = static_cast<double>(state.range(0)) / 100.0;
     for (auto _ : state)
         benchmark::DoNotOptimize(velmor::drawPiecesPicture(scale));
 }
@@ -21,7 +21,7 @@ BENCHMARK(BM_DrawPiecesPicture)
     ->Unit(benchmark::kMillisecond);
 
 void BM_DrawTitle(benchmark::State& state) {
-    const double scale = state.range(0) / 100.0;
+    const double scale = static_cast<double>(state.range(0)) / 100.0;
     for (auto _ : state)
         benchmark::DoNotOptimize(velmor::drawTitle(scale));
 }

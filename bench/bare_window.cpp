@@ -12,7 +12,7 @@ const QRect Square(112, 392, 17, 17);
 
 } // namespace
 
-BareWindow::BareWindow() {
+BareWindow::BareWindow() : m_timer(new QTimer(this)) {
     setWindowTitle(QStringLiteral("Bare window"));
     setFixedSize(545, 417);
     // Sized to its text here, as the menu's labels are, so the fonts are read before the window
@@ -20,7 +20,6 @@ BareWindow::BareWindow() {
     auto* caption = new QLabel(QStringLiteral("Bare window"), this);
     caption->move(8, 8);
     caption->adjustSize();
-    m_timer = new QTimer(this);
     // The same name as the game window's timer, so the tick bench finds either one.
     m_timer->setObjectName(QStringLiteral("Timer1"));
     m_timer->setTimerType(Qt::PreciseTimer);

@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <functional>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace {
@@ -99,7 +100,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     // A lost game's window closes before the next one opens.
     QApplication::setQuitOnLastWindowClosed(false);
-    const std::chrono::milliseconds span(argc > 1 ? std::atoi(argv[1]) * 1000 : 10'000);
+    const std::chrono::milliseconds span(argc > 1 ? std::stoi(argv[1]) * 1000 : 10'000);
     BareTicks(span);
     GameTicks(span);
     return 0;

@@ -183,10 +183,10 @@ void StartGame(GameState& s, GameHost& host, RandomSource& random) {
     s.Board.clear(WellColumns, WellRows);
     s.Score = -10;
     host.setTimerPeriod(s.TickInterval);
-    for (std::size_t i = 0; i < s.Shape3.size(); ++i) {
+    for (std::size_t i = 0; i < decltype(s.Shape3)::size(); ++i) {
         s.Shape3.reset(i, PreviewBlankColor);
     }
-    for (std::size_t i = 0; i < s.Shape1.size(); ++i) {
+    for (std::size_t i = 0; i < decltype(s.Shape1)::size(); ++i) {
         s.Shape1.reset(i, EmptyColor);
     }
     s.NextKind = 0;

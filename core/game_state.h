@@ -36,9 +36,9 @@ struct GameState {
     int TickInterval = 0; // milliseconds
 
     // The colour of every well cell, square CellIndex(column, row).
-    Surface<WellColumns * WellRows> Shape1;
+    Surface<std::size_t{WellColumns} * WellRows> Shape1;
     // The next-piece preview, square PreviewIndex(column, row).
-    Surface<BoxSize * PreviewRows> Shape3;
+    Surface<std::size_t{BoxSize} * PreviewRows> Shape3;
 };
 
 // The square of well cell (column 1..10, row 1..25): 0 is the bottom-left cell, 249 the top-right.

@@ -32,7 +32,7 @@ fs::path Absolute(const fs::path& path) {
 #ifndef _WIN32
 // $HOME, else the account's own entry (a service or a cleared environment may have no $HOME).
 std::optional<fs::path> HomeFolder() {
-    if (const auto home = Environment("HOME"); home && home->is_absolute()) {
+    if (auto home = Environment("HOME"); home && home->is_absolute()) {
         return home;
     }
     const passwd* account = getpwuid(getuid());

@@ -18,6 +18,7 @@ namespace {
 constexpr std::uint32_t GameSound = 1;
 
 template <typename Function> Function Resolve(QLibrary& library, const char* name) {
+    // NOLINTNEXTLINE(cppcoreguidelines-pro-type-reinterpret-cast): the symbols come untyped
     return reinterpret_cast<Function>(library.resolve(name));
 }
 
@@ -73,6 +74,10 @@ std::unique_ptr<QFile> InMemoryCopy(const QString& resource) {
 // its audio backend when connected.
 class SoundPlayer::Library {
 public:
+    Library() = default;
+    Library(const Library&) = delete;
+    Library& operator=(const Library&) = delete;
+
     // Null where the library is missing or cannot start.
     static std::unique_ptr<Library> open() {
         QLibrary library(QStringLiteral("canberra"), 0);

@@ -21,7 +21,7 @@ xcb_atom_t IconProperty(xcb_connection_t* connection) {
     xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
         connection, xcb_intern_atom(connection, 0, sizeof name - 1, name), nullptr);
     const xcb_atom_t atom = reply != nullptr ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-    std::free(reply);
+    std::free(reply); // NOLINT(cppcoreguidelines-no-malloc): xcb replies are freed with free()
     return atom;
 }
 

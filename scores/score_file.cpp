@@ -246,7 +246,7 @@ private:
     }
 
     int m_file;
-    std::array<char, 4096> m_block;
+    std::array<char, 4096> m_block{};
     std::size_t m_at = 0;
     std::size_t m_end = 0;
     bool m_failed = false;

@@ -253,7 +253,7 @@ void GameWindow::paintEvent(QPaintEvent* event) {
 // From the back to the front: the preview frame, the left wall, the cell squares in index
 // order, the right wall and the floor, the preview squares. The labels and the score frame are
 // child widgets and come after.
-void GameWindow::paintRegion(QPainter& painter, const QRegion& dirty) {
+void GameWindow::paintRegion(QPainter& painter, const QRegion& dirty) const {
     if (dirty.intersects(PreviewFrameRect)) {
         PaintRoundedFrame(painter, PreviewFrameRect, PreviewFrameWidth, Qt::black,
                           ToQColor(PreviewBlankColor));

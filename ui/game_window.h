@@ -48,7 +48,7 @@ private:
     void timer1Timer();
     void keyDown(int keyCode);
     void showChangedSquares();
-    void paintRegion(QPainter& painter, const QRegion& dirty);
+    void paintRegion(QPainter& painter, const QRegion& dirty) const;
 
     void setTimerPeriod(int milliseconds) override;
     void playSound(std::string_view fileName) override;

@@ -470,21 +470,21 @@ bool MenuWindow::focusNextPrevChild(bool next) {
     if (std::ranges::find(m_option1, focus) != m_option1.end()) {
         focus = chosenOption();
     }
-    const auto at = std::ranges::find(stops, focus);
+    const auto* const at = std::ranges::find(stops, focus);
     // From anywhere else (a link a screen reader focused) the keyboard goes back to the name box.
     if (at == stops.end()) {
         m_text1->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
         return true;
     }
     const std::size_t count = stops.size();
-    const std::size_t index = static_cast<std::size_t>(at - stops.begin());
+    const auto index = static_cast<std::size_t>(at - stops.begin());
     stops[(index + (next ? 1 : count - 1)) % count]->setFocus(next ? Qt::TabFocusReason
                                                                    : Qt::BacktabFocusReason);
     return true;
 }
 
 bool MenuWindow::eventFilter(QObject* watched, QEvent* event) {
-    const auto option = std::ranges::find(m_option1, watched);
+    auto* const option = std::ranges::find(m_option1, watched);
     if (option != m_option1.end() && event->type() == QEvent::KeyPress &&
         chooseByArrowKey(static_cast<int>(option - m_option1.begin()),
                          static_cast<QKeyEvent*>(event)->key())) {

@@ -54,8 +54,8 @@ private:
     void option1Click(int index);
     void list2Click(int index);
     void command1Click();
-    void lblMailClick();
-    void label3Click();
+    static void lblMailClick();
+    static void label3Click();
 
     void reportDamagedFile();
 

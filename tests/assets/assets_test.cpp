@@ -69,7 +69,7 @@ int mixedBlocks(const QImage& image, int n) {
 
 // The pixels from `first` to `last` of the picture, at `scale`.
 QRect scaled(QPoint first, QPoint last, double scale) {
-    return QRect((QPointF(first) * scale).toPoint(), (QPointF(last) * scale).toPoint());
+    return {(QPointF(first) * scale).toPoint(), (QPointF(last) * scale).toPoint()};
 }
 
 bool near(const QRect& actual, const QRect& expected, int slack) {
@@ -181,7 +181,7 @@ TEST_P(AtScale, TitleIsCheckeredGoldAndGreenInSquareCellsWithBlueDepthOnNothing)
     EXPECT_EQ(coloursOf(title), (std::set<QRgb>{None, Gold, Green, Blue}));
     EXPECT_EQ(title.pixel(0, 0), None);
     // Cells two pixels of the title wide, in whole device pixels, counted from its corner.
-    const int cell = std::lround(2 * scale);
+    const int cell = static_cast<int>(std::lround(2 * scale));
     int wrong = 0;
     for (int y = 0; y < title.height(); ++y) {
         for (int x = 0; x < title.width(); ++x) {
@@ -227,7 +227,7 @@ INSTANTIATE_TEST_SUITE_P(Screens, AtWholeScale, testing::Values(2, 3),
 // The icon as bundled and installed, at every size the desktop asks for.
 class IconFile : public testing::TestWithParam<int> {
 protected:
-    QImage icon() const {
+    static QImage icon() {
         const QString path = QStringLiteral(":/assets/icon-%1.png").arg(GetParam());
         return QImage(path).convertToFormat(QImage::Format_ARGB32);
     }
@@ -333,7 +333,8 @@ TEST(ScalableIcon, ShowsWhatTheLargestIconShows) {
     int differing = 0;
     for (int y = 0; y < 256; ++y) {
         for (int x = 0; x < 256; ++x) {
-            const QRgb a = shown.pixel(x, y), b = drawn.pixel(x, y);
+            const QRgb a = shown.pixel(x, y);
+            const QRgb b = drawn.pixel(x, y);
             differing +=
                 std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
                           std::abs(qBlue(a) - qBlue(b)), std::abs(qAlpha(a) - qAlpha(b))}) > 32;
@@ -369,11 +370,11 @@ TEST_P(Sounds, AreSixteenBitMonoPcmOfTheirLengthStartingAndEndingInSilence) {
     ASSERT_GE(wav.size(), 44);
     EXPECT_EQ(wav.first(4), "RIFF");
     EXPECT_EQ(wav.mid(8, 8), "WAVEfmt ");
-    EXPECT_EQ(readLe(wav, 20, 2), 1u); // PCM
-    EXPECT_EQ(readLe(wav, 22, 2), 1u); // mono
+    EXPECT_EQ(readLe(wav, 20, 2), 1U); // PCM
+    EXPECT_EQ(readLe(wav, 22, 2), 1U); // mono
     const std::uint32_t rate = readLe(wav, 24, 4);
     EXPECT_TRUE(rate == 22050 || rate == 44100) << rate;
-    EXPECT_EQ(readLe(wav, 34, 2), 16u);
+    EXPECT_EQ(readLe(wav, 34, 2), 16U);
     EXPECT_EQ(wav.mid(36, 4), "data");
     const std::uint32_t dataBytes = readLe(wav, 40, 4);
     ASSERT_EQ(dataBytes, std::uint32_t(wav.size() - 44));

@@ -48,7 +48,7 @@ TEST_P(FirstTick, LocksTheEmptyPieceAndBringsInThePreviewedKind) {
     EXPECT_EQ(s.NextKind, e.kind);
     EXPECT_TRUE(host.captions.empty()) << "the display keeps its initial 0";
     for (int j = 0; j < 12; ++j) {
-        const bool lit = std::set<int>(e.preview.begin(), e.preview.end()).count(j) > 0;
+        const bool lit = std::set<int>(e.preview.begin(), e.preview.end()).contains(j);
         EXPECT_EQ(s.Shape3.fill(j), lit ? KindColor(e.kind) : PreviewBlankColor) << j;
         EXPECT_EQ(s.Shape3.border(j), PreviewBlankColor);
     }
@@ -137,7 +137,7 @@ TEST(SeededRandom, DrawsEveryKindAboutOneTimeInSeven) {
         ++seen[static_cast<int>(u * KindCount) + 1];
     }
     for (int kind = 1; kind <= KindCount; ++kind) {
-        EXPECT_NEAR(seen[kind], draws / KindCount, 300) << "kind " << kind;
+        EXPECT_NEAR(seen[kind], static_cast<double>(draws) / KindCount, 300) << "kind " << kind;
     }
 }
 
@@ -145,6 +145,7 @@ TEST(SeededRandom, DrawsEveryKindAboutOneTimeInSeven) {
 TEST(SeededRandom, ASeedGivesTheSameKindsEveryTime) {
     SeededRandom random(42);
     std::vector<int> kinds;
+    kinds.reserve(12);
     for (int i = 0; i < 12; ++i) {
         kinds.push_back(static_cast<int>(random.draw() * KindCount) + 1);
     }

@@ -19,18 +19,18 @@ public:
     std::vector<int> captions;
     bool over = false;
 
-    void setTimerPeriod(int ms) override { calls.push_back("timer " + std::to_string(ms)); }
+    void setTimerPeriod(int ms) override { calls.emplace_back("timer " + std::to_string(ms)); }
     void playSound(std::string_view file) override {
-        calls.push_back("sound " + std::string(file));
+        calls.emplace_back("sound " + std::string(file));
     }
-    void focusGameWindow() override { calls.push_back("focus"); }
+    void focusGameWindow() override { calls.emplace_back("focus"); }
     void setScoreCaption(std::int32_t score) override {
-        calls.push_back("caption " + std::to_string(score));
+        calls.emplace_back("caption " + std::to_string(score));
         captions.push_back(score);
     }
-    void showPause() override { calls.push_back("pause"); }
+    void showPause() override { calls.emplace_back("pause"); }
     void endGame() override {
-        calls.push_back("end");
+        calls.emplace_back("end");
         over = true;
     }
     int count(const std::string& call) const {
@@ -97,7 +97,7 @@ inline std::vector<std::string> Locked(const GameState& s, int rows) {
 // '.' for an empty cell and '1'..'7' for a block of that kind's colour.
 inline GameState WellWith(const std::vector<std::string>& rows) {
     GameState s;
-    for (std::size_t i = 0; i < s.Shape1.size(); ++i) {
+    for (std::size_t i = 0; i < decltype(s.Shape1)::size(); ++i) {
         s.Shape1.reset(i, EmptyColor);
     }
     const int height = static_cast<int>(rows.size());
@@ -134,12 +134,12 @@ inline void Drop(GameState& s, int kind, int x, int y, int state = 1) {
 
 // Everything a key or a tick may change, for "nothing changed" checks.
 inline bool SameGame(const GameState& a, const GameState& b) {
-    for (std::size_t i = 0; i < a.Shape1.size(); ++i) {
+    for (std::size_t i = 0; i < decltype(a.Shape1)::size(); ++i) {
         if (a.Shape1.fill(i) != b.Shape1.fill(i)) {
             return false;
         }
     }
-    for (std::size_t i = 0; i < a.Shape3.size(); ++i) {
+    for (std::size_t i = 0; i < decltype(a.Shape3)::size(); ++i) {
         if (a.Shape3.fill(i) != b.Shape3.fill(i)) {
             return false;
         }

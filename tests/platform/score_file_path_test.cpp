@@ -20,7 +20,8 @@ protected:
     void SetUp() override {
         for (const char* name : {"VELMOR_SCORE_FILE", "XDG_DATA_HOME", "HOME"}) {
             const char* value = std::getenv(name);
-            m_saved.push_back({name, value ? std::optional<std::string>(value) : std::nullopt});
+            m_saved.emplace_back(name, value != nullptr ? std::optional<std::string>(value)
+                                                        : std::nullopt);
         }
         Set("VELMOR_SCORE_FILE", std::nullopt);
         Set("XDG_DATA_HOME", std::nullopt);

@@ -29,18 +29,18 @@ public:
     std::vector<std::string> calls;
 
     void playSound(std::string_view fileName) override {
-        calls.push_back("sound " + std::string(fileName));
+        calls.emplace_back("sound " + std::string(fileName));
     }
-    void beep() override { calls.push_back("beep"); }
-    void pause() override { calls.push_back("pause, file: " + FileState(m_scoreFile)); }
+    void beep() override { calls.emplace_back("beep"); }
+    void pause() override { calls.emplace_back("pause, file: " + FileState(m_scoreFile)); }
     void reportReadFailure(const std::string& message) override {
-        calls.push_back("read box: " + message);
+        calls.emplace_back("read box: " + message);
     }
     void reportWriteFailure(const std::string& message) override {
-        calls.push_back("box: " + message);
+        calls.emplace_back("box: " + message);
     }
-    void showMenuWindow() override { calls.push_back("menu, file: " + FileState(m_scoreFile)); }
-    void closeGameWindow() override { calls.push_back("close"); }
+    void showMenuWindow() override { calls.emplace_back("menu, file: " + FileState(m_scoreFile)); }
+    void closeGameWindow() override { calls.emplace_back("close"); }
 
 private:
     fs::path m_scoreFile;

@@ -47,7 +47,7 @@ protected:
         std::filesystem::remove(m_backup);
         WriteBytes(m_path, bytes);
         ClearScoreTables(state);
-        const ScoreFileRead read = ReadScoreFile(state, m_path);
+        ScoreFileRead read = ReadScoreFile(state, m_path);
         for (int level = 1; level <= SpeedLevels; ++level) {
             EXPECT_GE(state.EntryCount[level], 0);
             EXPECT_LE(state.EntryCount[level], MaxEntries);
@@ -403,7 +403,7 @@ private:
         return *(choices.begin() + Below(static_cast<int>(choices.size())));
     }
 
-    std::string LineEnd(bool lfOnly) { return lfOnly ? "\n" : "\r\n"; }
+    static std::string LineEnd(bool lfOnly) { return lfOnly ? "\n" : "\r\n"; }
 
     std::string Number(std::int64_t value) {
         return std::string(Below(4), ' ') + std::to_string(value) + std::string(Below(4), ' ');

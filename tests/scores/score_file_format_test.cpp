@@ -11,7 +11,7 @@ namespace {
 class ScoreFileFormat : public ScoreFileTest {
 protected:
     // Reads the file as the menu does: emptied tables first.
-    ScoreState ReadBack(const std::filesystem::path& path) {
+    static ScoreState ReadBack(const std::filesystem::path& path) {
         ScoreState state;
         ClearScoreTables(state);
         const ScoreFileRead read = ReadScoreFile(state, path);

@@ -62,7 +62,7 @@ protected:
     }
 
     std::filesystem::path WrittenElsewhere(const Tables& tables) {
-        const auto path = InFolder("expected.dat");
+        auto path = InFolder("expected.dat");
         EXPECT_TRUE(WriteScoreFile(StateOf(tables), path).Ok);
         return path;
     }
@@ -202,6 +202,7 @@ TEST_F(RecordGame, CopiesEndingGamesAtOnceLoseNoRecord) {
     std::vector<ScoreState> copies(MaxEntries, m_state);
     std::latch start(MaxEntries);
     std::vector<std::thread> games;
+    games.reserve(MaxEntries);
     for (int copy = 0; copy < MaxEntries; ++copy) {
         games.emplace_back([&, copy] {
             copies[copy].PlayerName = "P" + std::to_string(copy);

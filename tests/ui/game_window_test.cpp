@@ -41,7 +41,7 @@ protected:
 struct GameSnapshot {
     explicit GameSnapshot(const GameState& s)
         : board(s.Board), kind(s.CurrentKind), x(s.PieceX), y(s.PieceY), score(s.Score) {
-        for (std::size_t i = 0; i < s.Shape1.size(); ++i) {
+        for (std::size_t i = 0; i < decltype(s.Shape1)::size(); ++i) {
             fills.push_back(s.Shape1.fill(i));
         }
     }
@@ -56,18 +56,22 @@ struct GameSnapshot {
 };
 
 class GameWindowTest : public ::testing::Test {
-protected:
+public:
     GameWindowTest() {
         // Ticks come only from the test: the timer's real period never runs out meanwhile.
         m_state.TickInterval = 1'000'000;
+        // NOLINTNEXTLINE(cppcoreguidelines-prefer-member-initializer): its load reads the period
         m_window = new GameWindow(m_state, m_random, m_sound);
     }
     ~GameWindowTest() override { delete m_window.data(); }
+    GameWindowTest(const GameWindowTest&) = delete;
+    GameWindowTest& operator=(const GameWindowTest&) = delete;
 
+protected:
     QTimer* timer1() const { return m_window->findChild<QTimer*>(QStringLiteral("Timer1")); }
     void tick() { QMetaObject::invokeMethod(timer1(), "timeout"); }
 
-    QColor pixel(const QImage& image, int x, int y) const { return image.pixelColor(x, y); }
+    static QColor pixel(const QImage& image, int x, int y) { return image.pixelColor(x, y); }
 
     // Shows the window and waits until it is active and painted, so later paints are the
     // game's own.
@@ -113,7 +117,7 @@ TEST_F(GameWindowTest, IsTheFixedWindowVelmorAtItsPlace) {
 
 TEST_F(GameWindowTest, ControlsStandWhereTheLayoutPutsThem) {
     const struct {
-        const char* name;
+        const char* name = nullptr;
         QRect place;
     } controls[] = {
         {"Label1", {288, 48, 249, 97}},
@@ -153,12 +157,16 @@ TEST_F(GameWindowTest, RendersTheLayoutPixelForPixel) {
     m_state.Shape3.setFill(0, blue);
     m_state.Shape3.setFill(11, blue);
     const QImage image = m_window->grab().toImage();
-    const QColor green(192, 255, 192), white(Qt::white), black(Qt::black), grey(224, 224, 224),
-        red(Qt::red), fill(Qt::blue);
+    const QColor green(192, 255, 192);
+    const QColor white(Qt::white);
+    const QColor black(Qt::black);
+    const QColor grey(224, 224, 224);
+    const QColor red(Qt::red);
+    const QColor fill(Qt::blue);
     const struct {
         QPoint at;
         QColor color;
-        const char* what;
+        const char* what = nullptr;
     } probes[] = {
         {{0, 0}, green, "background, top left"},
         {{544, 416}, green, "background, bottom right"},
@@ -458,7 +466,7 @@ TEST_F(GameWindowTest, TheNextGamesWindowStartsAfresh) {
     EXPECT_EQ(m_window->findChild<QLabel*>("Label3")->text(), "0");
     EXPECT_EQ(timer1()->interval(), 2'000'000);
     EXPECT_EQ(m_state.Score, -10);
-    for (std::size_t k = 0; k < m_state.Shape1.size(); ++k) {
+    for (std::size_t k = 0; k < decltype(m_state.Shape1)::size(); ++k) {
         EXPECT_EQ(m_state.Shape1.fill(k), EmptyColor) << "square " << k;
     }
 }

@@ -64,7 +64,7 @@ TEST_F(MenuAtScreenScale, ShowsThePictureAsDrawnForEveryDevicePixel) {
         for (int x = 0; x < picture.width(); ++x)
             colours.insert(picture.pixel(x, y));
     }
-    EXPECT_EQ(colours.size(), 5u);
+    EXPECT_EQ(colours.size(), 5U);
 }
 
 // The title has no background: where it is drawn, the window shows exactly its pixels.

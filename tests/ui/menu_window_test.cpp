@@ -79,13 +79,13 @@ protected:
         }
     }
 
-    void writeScoreFile(const std::string& bytes) {
+    void writeScoreFile(const std::string& bytes) const {
         std::ofstream(state.ScoreFile, std::ios::binary) << bytes;
     }
 
     MenuWindow* open() {
         auto* menu = new MenuWindow(state);
-        m_menus.push_back(menu);
+        m_menus.emplace_back(menu);
         menu->show();
         return menu;
     }
@@ -223,8 +223,8 @@ TEST_F(MenuWindowTest, EachLevelFillsItsOwnPairOfListsInItsColour) {
     MenuWindow* menu = open();
 
     const struct {
-        const char* scores;
-        const char* names;
+        const char* scores = nullptr;
+        const char* names = nullptr;
         QStringList score;
         QStringList name;
         QColor colour;
@@ -550,10 +550,11 @@ public:
             QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
         }
     }
+    Q_DISABLE_COPY_MOVE(UrlCatcher)
 
     QList<QUrl> opened;
 
-public slots:
+public slots: // NOLINT(readability-redundant-access-specifiers): moc reads the slots section
     void open(const QUrl& url) { opened << url; }
 
 private:
@@ -584,7 +585,7 @@ TEST_F(MenuWindowTest, ControlsStandWhereTheLayoutPutsThem) {
     EXPECT_FALSE(menu->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
 
     const struct {
-        const char* name;
+        const char* name = nullptr;
         QRect place; // in the window's client area
     } controls[] = {
         {"Image1", {16, 8, 253, 160}},      {"MSWordArt1", {288, 8, 257, 137}},
@@ -741,7 +742,7 @@ TEST_F(MenuWindowTest, ThePlayButtonKeepsItsGreyFaceInEveryState) {
     MenuWindow* menu = activeMenu();
     auto* command1 = control<QPushButton>(menu, "Command1");
     const auto face = [command1] {
-        const QImage image = command1->grab().toImage();
+        QImage image = command1->grab().toImage();
         QList<QPoint> grey;
         for (const QPoint point : {QPoint(8, 8), QPoint(8, 40), QPoint(128, 8), QPoint(128, 40)}) {
             if (image.pixelColor(point) != QColor(192, 192, 192)) {

@@ -37,6 +37,7 @@ public:
         QObject::connect(&m_poll, &QTimer::timeout, &m_poll, [this] { answerIfOpen(); });
         m_poll.start(5);
     }
+    ~MessageBoxProbe() = default;
     MessageBoxProbe(const MessageBoxProbe&) = delete;
     MessageBoxProbe& operator=(const MessageBoxProbe&) = delete;
 

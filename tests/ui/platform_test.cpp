@@ -22,9 +22,9 @@ namespace {
 
 TEST(VirtualKeyCode, IsTheSystemsCodeWhateverTheModifiers) {
     const struct {
-        Qt::Key key;
+        Qt::Key key{};
         Qt::KeyboardModifiers modifiers;
-        int code;
+        int code = 0;
     } cases[] = {
         {Qt::Key_P, Qt::NoModifier, 80},         {Qt::Key_P, Qt::ShiftModifier, 80},
         {Qt::Key_Left, Qt::NoModifier, 37},      {Qt::Key_Up, Qt::NoModifier, 38},
@@ -44,10 +44,13 @@ TEST(VirtualKeyCode, IsTheSystemsCodeWhateverTheModifiers) {
 
 // Runs with a fresh empty directory as the current one.
 class FindSoundTest : public ::testing::Test {
-protected:
+public:
     FindSoundTest() : m_previous(QDir::currentPath()) { QDir::setCurrent(m_dir.path()); }
     ~FindSoundTest() override { QDir::setCurrent(m_previous); }
+    FindSoundTest(const FindSoundTest&) = delete;
+    FindSoundTest& operator=(const FindSoundTest&) = delete;
 
+protected:
     QTemporaryDir m_dir;
     QString m_previous;
 };

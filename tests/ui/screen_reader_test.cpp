@@ -15,8 +15,12 @@
 namespace velmor {
 namespace {
 
+// The toolkit calls its accessibility update handler as a plain function, which can reach
+// nothing else.
+// NOLINTBEGIN(cppcoreguidelines-avoid-non-const-global-variables): the handler's only store
 QObject* scoreLabel = nullptr;
 QStringList announcedScores;
+// NOLINTEND(cppcoreguidelines-avoid-non-const-global-variables)
 
 void NoteScoreAnnouncement(QAccessibleEvent* event) {
     if (event->object() == scoreLabel && event->type() == QAccessible::NameChanged) {
@@ -34,7 +38,7 @@ TEST(ScreenReaderTest, HearsEveryChangeOfTheScore) {
     SoundPlayer sound;
     QPointer<GameWindow> window = new GameWindow(state, random, sound);
     scoreLabel = window->findChild<QLabel*>("Label3");
-    QTimer* timer1 = window->findChild<QTimer*>("Timer1");
+    auto* timer1 = window->findChild<QTimer*>("Timer1");
     const auto tick = [timer1] { QMetaObject::invokeMethod(timer1, "timeout"); };
 
     const QAccessible::UpdateHandler before =
