@@ -49,8 +49,8 @@ QByteArray IconProperty(const std::map<QString, QImage>& icons) {
     for (const auto& [name, icon] : icons) {
         const QImage argb = icon.convertToFormat(QImage::Format_ARGB32);
         const std::uint32_t size[] = {std::uint32_t(argb.width()), std::uint32_t(argb.height())};
-        property.append(reinterpret_cast<const char*>(size), sizeof size);
-        property.append(reinterpret_cast<const char*>(argb.constBits()), argb.sizeInBytes());
+        AppendBytes(property, size, sizeof size);
+        AppendBytes(property, argb.constBits(), argb.sizeInBytes());
     }
     return property;
 }

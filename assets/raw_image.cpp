@@ -3,6 +3,7 @@
 #include <QResource>
 
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -15,12 +16,19 @@ constexpr std::uint32_t Mark = 0x57415256; // "VRAW" as the machine reads it
 
 } // namespace
 
+void AppendBytes(QByteArray& bytes, const void* data, qsizetype size) {
+    const qsizetype at = bytes.size();
+    bytes.resize(at + size);
+    std::memcpy(bytes.data() + at, data, std::size_t(size));
+}
+
 QByteArray RawImageBytes(const QImage& image) {
     const Header header = {Mark, std::uint32_t(image.format()), std::uint32_t(image.width()),
                            std::uint32_t(image.height())};
-    QByteArray bytes(reinterpret_cast<const char*>(header.data()), sizeof header);
+    QByteArray bytes;
+    AppendBytes(bytes, header.data(), sizeof header);
     // Rows of 32-bit pixels are never padded, so the picture's bits follow as they are.
-    bytes.append(reinterpret_cast<const char*>(image.constBits()), image.sizeInBytes());
+    AppendBytes(bytes, image.constBits(), image.sizeInBytes());
     return bytes;
 }
 
@@ -44,8 +52,7 @@ QImage BundledRawImage(const QString& path) {
     const QImage view(pixels, width, height, qsizetype(width) * 4, format);
     // Pixels are read as 32-bit values: a resource that does not start on such a boundary is
     // copied to one that does.
-    return reinterpret_cast<std::uintptr_t>(pixels) % alignof(std::uint32_t) == 0 ? view
-                                                                                  : view.copy();
+    return std::bit_cast<std::uintptr_t>(pixels) % alignof(std::uint32_t) == 0 ? view : view.copy();
 }
 
 } // namespace velmor

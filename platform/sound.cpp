@@ -37,6 +37,7 @@ void SilenceAlsaErrors() {
         return;
     }
     using ErrorHandler = void (*)(const char*, int, const char*, int, const char*, ...);
+    // NOLINTNEXTLINE(cppcoreguidelines-pro-type-reinterpret-cast): the symbol comes untyped
     const auto setHandler =
         reinterpret_cast<int (*)(ErrorHandler)>(dlsym(alsa, "snd_lib_error_set_handler"));
     if (setHandler != nullptr) {

@@ -46,6 +46,7 @@ void GiveBackPages(const uchar* values, std::size_t size) {
     const auto pageSize = std::size_t(sysconf(_SC_PAGESIZE));
     const std::size_t skip = (pageSize - std::uintptr_t(values) % pageSize) % pageSize;
     if (skip < size) {
+        // NOLINTNEXTLINE(cppcoreguidelines-pro-type-const-cast): madvise only drops the pages
         madvise(const_cast<uchar*>(values) + skip, (size - skip) / pageSize * pageSize,
                 MADV_DONTNEED);
     }

@@ -10,6 +10,7 @@
 #include <QWidget>
 
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -36,7 +37,7 @@ QIcon ProgramIcon() {
             }
             const QImage picture(at, int(size[0]), int(size[1]), QImage::Format_ARGB32);
             // Pixels are read as 32-bit values: a resource off such a boundary is copied first.
-            const bool aligned = reinterpret_cast<std::uintptr_t>(at) % 4 == 0;
+            const bool aligned = std::bit_cast<std::uintptr_t>(at) % 4 == 0;
             pictures.addPixmap(QPixmap::fromImage(aligned ? picture : picture.copy()));
             at += bytes;
         }

@@ -135,8 +135,8 @@ TEST(BundledX11IconProperty, HoldsEveryIconFileAsWidthHeightAndArgbPixels) {
     for (const QString& file : folder.entryList({QStringLiteral("icon-*.png")})) {
         const QImage icon = QImage(folder.filePath(file)).convertToFormat(QImage::Format_ARGB32);
         const std::uint32_t size[] = {std::uint32_t(icon.width()), std::uint32_t(icon.height())};
-        expected.append(reinterpret_cast<const char*>(size), sizeof size);
-        expected.append(reinterpret_cast<const char*>(icon.constBits()), icon.sizeInBytes());
+        velmor::AppendBytes(expected, size, sizeof size);
+        velmor::AppendBytes(expected, icon.constBits(), icon.sizeInBytes());
     }
     EXPECT_EQ(expected.size(), 8 * 8 + 4 * (16 * 16 + 22 * 22 + 24 * 24 + 32 * 32 + 48 * 48 +
                                             64 * 64 + 128 * 128 + 256 * 256));
