@@ -14,6 +14,11 @@
 #include <cstring>
 #include <ctime>
 
+// This library stands in for functions of the C library, the toolkit and libwayland inside a
+// program it does not own: it finds the real ones untyped, keeps what they hand over in globals,
+// and reads libwayland's argument union as libwayland writes it.
+// NOLINTBEGIN(cppcoreguidelines-pro-type-reinterpret-cast,cppcoreguidelines-avoid-non-const-global-variables,cppcoreguidelines-pro-type-union-access)
+
 namespace {
 
 void Mark(const char* phase) {
@@ -56,7 +61,7 @@ union WaylandArgument {
 extern "C" {
 
 // The C library's own name, which this stands in for.
-// NOLINTNEXTLINE(bugprone-reserved-identifier)
+// NOLINTNEXTLINE(bugprone-reserved-identifier,cert-dcl37-c,cert-dcl51-cpp)
 int __libc_start_main(Main main, int argc, char** argv, void (*init)(), void (*fini)(),
                       void (*rtldFini)(), void* stackEnd) {
     using Start = int (*)(Main, int, char**, void (*)(), void (*)(), void (*)(), void*);
@@ -117,3 +122,5 @@ void* wl_proxy_marshal_array_flags(void* proxy, std::uint32_t opcode, const void
     return real(proxy, opcode, interface, version, flags, arguments);
 }
 }
+
+// NOLINTEND(cppcoreguidelines-pro-type-reinterpret-cast,cppcoreguidelines-avoid-non-const-global-variables,cppcoreguidelines-pro-type-union-access)

@@ -37,9 +37,9 @@ void SilenceAlsaErrors() {
         return;
     }
     using ErrorHandler = void (*)(const char*, int, const char*, int, const char*, ...);
+    void* const symbol = dlsym(alsa, "snd_lib_error_set_handler");
     // NOLINTNEXTLINE(cppcoreguidelines-pro-type-reinterpret-cast): the symbol comes untyped
-    const auto setHandler =
-        reinterpret_cast<int (*)(ErrorHandler)>(dlsym(alsa, "snd_lib_error_set_handler"));
+    const auto setHandler = reinterpret_cast<int (*)(ErrorHandler)>(symbol);
     if (setHandler != nullptr) {
         setHandler(&IgnoreAlsaError);
     }
