@@ -1,12 +1,12 @@
 #pragma once
 
 #include "scores/score_state.h"
+#include "tests/file_bytes.h"
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <random>
 #include <string>
@@ -19,6 +19,9 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);
 
 namespace velmor::fuzz {
+
+using filebytes::ReadBytes;
+using filebytes::WriteBytes;
 
 // Stops the run on a broken promise, naming it.
 inline void Require(bool kept, const char* promise) {
@@ -67,16 +70,6 @@ private:
 // A fuzz input as the bytes of a file.
 inline std::string BytesOf(const std::uint8_t* data, std::size_t size) {
     return {data, data + size};
-}
-
-inline std::string ReadBytes(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-inline void WriteBytes(const std::filesystem::path& path, std::string_view bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
 // The counted entries of levels 1..3, for comparing whole tables.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "scores/score_state.h"
+#include "tests/file_bytes.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +9,6 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <ostream>
 #include <random>
 #include <string>
@@ -25,6 +24,9 @@ inline void PrintTo(const ScoreEntry& entry, std::ostream* out) {
 }
 
 namespace scoretest {
+
+using filebytes::ReadBytes;
+using filebytes::WriteBytes;
 
 // Each test works in a folder of its own under the system's temporary folder, never near a
 // player's score file.
@@ -48,16 +50,6 @@ protected:
 
     std::filesystem::path m_folder;
 };
-
-inline std::string ReadBytes(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-inline void WriteBytes(const std::filesystem::path& path, std::string_view bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
 
 // The names in the folder, sorted.
 inline std::vector<std::string> FolderNames(const std::filesystem::path& folder) {
