@@ -124,12 +124,19 @@ TEST_F(DamagedScoreFile, ALineOfMoreThan1024BytesIsDamage) {
         const std::string score = std::string(length - 2, ' ') + "80";
         const Tables withName = {{{"Ana", 120}, {name, 80}}, {}, {}};
         const Tables withScore = {{{"Ana", 120}, {"Rui", 80}}, {}, {}};
+        // The whole entries, then the long line's entry and what ends it.
+        const auto after = [&before](std::string_view entry, std::string_view end) {
+            std::string file = before;
+            file.append(entry).append(end);
+            return file;
+        };
+        const std::string rui = "Rui\r\n" + score;
         const std::pair<std::string, Tables> files[] = {
-            {before + name + "\r\n 80 \r\n", withName},
-            {before + name + "\n 80 \r\n", withName},
-            {before + "Rui\r\n" + score + "\r\n", withScore},
-            {before + "Rui\r\n" + score + "\n", withScore},
-            {before + "Rui\r\n" + score, withScore},
+            {after(name, "\r\n 80 \r\n"), withName},
+            {after(name, "\n 80 \r\n"), withName},
+            {after(rui, "\r\n"), withScore},
+            {after(rui, "\n"), withScore},
+            {after(rui, ""), withScore},
         };
         for (const auto& [file, whole] : files) {
             SCOPED_TRACE(::testing::PrintToString(file.substr(before.size(), 10)) + " of " +

@@ -11,7 +11,7 @@ constexpr QRect Menu(28, 97, 570, 383);
 
 TEST(FitInArea, MovesAWindowTheLeastThatPutsItOnTheScreen) {
     const struct {
-        const char* what;
+        const char* what = nullptr;
         QRect place;
         QRect area;
         QPoint opensAt;
