@@ -12,6 +12,8 @@
 #include <limits>
 #include <random>
 #include <regex>
+#include <string>
+#include <string_view>
 #include <system_error>
 #include <utility>
 #include <vector>
