@@ -1,7 +1,6 @@
 #include "platform/sound.h"
 
-#include <QApplication>
-#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLibrary>
 
