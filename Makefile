@@ -1,6 +1,12 @@
 BUILD := build
 JOBS := $(shell nproc)
 
+# New build trees use Ninja and compile through ccache; a tree made before keeps its generator.
+# With the paths under the checkout made relative, the trees share the cache: the portable
+# services' tree recompiles only what differs from the game's own tree.
+CONFIGURE := CMAKE_GENERATOR=Ninja CMAKE_CXX_COMPILER_LAUNCHER=ccache cmake
+export CCACHE_BASEDIR := $(CURDIR)
+
 # The parts of `make check`, one line each, run in this order; each also runs alone as
 # `make check-<part>` and fails on any warning, report or finding.
 CHECKS := check-clang
@@ -32,12 +38,12 @@ bench: build
 # them: built in build-fallbacks, and every test run there once.
 .PHONY: check-fallbacks
 check-fallbacks: deps
-	cmake -S . -B build-fallbacks -DCMAKE_BUILD_TYPE=Release -DVELMOR_PORTABLE_SERVICES=ON
+	$(CONFIGURE) -S . -B build-fallbacks -DCMAKE_BUILD_TYPE=Release -DVELMOR_PORTABLE_SERVICES=ON
 	cmake --build build-fallbacks -j$(JOBS)
 	cd build-fallbacks && ctest --output-on-failure -j$(JOBS)
 
 build: deps
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release
+	$(CONFIGURE) -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release
 	cmake --build $(BUILD) -j$(JOBS)
 
 deps:
@@ -51,7 +57,7 @@ check: $(CHECKS)
 # The Clang tree, shared by check-clang and check-tidy: the compile commands tell clang-tidy how
 # each file is built.
 clang-tree: deps
-	cmake -S . -B build-clang -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER=clang++ \
+	$(CONFIGURE) -S . -B build-clang -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER=clang++ \
 	  -DCMAKE_COMPILE_WARNING_AS_ERROR=ON -DCMAKE_EXPORT_COMPILE_COMMANDS=ON \
 	  -DCMAKE_GLOBAL_AUTOGEN_TARGET=ON
 
@@ -72,7 +78,7 @@ check-tidy: clang-tree
 # on a display or from the package, which the other trees test.
 SANITIZE := -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer
 check-sanitize: deps
-	cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++ \
+	$(CONFIGURE) -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++ \
 	  -DCMAKE_COMPILE_WARNING_AS_ERROR=ON "-DCMAKE_CXX_FLAGS=$(SANITIZE)" \
 	  "-DCMAKE_EXE_LINKER_FLAGS=$(SANITIZE)"
 	cmake --build build-sanitize -j$(JOBS)
@@ -84,7 +90,7 @@ check-sanitize: deps
 FUZZ_BUILD := build-fuzz
 .PHONY: fuzz-build
 fuzz-build: deps
-	cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
+	$(CONFIGURE) -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
 	  -DVELMOR_FUZZ_WITH_LIBFUZZER=ON \
 	  -DCMAKE_CXX_FLAGS="-fsanitize=address,undefined,fuzzer-no-link -fno-sanitize-recover=all"
 	cmake --build $(FUZZ_BUILD) -j$(JOBS) --target fuzz_read_score_file fuzz_record_game
@@ -104,7 +110,7 @@ fuzz: fuzz-build
 WINDOWS_BUILD := build-windows
 .PHONY: check-windows
 check-windows: deps
-	cmake -S . -B $(WINDOWS_BUILD) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake \
+	$(CONFIGURE) -S . -B $(WINDOWS_BUILD) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake \
 	  -DCMAKE_BUILD_TYPE=Release -DVELMOR_RULES_ONLY=ON -DCMAKE_COMPILE_WARNING_AS_ERROR=ON
 	cmake --build $(WINDOWS_BUILD) -j$(JOBS)
 	tests/windows/run_under_wine.sh $(WINDOWS_BUILD)

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Runs the score file's fuzz targets, built with libFuzzer in the build tree given.
-#   run_fuzzers.sh check BUILD  each target for FUZZ_RUNS inputs (50,000 unless set), from the
-#                               committed seeds alone, with a fixed seed; fails on any crash and
-#                               prints each run's statistics
+#   run_fuzzers.sh check BUILD  each target for FUZZ_RUNS inputs (50,000 unless set), side by
+#                               side, from the committed seeds alone, with a fixed seed; fails on
+#                               any crash and prints each run's statistics
 #   run_fuzzers.sh fuzz BUILD   both targets side by side until stopped (Ctrl-C), or for
 #                               FUZZ_SECONDS; the corpus they grow is kept in BUILD/fuzz-corpus
 # Crash inputs are written to BUILD/fuzz-crashes; replay one with the target and its file.
@@ -31,14 +31,20 @@ run() {
 
 case $mode in
 check)
-  failed=0
+  # The targets run side by side, a core each; their results are told in order once both end.
+  declare -A pids
+  start=$SECONDS
   for target in "${targets[@]}"; do
     corpus=$build/fuzz-check/$target
-    log=$build/fuzz-check/$target.log
     rm -rf "$corpus" && mkdir -p "$corpus"
-    start=$SECONDS
-    if run "$target" "$corpus" -runs="${FUZZ_RUNS:-50000}" -seed=1 >"$log" 2>&1; then
-      echo "fuzz $target: passed in $((SECONDS - start)) s"
+    run "$target" "$corpus" -runs="${FUZZ_RUNS:-50000}" -seed=1 >"$corpus.log" 2>&1 &
+    pids[$target]=$!
+  done
+  failed=0
+  for target in "${targets[@]}"; do
+    log=$build/fuzz-check/$target.log
+    if wait "${pids[$target]}"; then
+      echo "fuzz $target: passed"
       grep -E '^#[0-9]+[[:space:]]+(INITED|DONE)|^stat::' "$log" | sed 's/^/  /'
     else
       echo "fuzz $target: FAILED (whole log in $log)"
@@ -46,6 +52,7 @@ check)
       failed=1
     fi
   done
+  echo "fuzzing took $((SECONDS - start)) s"
   exit $failed
   ;;
 fuzz)
