@@ -106,8 +106,9 @@ QImage paint(std::span<const std::string_view> rows) {
     const int size = int(rows.size());
     QImage image(size, size, QImage::Format_ARGB32);
     for (int y = 0; y < size; ++y) {
-        for (int x = 0; x < size; ++x)
+        for (int x = 0; x < size; ++x) {
             image.setPixel(x, y, paletteColour(rows[y][x]));
+        }
     }
     return image;
 }
@@ -172,8 +173,9 @@ std::vector<QPointF> endFace() {
 }
 
 std::vector<QPointF> translated(std::vector<QPointF> points, QPointF by) {
-    for (QPointF& p : points)
+    for (QPointF& p : points) {
         p += by;
+    }
     return points;
 }
 
@@ -203,16 +205,19 @@ std::vector<Shape> drawing() {
     };
     for (QPointF spark : {QPointF(4.5, 0.5), QPointF(8.5, 1.5), QPointF(2.5, 2.5),
                           QPointF(1.5, 4.5), QPointF(9.5, 4.5), QPointF(8.5, 6.5),
-                          QPointF(1.5, 8.5), QPointF(2.5, 10.5), QPointF(4.5, 10.5)})
+                          QPointF(1.5, 8.5), QPointF(2.5, 10.5), QPointF(4.5, 10.5)}) {
         shapes.push_back({Shape::Dot, {spark}, 'r', '.', 0.6});
-    for (QPointF spark : {QPointF(1.5, 1.5), QPointF(7.5, 2.5), QPointF(2.5, 9.5)})
+    }
+    for (QPointF spark : {QPointF(1.5, 1.5), QPointF(7.5, 2.5), QPointF(2.5, 9.5)}) {
         shapes.push_back({Shape::Dot, {spark}, 'y', '.', 0.5});
+    }
     return shapes;
 }
 
 QPen strokeOf(const Shape& shape) {
-    if (shape.stroke == '.')
+    if (shape.stroke == '.') {
         return Qt::NoPen;
+    }
     return {QColor(paletteColour(shape.stroke)), shape.width, Qt::SolidLine, Qt::RoundCap,
             Qt::RoundJoin};
 }
@@ -257,8 +262,9 @@ QString svgColour(char letter) {
 
 QString svgElement(const Shape& shape) {
     QString points;
-    for (QPointF p : shape.points)
+    for (QPointF p : shape.points) {
         points += number(p.x()) + ',' + number(p.y()) + ' ';
+    }
     points.chop(1);
     QString paint = QStringLiteral(" fill=\"%1\"").arg(svgColour(shape.fill));
     if (shape.stroke != '.') {
@@ -301,8 +307,9 @@ QByteArray drawIconSvg() {
                                  "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"256\" "
                                  "height=\"256\" viewBox=\"0 0 %1 %1\">\n")
                       .arg(number(Grid));
-    for (const Shape& shape : drawing())
+    for (const Shape& shape : drawing()) {
         svg += svgElement(shape);
+    }
     svg += QStringLiteral("</svg>\n");
     return svg.toUtf8();
 }

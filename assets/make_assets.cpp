@@ -19,16 +19,18 @@ using namespace velmor;
 namespace {
 
 bool save(const QImage& image, const QDir& dir, const QString& name) {
-    if (!image.isNull() && image.save(dir.filePath(name), "PNG"))
+    if (!image.isNull() && image.save(dir.filePath(name), "PNG")) {
         return true;
+    }
     std::fprintf(stderr, "make_assets: cannot make %s\n", qPrintable(name));
     return false;
 }
 
 bool save(const QByteArray& text, const QDir& dir, const QString& name) {
     QFile file(dir.filePath(name));
-    if (file.open(QIODevice::WriteOnly) && file.write(text) == text.size())
+    if (file.open(QIODevice::WriteOnly) && file.write(text) == text.size()) {
         return true;
+    }
     std::fprintf(stderr, "make_assets: cannot write %s\n", qPrintable(name));
     return false;
 }
@@ -56,8 +58,9 @@ QByteArray IconProperty(const std::map<QString, QImage>& icons) {
 }
 
 bool save(const Sound& sound, const QDir& dir, const QString& name) {
-    if (writeWav(dir.filePath(name).toStdString(), sound))
+    if (writeWav(dir.filePath(name).toStdString(), sound)) {
         return true;
+    }
     std::fprintf(stderr, "make_assets: cannot write %s\n", qPrintable(name));
     return false;
 }
@@ -74,8 +77,9 @@ int main(int argc, char** argv) {
     // The widgets' application, whose library holds the style's pictures.
     QApplication app(argc, argv);
     const QDir dir(QString::fromLocal8Bit(argv[1]));
-    if (!dir.mkpath("."))
+    if (!dir.mkpath(".")) {
         return 1;
+    }
     // Every asset is tried, so that one run names every failure.
     bool ok = save(drawIconSvg(), dir, "icon.svg");
     // Ordered by file name, the order in which the bundled files are listed.

@@ -74,8 +74,9 @@ struct Face {
     std::array<Vec3, 4> corners; // in view space; larger z is nearer
     double depth() const {
         double z = 0;
-        for (const Vec3& c : corners)
+        for (const Vec3& c : corners) {
             z += c.z;
+        }
         return z / 4;
     }
 };
@@ -102,12 +103,14 @@ std::vector<Face> visibleFaces(const Piece& piece) {
     std::vector<Face> faces;
     for (Cell cell : piece.cells) {
         for (const Side& side : sides) {
-            if (side.dz == 0 && hasCell(piece, cell.x + side.dx, cell.y + side.dy))
+            if (side.dz == 0 && hasCell(piece, cell.x + side.dx, cell.y + side.dy)) {
                 continue;
+            }
             const Vec3 normal =
                 view(place({double(side.dx), double(side.dy), double(side.dz)}, piece));
-            if (normal.z <= 1e-9)
+            if (normal.z <= 1e-9) {
                 continue;
+            }
             Face face{};
             for (std::size_t i = 0; i < 4; ++i) {
                 const Vec3 corner = side.corners[i] + Vec3{double(cell.x), double(cell.y), 0};
@@ -125,8 +128,9 @@ std::vector<Face> visibleFaces(const Piece& piece) {
 QTransform fitIntoBox(const std::vector<Face>& faces, const QRect& box) {
     QPolygonF all;
     for (const Face& face : faces) {
-        for (const Vec3& c : face.corners)
+        for (const Vec3& c : face.corners) {
             all << QPointF(c.x, -c.y);
+        }
     }
     const QRectF bounds = all.boundingRect();
     const double scale =
@@ -154,8 +158,9 @@ void drawPiece(QPainter& painter, const Piece& piece, double scale) {
     painter.setBrush(QColor(piece.colour));
     for (const Face& face : faces) {
         QPolygonF outline;
-        for (const Vec3& c : face.corners)
+        for (const Vec3& c : face.corners) {
             outline << toPicture.map(QPointF(c.x, -c.y));
+        }
         painter.drawPolygon(outline);
     }
 }
@@ -172,18 +177,21 @@ QImage drawPiecesPicture(double scale) {
     QImage image(int(std::ceil(253 * scale)), int(std::ceil(160 * scale)), QImage::Format_RGB32);
     image.fill(Background);
     QPainter painter(&image);
-    for (const Piece& piece : pieces)
+    for (const Piece& piece : pieces) {
         drawPiece(painter, piece, scale);
+    }
     painter.end();
 
     // Kept as an 8-bit palette picture; a stray colour (say from a smoothed edge) leaves no picture
     // at all, which the tests catch, instead of being quietly matched to the nearest entry.
     QList<QRgb> palette{Background, Edge};
-    for (const Piece& piece : pieces)
+    for (const Piece& piece : pieces) {
         palette << piece.colour;
+    }
     QImage indexed = image.convertToFormat(QImage::Format_Indexed8, palette, Qt::ThresholdDither);
-    if (indexed.convertToFormat(QImage::Format_RGB32) != image)
+    if (indexed.convertToFormat(QImage::Format_RGB32) != image) {
         return {};
+    }
     indexed.setDevicePixelRatio(scale);
     return indexed;
 }

@@ -23,8 +23,9 @@ struct Note {
 };
 
 double envelope(double t, const Note& note) {
-    if (t < 0 || t > note.length)
+    if (t < 0 || t > note.length) {
         return 0;
+    }
     const double rise = std::min(1.0, t / Fade);
     const double fall = std::min(1.0, (note.length - t) / Fade);
     return rise * fall * std::exp(-t / note.decay);
@@ -32,32 +33,38 @@ double envelope(double t, const Note& note) {
 
 Sound render(const std::vector<Note>& notes) {
     double end = 0;
-    for (const Note& note : notes)
+    for (const Note& note : notes) {
         end = std::max(end, note.start + note.length);
+    }
     std::vector<double> mix(std::size_t(end * SampleRate) + 1, 0.0);
     for (const Note& note : notes) {
         for (std::size_t i = 0; i < mix.size(); ++i) {
             const double t = double(i) / SampleRate - note.start;
             const double loudness = envelope(t, note);
-            if (loudness == 0)
+            if (loudness == 0) {
                 continue;
-            for (std::size_t k = 0; k < note.partials.size(); ++k)
+            }
+            for (std::size_t k = 0; k < note.partials.size(); ++k) {
                 mix[i] += loudness * note.partials[k] *
                           std::sin(2 * std::numbers::pi * note.pitch * double(k + 1) * t);
+            }
         }
     }
     double loudest = 0;
-    for (double v : mix)
+    for (double v : mix) {
         loudest = std::max(loudest, std::abs(v));
+    }
     Sound sound{SampleRate, {}};
-    for (double v : mix)
+    for (double v : mix) {
         sound.samples.push_back(std::int16_t(std::lround(v / loudest * Peak * 32767)));
+    }
     return sound;
 }
 
 void putLe(std::ofstream& out, std::uint32_t value, int bytes) {
-    for (int i = 0; i < bytes; ++i)
+    for (int i = 0; i < bytes; ++i) {
         out.put(char((value >> (8 * i)) & 0xff));
+    }
 }
 
 } // namespace
@@ -98,8 +105,9 @@ bool writeWav(const std::string& path, const Sound& sound) {
     putLe(out, 16, 2);                                  // bits per sample
     out.write("data", 4);
     putLe(out, dataBytes, 4);
-    for (std::int16_t s : sound.samples)
+    for (std::int16_t s : sound.samples) {
         putLe(out, std::uint16_t(s), 2);
+    }
     return bool(out.flush());
 }
 

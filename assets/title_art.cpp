@@ -32,8 +32,9 @@ QBrush checker(double scale) {
     const int cell = std::max(1, int(std::lround(2 * scale)));
     QImage tile(2 * cell, 2 * cell, QImage::Format_RGB32);
     for (int y = 0; y < tile.height(); ++y) {
-        for (int x = 0; x < tile.width(); ++x)
+        for (int x = 0; x < tile.width(); ++x) {
             tile.setPixelColor(x, y, (x / cell + y / cell) % 2 == 0 ? Gold : Green);
+        }
     }
     return {tile};
 }
@@ -47,8 +48,9 @@ QList<QPolygonF> finePolygons(const QPainterPath& path, double maxStep) {
             const QPointF a = polygon[i];
             const QPointF b = polygon[i + 1];
             const int steps = std::max(1, int(QLineF(a, b).length() / maxStep));
-            for (int s = 0; s < steps; ++s)
+            for (int s = 0; s < steps; ++s) {
                 fine << a + (b - a) * (double(s) / steps);
+            }
         }
         result << fine;
     }
@@ -105,8 +107,9 @@ QPainterPath warpedWord(const QString& word, const QFont& font, double scale) {
     QPainterPath warped;
     warped.setFillRule(Qt::WindingFill);
     for (QPolygonF& polygon : polygons) {
-        for (QPointF& p : polygon)
+        for (QPointF& p : polygon) {
             p.setY(faceBottom + p.y() * faceBottom / tallest);
+        }
         warped.addPolygon(polygon);
         warped.closeSubpath();
     }
@@ -124,8 +127,9 @@ QImage drawTitle(double scale) {
     font.setLetterSpacing(QFont::PercentageSpacing, 108);
     font.setKerning(false);
     // A substitute font could leave every letter an empty box; no title is better.
-    if (!QFontDatabase::families().contains(font.family()))
+    if (!QFontDatabase::families().contains(font.family())) {
         return {};
+    }
     const QString word = "Velmor";
     // Drawn in device pixels, so that the extrusion and the checker keep whole pixels.
     const QPainterPath face =
@@ -137,8 +141,9 @@ QImage drawTitle(double scale) {
     QPainter painter(&image);
     painter.setPen(Qt::NoPen);
     painter.setBrush(Blue);
-    for (int step = 1; step <= std::lround(Depth * scale); ++step)
+    for (int step = 1; step <= std::lround(Depth * scale); ++step) {
         painter.drawPath(face.translated(-step, step));
+    }
     painter.setBrush(checker(scale));
     painter.drawPath(face);
     painter.end();

@@ -30,8 +30,9 @@ QRect boundsOf(const QImage& image, QRgb colour) {
     QRect bounds;
     for (int y = 0; y < image.height(); ++y) {
         for (int x = 0; x < image.width(); ++x) {
-            if (image.pixel(x, y) == colour)
+            if (image.pixel(x, y) == colour) {
                 bounds |= QRect(x, y, 1, 1);
+            }
         }
     }
     return bounds;
@@ -40,8 +41,9 @@ QRect boundsOf(const QImage& image, QRgb colour) {
 std::set<QRgb> coloursOf(const QImage& image) {
     std::set<QRgb> colours;
     for (int y = 0; y < image.height(); ++y) {
-        for (int x = 0; x < image.width(); ++x)
+        for (int x = 0; x < image.width(); ++x) {
             colours.insert(image.pixel(x, y));
+        }
     }
     return colours;
 }
@@ -186,8 +188,9 @@ TEST_P(AtScale, TitleIsCheckeredGoldAndGreenInSquareCellsWithBlueDepthOnNothing)
     for (int y = 0; y < title.height(); ++y) {
         for (int x = 0; x < title.width(); ++x) {
             const QRgb colour = title.pixel(x, y);
-            if (colour == Gold || colour == Green)
+            if (colour == Gold || colour == Green) {
                 wrong += colour != ((x / cell + y / cell) % 2 == 0 ? Gold : Green);
+            }
         }
     }
     EXPECT_EQ(wrong, 0);
@@ -215,8 +218,9 @@ TEST_P(AtWholeScale, PiecesPictureIsDrawnAtItsSizeNotEnlarged) {
     const QImage edges = own.createMaskFromColor(Black, Qt::MaskOutColor);
     int edgePixels = 0;
     for (int y = 0; y < edges.height(); ++y) {
-        for (int x = 0; x < edges.width(); ++x)
+        for (int x = 0; x < edges.width(); ++x) {
             edgePixels += edges.pixelIndex(x, y) == 0;
+        }
     }
     EXPECT_GT(mixedBlocks(picture, scale), edgePixels / 4);
 }
@@ -269,8 +273,9 @@ INSTANTIATE_TEST_SUITE_P(Sizes, SmallIcon, testing::Values(16, 22, 24, 32));
 int partlyCovered(const QImage& image) {
     int count = 0;
     for (int y = 0; y < image.height(); ++y) {
-        for (int x = 0; x < image.width(); ++x)
+        for (int x = 0; x < image.width(); ++x) {
             count += qAlpha(image.pixel(x, y)) > 0 && qAlpha(image.pixel(x, y)) < 255;
+        }
     }
     return count;
 }
@@ -295,8 +300,9 @@ TEST(ScalableIcon, IsAnSvgDocumentOfTheDrawingsShapes) {
     std::map<QString, int> elements;
     std::set<QString> colours;
     while (!svg.atEnd()) {
-        if (svg.readNext() != QXmlStreamReader::StartElement)
+        if (svg.readNext() != QXmlStreamReader::StartElement) {
             continue;
+        }
         if (elements.empty()) {
             EXPECT_EQ(svg.name(), u"svg");
             EXPECT_EQ(svg.namespaceUri(), u"http://www.w3.org/2000/svg");
@@ -304,8 +310,9 @@ TEST(ScalableIcon, IsAnSvgDocumentOfTheDrawingsShapes) {
         }
         ++elements[svg.name().toString()];
         for (const char* paint : {"fill", "stroke"}) {
-            if (svg.attributes().hasAttribute(paint))
+            if (svg.attributes().hasAttribute(paint)) {
                 colours.insert(svg.attributes().value(paint).toString());
+            }
         }
     }
     EXPECT_FALSE(svg.hasError()) << svg.errorString().toStdString();
@@ -314,8 +321,9 @@ TEST(ScalableIcon, IsAnSvgDocumentOfTheDrawingsShapes) {
     EXPECT_GE(elements["polyline"], 1);
     EXPECT_GE(elements["circle"], 1);
     std::set<QString> palette = {"none"};
-    for (QRgb colour : IconPalette)
+    for (QRgb colour : IconPalette) {
         palette.insert(QColor(colour).name());
+    }
     EXPECT_TRUE(std::includes(palette.begin(), palette.end(), colours.begin(), colours.end()));
 }
 
@@ -358,8 +366,9 @@ class Sounds : public testing::TestWithParam<SoundCase> {};
 
 std::uint32_t readLe(const QByteArray& bytes, int at, int size) {
     std::uint32_t value = 0;
-    for (int i = size - 1; i >= 0; --i)
+    for (int i = size - 1; i >= 0; --i) {
         value = value << 8 | std::uint8_t(bytes[at + i]);
+    }
     return value;
 }
 

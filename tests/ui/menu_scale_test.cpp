@@ -61,8 +61,9 @@ TEST_F(MenuAtScreenScale, ShowsThePictureAsDrawnForEveryDevicePixel) {
     EXPECT_EQ(picture, drawn("Image1").copy(picture.rect()));
     std::set<QRgb> colours;
     for (int y = 0; y < picture.height(); ++y) {
-        for (int x = 0; x < picture.width(); ++x)
+        for (int x = 0; x < picture.width(); ++x) {
             colours.insert(picture.pixel(x, y));
+        }
     }
     EXPECT_EQ(colours.size(), 5U);
 }
@@ -91,8 +92,9 @@ TEST_F(MenuAtScreenScale, ShowsTheTitleAsDrawnForEveryDevicePixel) {
 
 TEST_F(MenuAtScreenScale, OffersTheIconAtEveryInstalledSize) {
     const QList<QSize> sizes = m_menu->windowIcon().availableSizes();
-    for (int size : {16, 22, 24, 32, 48, 64, 128, 256})
+    for (int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
         EXPECT_TRUE(sizes.contains(QSize(size, size))) << size;
+    }
 }
 
 } // namespace
