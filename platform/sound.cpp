@@ -4,6 +4,8 @@
 #include <QFileInfo>
 #include <QLibrary>
 
+#include <map>
+
 #include <canberra.h>
 #include <dlfcn.h>
 #include <sys/mman.h>
@@ -68,20 +70,18 @@ std::unique_ptr<QFile> InMemoryCopy(const QString& resource) {
     return copy;
 }
 
-} // namespace
-
 // The desktop's event-sound library, loaded at run time at the first sound; it chooses and opens
 // its audio backend when connected.
-class SoundPlayer::Library {
+class SoundLibrary {
 public:
-    Library() = default;
-    Library(const Library&) = delete;
-    Library& operator=(const Library&) = delete;
+    SoundLibrary() = default;
+    SoundLibrary(const SoundLibrary&) = delete;
+    SoundLibrary& operator=(const SoundLibrary&) = delete;
 
     // Null where the library is missing or cannot start.
-    static std::unique_ptr<Library> open() {
+    static std::unique_ptr<SoundLibrary> open() {
         QLibrary library(QStringLiteral("canberra"), 0);
-        auto opened = std::make_unique<Library>();
+        auto opened = std::make_unique<SoundLibrary>();
         opened->m_create = Resolve<decltype(&ca_context_create)>(library, "ca_context_create");
         opened->m_destroy = Resolve<decltype(&ca_context_destroy)>(library, "ca_context_destroy");
         opened->m_cancel = Resolve<decltype(&ca_context_cancel)>(library, "ca_context_cancel");
@@ -100,7 +100,7 @@ public:
         return opened;
     }
 
-    ~Library() {
+    ~SoundLibrary() {
         if (m_context) {
             m_destroy(m_context);
         }
@@ -121,34 +121,53 @@ private:
     decltype(&ca_context_play) m_play = nullptr;
 };
 
+} // namespace
+
+// The desktop's event-sound library, and the bundled sounds copied where it can read them.
+class SoundPlayer::Backend {
+public:
+    // The path the library opens for a sound that FindSound found: the file itself, or a copy
+    // in memory of a bundled one; empty where that copy cannot be made.
+    QString fileOnDisk(const QString& found) {
+        if (!found.startsWith(u':')) {
+            return found;
+        }
+        std::unique_ptr<QFile>& copy = m_copies[found];
+        if (!copy) {
+            copy = InMemoryCopy(found);
+        }
+        // The sound library opens the copy afresh by this name, from the start.
+        return copy ? QStringLiteral("/proc/self/fd/%1").arg(copy->handle()) : QString();
+    }
+
+    bool startPlaying(const QString& path) {
+        if (!m_library) {
+            m_library = SoundLibrary::open();
+        }
+        return m_library && m_library->play(QFile::encodeName(path));
+    }
+
+private:
+    // Opened when a sound first reaches it, so that a run with no sound to play loads no audio
+    // backend; tried again at the next sound where it could not open.
+    std::unique_ptr<SoundLibrary> m_library;
+    // The library reads files only: the bundled sounds' copies, made on first use; they go with
+    // the player, or with the process however it ends.
+    std::map<QString, std::unique_ptr<QFile>> m_copies;
+};
+
 SoundPlayer::SoundPlayer() = default;
 SoundPlayer::~SoundPlayer() = default;
 
 void SoundPlayer::play(std::string_view fileName) {
+    if (!m_backend) {
+        m_backend = std::make_unique<Backend>();
+    }
     const QString path =
-        fileOnDisk(FindSound(QString::fromUtf8(fileName.data(), std::ssize(fileName))));
-    if (path.isEmpty() || !startPlaying(path)) {
+        m_backend->fileOnDisk(FindSound(QString::fromUtf8(fileName.data(), std::ssize(fileName))));
+    if (path.isEmpty() || !m_backend->startPlaying(path)) {
         Beep();
     }
-}
-
-QString SoundPlayer::fileOnDisk(const QString& found) {
-    if (!found.startsWith(u':')) {
-        return found;
-    }
-    std::unique_ptr<QFile>& copy = m_copies[found];
-    if (!copy) {
-        copy = InMemoryCopy(found);
-    }
-    // The sound library opens the copy afresh by this name, from the start.
-    return copy ? QStringLiteral("/proc/self/fd/%1").arg(copy->handle()) : QString();
-}
-
-bool SoundPlayer::startPlaying(const QString& path) {
-    if (!m_library) {
-        m_library = Library::open();
-    }
-    return m_library && m_library->play(QFile::encodeName(path));
 }
 
 } // namespace velmor

@@ -2,16 +2,12 @@
 
 #include <QString>
 
-#include <map>
 #include <memory>
 #include <string_view>
 
-class QFile;
-
 namespace velmor {
 
-// Plays the game's sound files without waiting for them, through the desktop's event-sound
-// library. A new sound stops the one playing.
+// Plays the game's sound files without waiting for them. A new sound stops the one playing.
 class SoundPlayer {
 public:
     SoundPlayer();
@@ -24,17 +20,10 @@ public:
     void play(std::string_view fileName);
 
 private:
-    class Library;
-
-    QString fileOnDisk(const QString& found);
-    bool startPlaying(const QString& path);
-
-    // Opened on the first sound, so a run that plays none never loads the library or an audio
-    // backend.
-    std::unique_ptr<Library> m_library;
-    // The sound library reads files only: copies of the bundled sounds in memory, made on first
-    // use; they go with the player, or with the process however it ends.
-    std::map<QString, std::unique_ptr<QFile>> m_copies;
+    // What this system plays the sounds through, and what it keeps between them. Made on the
+    // first sound, so a run that plays none loads nothing for them.
+    class Backend;
+    std::unique_ptr<Backend> m_backend;
 };
 
 // Where a sound file is found: its path in the current directory first, then the bundled

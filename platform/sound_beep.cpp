@@ -5,16 +5,15 @@
 // start.
 #include "platform/sound.h"
 
-#include <QTemporaryFile>
-
 namespace velmor {
 
-// Nothing to open: the copies and the library that the header keeps stay empty here.
-class SoundPlayer::Library {};
+// The beep keeps nothing between sounds, so none is ever made.
+class SoundPlayer::Backend {};
 
 SoundPlayer::SoundPlayer() = default;
 SoundPlayer::~SoundPlayer() = default;
 
+// NOLINTNEXTLINE(readability-convert-member-functions-to-static): one player for every system
 void SoundPlayer::play(std::string_view /*fileName*/) {
     Beep();
 }
