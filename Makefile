@@ -36,9 +36,12 @@ bench: build
 
 # The toolkit's own sound and window icon in place of Linux's, as a Windows or macOS build has
 # them: built in build-fallbacks, and every test run there once.
-.PHONY: check-fallbacks
-check-fallbacks: deps
-	$(CONFIGURE) -S . -B build-fallbacks -DCMAKE_BUILD_TYPE=Release -DVELMOR_PORTABLE_SERVICES=ON
+.PHONY: check-fallbacks fallbacks-tree
+fallbacks-tree: deps
+	$(CONFIGURE) -S . -B build-fallbacks -DCMAKE_BUILD_TYPE=Release -DVELMOR_PORTABLE_SERVICES=ON \
+	  -DCMAKE_EXPORT_COMPILE_COMMANDS=ON
+
+check-fallbacks: fallbacks-tree
 	cmake --build build-fallbacks -j$(JOBS)
 	cd build-fallbacks && ctest --output-on-failure -j$(JOBS)
 
@@ -66,12 +69,15 @@ check-clang: clang-tree
 	cmake --build build-clang -j$(JOBS)
 	cd build-clang && ctest --output-on-failure -j$(JOBS)
 
-# clang-tidy with the committed .clang-tidy on every file of ours; the toolkit's generated files
-# (moc, rcc) are left out, but their headers are made first for the files that include them.
-check-tidy: clang-tree
+# clang-tidy with the committed .clang-tidy on every file of ours: those of the Clang tree, then
+# those that only the portable services' tree builds. The toolkit's generated files (moc, rcc) are
+# left out, but their headers are made first for the files that include them.
+OURS := ^$(CURDIR)/(app|assets|bench|core|platform|scores|tests|ui)/
+check-tidy: clang-tree fallbacks-tree
 	cmake --build build-clang --target autogen -j$(JOBS)
-	run-clang-tidy -p build-clang -j $(JOBS) -quiet \
-	  '^$(CURDIR)/(app|assets|bench|core|platform|scores|tests|ui)/'
+	run-clang-tidy -p build-clang -j $(JOBS) -quiet '$(OURS)'
+	files=$$(scripts/only-in-tree build-fallbacks build-clang '$(OURS)') && \
+	  if [ -n "$$files" ]; then clang-tidy -p build-fallbacks --quiet $$files; fi
 
 # The tests under AddressSanitizer with LeakSanitizer and UndefinedBehaviorSanitizer, where any
 # report fails its test. The end-to-end and package tests are left out: they drive the program
