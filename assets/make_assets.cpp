@@ -18,30 +18,27 @@ using namespace velmor;
 
 namespace {
 
-bool save(const QImage& image, const QDir& dir, const QString& name) {
-    if (!image.isNull() && image.save(dir.filePath(name), "PNG")) {
-        return true;
+// Names a file that could not be made; gives back whether it was.
+bool Made(bool made, const QString& name) {
+    if (!made) {
+        std::fprintf(stderr, "make_assets: cannot make %s\n", qPrintable(name));
     }
-    std::fprintf(stderr, "make_assets: cannot make %s\n", qPrintable(name));
-    return false;
+    return made;
+}
+
+bool save(const QImage& image, const QDir& dir, const QString& name) {
+    return Made(!image.isNull() && image.save(dir.filePath(name), "PNG"), name);
 }
 
 bool save(const QByteArray& text, const QDir& dir, const QString& name) {
     QFile file(dir.filePath(name));
-    if (file.open(QIODevice::WriteOnly) && file.write(text) == text.size()) {
-        return true;
-    }
-    std::fprintf(stderr, "make_assets: cannot write %s\n", qPrintable(name));
-    return false;
+    return Made(file.open(QIODevice::WriteOnly) && file.write(text) == text.size(), name);
 }
 
 // Raw, in the pixel format that the screen's pictures take, so that showing it converts nothing.
 bool saveRaw(const QImage& image, QImage::Format format, const QDir& dir, const QString& name) {
-    if (!image.isNull()) {
-        return save(RawImageBytes(image.convertToFormat(format)), dir, name);
-    }
-    std::fprintf(stderr, "make_assets: cannot make %s\n", qPrintable(name));
-    return false;
+    return image.isNull() ? Made(false, name)
+                          : save(RawImageBytes(image.convertToFormat(format)), dir, name);
 }
 
 // The X11 icon property _NET_WM_ICON: for each picture its width and height, then its pixels as
@@ -58,11 +55,7 @@ QByteArray IconProperty(const std::map<QString, QImage>& icons) {
 }
 
 bool save(const Sound& sound, const QDir& dir, const QString& name) {
-    if (writeWav(dir.filePath(name).toStdString(), sound)) {
-        return true;
-    }
-    std::fprintf(stderr, "make_assets: cannot write %s\n", qPrintable(name));
-    return false;
+    return Made(writeWav(dir.filePath(name).toStdString(), sound), name);
 }
 
 } // namespace
