@@ -128,14 +128,15 @@ def key(name):
 
 def main():
     velmor = sys.argv[1]
-    score_dir = tempfile.mkdtemp()
-    score_file = os.path.join(score_dir, "Velmor.dat")
-    game = subprocess.Popen([velmor, "--seed", "3", "--score-file", score_file])
-    try:
-        run(game, score_file)
-    finally:
-        if game.poll() is None:
-            game.kill()
+    with tempfile.TemporaryDirectory() as score_dir:
+        score_file = os.path.join(score_dir, "Velmor.dat")
+        game = subprocess.Popen([velmor, "--seed", "3", "--score-file", score_file])
+        try:
+            run(game, score_file)
+        finally:
+            if game.poll() is None:
+                game.kill()
+                game.wait()
 
 
 def run(game, score_file):

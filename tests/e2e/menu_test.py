@@ -98,6 +98,7 @@ def games(velmor, score_file, screen):
     finally:
         if game.poll() is None:
             game.kill()
+            game.wait()
 
 
 def keyboard_game(velmor, score_file, screen):
@@ -119,6 +120,7 @@ def keyboard_game(velmor, score_file, screen):
     finally:
         if game.poll() is None:
             game.kill()
+            game.wait()
 
 
 def menu_close(velmor, score_file, screen):
@@ -131,15 +133,16 @@ def menu_close(velmor, score_file, screen):
     finally:
         if program.poll() is None:
             program.kill()
+            program.wait()
 
 
 def main():
     velmor = sys.argv[1]
-    folder = tempfile.mkdtemp()
     screen = Screen()
-    games(velmor, os.path.join(folder, "Velmor.dat"), screen)
-    menu_close(velmor, os.path.join(folder, "Other.dat"), screen)
-    keyboard_game(velmor, os.path.join(folder, "Keyboard.dat"), screen)
+    with tempfile.TemporaryDirectory() as folder:
+        games(velmor, os.path.join(folder, "Velmor.dat"), screen)
+        menu_close(velmor, os.path.join(folder, "Other.dat"), screen)
+        keyboard_game(velmor, os.path.join(folder, "Keyboard.dat"), screen)
     print("PASS")
 
 

@@ -27,21 +27,22 @@ def launcher_value(root, key):
 def main():
     root = sys.argv[1]
     program = os.path.join(root, "usr/games", launcher_value(root, "Exec"))
-    score_file = os.path.join(tempfile.mkdtemp(), "Velmor.dat")
-    velmor = subprocess.Popen([program, "--score-file", score_file])
-    try:
-        screen = Screen()
-        window_id, _ = wait_for(lambda: screen.window_of_size(MENU_SIZE), 10,
-                                "the menu window, 570 x 383")
-        window = screen.display.create_resource_object("window", window_id)
-        wm_class = window.get_wm_class()
-        if wm_class is None or wm_class[1] != launcher_value(root, "StartupWMClass"):
-            fail(f"the menu's WM_CLASS {wm_class} is not the launcher's StartupWMClass")
-        screen.ask_to_close(window_id)
-        ends_soon(velmor, "its menu was closed")
-    finally:
-        if velmor.poll() is None:
-            velmor.kill()
+    with tempfile.TemporaryDirectory() as folder:
+        velmor = subprocess.Popen([program, "--score-file", os.path.join(folder, "Velmor.dat")])
+        try:
+            screen = Screen()
+            window_id, _ = wait_for(lambda: screen.window_of_size(MENU_SIZE), 10,
+                                    "the menu window, 570 x 383")
+            window = screen.display.create_resource_object("window", window_id)
+            wm_class = window.get_wm_class()
+            if wm_class is None or wm_class[1] != launcher_value(root, "StartupWMClass"):
+                fail(f"the menu's WM_CLASS {wm_class} is not the launcher's StartupWMClass")
+            screen.ask_to_close(window_id)
+            ends_soon(velmor, "its menu was closed")
+        finally:
+            if velmor.poll() is None:
+                velmor.kill()
+                velmor.wait()
     print("PASS")
 
 

@@ -39,20 +39,20 @@ def main():
     geometry = screen.root.get_geometry()
     if (geometry.width, geometry.height) != SCREEN_SIZE:
         fail(f"the screen is {geometry.width} x {geometry.height}, not {SCREEN_SIZE}")
-    folder = tempfile.mkdtemp()
-    for scale in EXPECTED:
-        program = subprocess.Popen(
-            [velmor, "--score-file", os.path.join(folder, "Velmor.dat")],
-            env=dict(os.environ, QT_SCALE_FACTOR=str(scale)))
-        try:
-            check_place(screen, "menu", MENU_SIZE, scale)
-            subprocess.run(["xdotool", "mousemove", "5", "5", "type", "Ana"], check=True)
-            key("Return")
-            check_place(screen, "game", GAME_SIZE, scale)
-        finally:
-            program.kill()
-            program.wait()
-        wait_for(lambda: not screen.velmor_windows(), 5, "the windows to go")
+    with tempfile.TemporaryDirectory() as folder:
+        for scale in EXPECTED:
+            program = subprocess.Popen(
+                [velmor, "--score-file", os.path.join(folder, "Velmor.dat")],
+                env=dict(os.environ, QT_SCALE_FACTOR=str(scale)))
+            try:
+                check_place(screen, "menu", MENU_SIZE, scale)
+                subprocess.run(["xdotool", "mousemove", "5", "5", "type", "Ana"], check=True)
+                key("Return")
+                check_place(screen, "game", GAME_SIZE, scale)
+            finally:
+                program.kill()
+                program.wait()
+            wait_for(lambda: not screen.velmor_windows(), 5, "the windows to go")
     print("PASS")
 
 

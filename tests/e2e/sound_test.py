@@ -22,40 +22,42 @@ def loaded(pid, library):
 
 def main():
     velmor = sys.argv[1]
-    folder = tempfile.mkdtemp()
-    temporary, runtime = os.path.join(folder, "tmp"), os.path.join(folder, "runtime")
-    os.mkdir(temporary)
-    os.mkdir(runtime, 0o700)
-    # No sound files in the current folder: the bundled ones play. ALSA is asked for a card that
-    # no machine has, so the test holds on one with sound too.
-    env = dict(os.environ, TMPDIR=temporary, XDG_RUNTIME_DIR=runtime, CANBERRA_DRIVER="alsa",
-               ALSA_CARD="VelmorNoSuchCard")
-    screen = Screen()
-    with open(os.path.join(folder, "stderr"), "w+b") as stderr:
-        game = subprocess.Popen([velmor, "--seed", "5", "--score-file",
-                                 os.path.join(folder, "Velmor.dat")],
-                                env=env, cwd=folder, stderr=stderr)
-        try:
-            wait_for_menu(screen)
-            subprocess.run(["xdotool", "mousemove", "5", "5", "type", "Ana"], check=True)
-            key("Return")
-            play_until_lost(screen, game)
-            if not (loaded(game.pid, "libcanberra-alsa.so") and loaded(game.pid, "libasound.so")):
-                fail("the end of the game played no sound through ALSA")
-            key("Return")
-            wait_for(lambda: screen.window_of_size(GAME_SIZE), 10, "the second game")
-            game.send_signal(signal.SIGKILL)
-            game.wait()
-        finally:
-            if game.poll() is None:
-                game.kill()
-        stderr.seek(0)
-        printed = stderr.read()
-    if printed:
-        fail(f"the program wrote to the terminal: {printed.decode(errors='replace')!r}")
-    left = os.listdir(temporary)
-    if left:
-        fail(f"the killed run left {left} in the temporary folder")
+    with tempfile.TemporaryDirectory() as folder:
+        temporary, runtime = os.path.join(folder, "tmp"), os.path.join(folder, "runtime")
+        os.mkdir(temporary)
+        os.mkdir(runtime, 0o700)
+        # No sound files in the current folder: the bundled ones play. ALSA is asked for a card
+        # that no machine has, so the test holds on one with sound too.
+        env = dict(os.environ, TMPDIR=temporary, XDG_RUNTIME_DIR=runtime, CANBERRA_DRIVER="alsa",
+                   ALSA_CARD="VelmorNoSuchCard")
+        screen = Screen()
+        with open(os.path.join(folder, "stderr"), "w+b") as stderr:
+            game = subprocess.Popen([velmor, "--seed", "5", "--score-file",
+                                     os.path.join(folder, "Velmor.dat")],
+                                    env=env, cwd=folder, stderr=stderr)
+            try:
+                wait_for_menu(screen)
+                subprocess.run(["xdotool", "mousemove", "5", "5", "type", "Ana"], check=True)
+                key("Return")
+                play_until_lost(screen, game)
+                if not (loaded(game.pid, "libcanberra-alsa.so")
+                        and loaded(game.pid, "libasound.so")):
+                    fail("the end of the game played no sound through ALSA")
+                key("Return")
+                wait_for(lambda: screen.window_of_size(GAME_SIZE), 10, "the second game")
+                game.send_signal(signal.SIGKILL)
+                game.wait()
+            finally:
+                if game.poll() is None:
+                    game.kill()
+                    game.wait()
+            stderr.seek(0)
+            printed = stderr.read()
+        if printed:
+            fail(f"the program wrote to the terminal: {printed.decode(errors='replace')!r}")
+        left = os.listdir(temporary)
+        if left:
+            fail(f"the killed run left {left} in the temporary folder")
     print("PASS")
 
 

@@ -12,6 +12,7 @@ import re
 import shutil
 import subprocess
 import sys
+import tempfile
 
 
 def fail(message):
@@ -72,8 +73,11 @@ def control(out_dir):
 
 def lintian(out_dir):
     deb = the_package(out_dir)
-    result = subprocess.run(["lintian", "--fail-on", "error,warning", "--display-info", deb],
-                            capture_output=True, text=True)
+    # lintian leaves a cache file of its own in the temporary folder at every run.
+    with tempfile.TemporaryDirectory() as temporary:
+        result = subprocess.run(["lintian", "--fail-on", "error,warning", "--display-info", deb],
+                                capture_output=True, text=True,
+                                env=dict(os.environ, TMPDIR=temporary))
     print(result.stdout + result.stderr)
     if result.returncode != 0:
         fail(f"lintian found errors or warnings (exit code {result.returncode})")
