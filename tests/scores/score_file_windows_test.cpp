@@ -3,6 +3,7 @@
 
 #include "score_test_support.h"
 
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -30,6 +31,17 @@ protected:
         return held;
     }
 
+    // Saves while another program holds the file, and lets go of it a moment after the save began.
+    ScoreFileWrite SaveLettingGoAfterAMoment(const std::function<void()>& letGo) const {
+        std::thread later([&letGo] {
+            Sleep(300);
+            letGo();
+        });
+        const ScoreFileWrite write = WriteScoreFile(ScoreState{}, m_path);
+        later.join();
+        return write;
+    }
+
     void ExpectKeptWhole() const {
         EXPECT_EQ(ReadBytes(m_path), ExampleBytes);
         EXPECT_EQ(FolderNames(m_folder), std::vector<std::string>{"Velmor.dat"});
@@ -43,12 +55,7 @@ constexpr DWORD NoDeleteSharing = FILE_SHARE_READ | FILE_SHARE_WRITE;
 
 TEST_F(HeldScoreFile, ASaveWaitsForAProgramThatHoldsTheFileForAMoment) {
     const HANDLE held = Hold(NoDeleteSharing);
-    std::thread letGo([held] {
-        Sleep(300);
-        CloseHandle(held);
-    });
-    const ScoreFileWrite write = WriteScoreFile(ScoreState{}, m_path);
-    letGo.join();
+    const ScoreFileWrite write = SaveLettingGoAfterAMoment([held] { CloseHandle(held); });
     EXPECT_TRUE(write.Ok) << write.Reason;
     EXPECT_EQ(ReadBytes(m_path), NoEntries);
     EXPECT_EQ(FolderNames(m_folder), std::vector<std::string>{"Velmor.dat"});
@@ -67,12 +74,7 @@ TEST_F(HeldScoreFile, ASaveGivesUpOnAFileHeldLongerAndLeavesItWhole) {
 TEST_F(HeldScoreFile, AReadingCopyLetsAnotherSave) {
     const int reading = OpenSharedForReading(m_path);
     ASSERT_GE(reading, 0);
-    std::thread letGo([reading] {
-        Sleep(300);
-        _close(reading);
-    });
-    const ScoreFileWrite write = WriteScoreFile(ScoreState{}, m_path);
-    letGo.join();
+    const ScoreFileWrite write = SaveLettingGoAfterAMoment([reading] { _close(reading); });
     EXPECT_TRUE(write.Ok) << write.Reason;
     EXPECT_EQ(ReadBytes(m_path), NoEntries);
 }

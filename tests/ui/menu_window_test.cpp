@@ -283,6 +283,28 @@ std::string Indexed(const char* name, int index) {
     return std::string(name) + "(" + std::to_string(index) + ")";
 }
 
+// A level's two lists on the menu.
+struct LevelLists {
+    QListWidget* scores;
+    QListWidget* names;
+};
+
+class FullLevelsTest : public MenuWindowTest {
+protected:
+    // The menu opened on a file whose every level is full, and each level's lists there.
+    std::vector<LevelLists> openFullLevels() {
+        writeScoreFile(ScoreFileBytes(FullLevel(), FullLevel(), FullLevel()));
+        MenuWindow* menu = open();
+        std::vector<LevelLists> levels;
+        levels.reserve(3);
+        for (int level = 0; level < 3; ++level) {
+            levels.push_back({list(menu, Indexed("List1", level).c_str()),
+                              list(menu, Indexed("List2", level).c_str())});
+        }
+        return levels;
+    }
+};
+
 // The rows that a list shows, from the top of its box down.
 std::vector<int> ShownRows(const QListWidget* list) {
     std::vector<int> rows;
@@ -319,15 +341,13 @@ void PrintTo(const ScrollCase& scrollCase, std::ostream* out) {
     *out << scrollCase.what;
 }
 
-class ScrollTogetherTest : public MenuWindowTest,
+class ScrollTogetherTest : public FullLevelsTest,
                            public ::testing::WithParamInterface<ScrollCase> {};
 
 TEST_P(ScrollTogetherTest, EveryScoreStaysBesideItsOwnName) {
-    writeScoreFile(ScoreFileBytes(FullLevel(), FullLevel(), FullLevel()));
-    MenuWindow* menu = open();
-    for (int level = 0; level < 3; ++level) {
-        QListWidget* scores = list(menu, Indexed("List1", level).c_str());
-        QListWidget* names = list(menu, Indexed("List2", level).c_str());
+    const std::vector<LevelLists> levels = openFullLevels();
+    for (std::size_t level = 0; level < levels.size(); ++level) {
+        const auto [scores, names] = levels[level];
 
         GetParam().scroll(scores, names);
 
@@ -371,12 +391,10 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.what); });
 
 // With the scroll bar a full level needs, the digits still have the score list's whole width.
-TEST_F(MenuWindowTest, AFullLevelShowsSevenDigitScoresWhole) {
-    writeScoreFile(ScoreFileBytes(FullLevel(), FullLevel(), FullLevel()));
-    MenuWindow* menu = open();
-    for (int level = 0; level < 3; ++level) {
-        QListWidget* scores = list(menu, Indexed("List1", level).c_str());
-        QListWidget* names = list(menu, Indexed("List2", level).c_str());
+TEST_F(FullLevelsTest, AFullLevelShowsSevenDigitScoresWhole) {
+    const std::vector<LevelLists> levels = openFullLevels();
+    for (std::size_t level = 0; level < levels.size(); ++level) {
+        const auto [scores, names] = levels[level];
         EXPECT_TRUE(names->verticalScrollBar()->isVisible()) << "level " << level;
         EXPECT_FALSE(scores->verticalScrollBar()->isVisible()) << "level " << level;
         // The digits start after the style's margin; nothing but the list's edge cuts them.
