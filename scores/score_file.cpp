@@ -1,3 +1,28 @@
+// How a save keeps the player's records through a stop or a power cut. The calls, in order:
+//
+//  1. The score folder and any folder missing above it are made, each flushed (fsync of the
+//     folder that holds it): the file of a first save is only as lasting as its folder's name.
+//  2. The file there is read whole (open, read, close). One that cannot be read, or that the
+//     player may not write, is left as it is and the save refused.
+//  3. A damaged file is first copied under a new name (created exclusively, so no earlier copy is
+//     overwritten), the copy flushed, then its folder flushed: the copy's bytes and its name are
+//     on the disk before anything may take the damaged file's place.
+//  4. Temporary files of stopped runs are removed. No flush: one a power cut brings back is
+//     removed again by the next save.
+//  5. The new bytes go to a temporary file of a name of its own beside the file (created
+//     exclusively, with the old file's access copied onto it), which is flushed and closed. This
+//     flush comes before the rename: otherwise the disk may keep the new name before the bytes,
+//     and a power cut would leave an empty or partial file where the records were.
+//  6. The temporary file is renamed over the file in one step, and the folder is flushed. This
+//     flush comes before the save is reported: only then does the new name outlast a power cut,
+//     so a record the player was told is saved is not lost.
+//
+// A file with more than one name (hard links), or one whose folder takes no new file from the
+// player, is instead written in place: its bytes overwritten, then cut to the new length, then
+// flushed. A power cut before that flush can leave any mix of old and new blocks; since the cut
+// comes last, a stop after the writes leaves the new tables whole, and any old bytes after them
+// read as damage with the new tables kept.
+
 #include "scores/score_file.h"
 
 #include "scores/damaged_copy.h"
@@ -209,6 +234,24 @@ std::error_code ReplaceWith(const fs::path& file, std::string_view bytes,
     return replacing && FolderRefused(error, false) ? WriteInPlace(file, bytes) : error;
 }
 
+// Makes the folder and every folder missing above it, each flushed in the one that holds it, so
+// that a power cut does not take the first save's file away with a folder the disk forgot.
+std::error_code MakeFolder(const fs::path& folder) {
+    std::error_code error;
+    if (fs::is_directory(folder, error)) {
+        return {};
+    }
+    // Asking about a folder that is not there is no failure: making it tells.
+    error.clear();
+    if (const fs::path above = folder.parent_path(); !above.empty() && above != folder) {
+        error = MakeFolder(above);
+    }
+    if (!error && fs::create_directory(folder, error)) {
+        FlushFolder(folder);
+    }
+    return error;
+}
+
 ScoreFileWrite Failure(std::string reason) {
     return ScoreFileWrite{false, std::move(reason)};
 }
@@ -252,12 +295,11 @@ ScoreFileRead ReadScoreFile(ScoreState& state, const fs::path& path) {
 }
 
 ScoreFileWrite MakeScoreFolder(const fs::path& path) {
-    std::error_code error;
-    fs::create_directories(FolderOf(path), error);
+    std::error_code error = MakeFolder(FolderOf(path));
     // A link made ahead into a folder that is not there yet (a synced folder still to come, say)
     // is written through like the default path: the file's own folder is made too.
     if (!error) {
-        fs::create_directories(FolderOf(FileBehind(path)), error);
+        error = MakeFolder(FolderOf(FileBehind(path)));
     }
     return error ? Failure(ReasonText(error)) : ScoreFileWrite{};
 }
