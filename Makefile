@@ -43,7 +43,7 @@ WEB_ENV := NODE_PATH=/usr/share/nodejs
 .PHONY: web web-site
 web-site: deps
 	$(WEB_ENV) CMAKE_GENERATOR=Ninja CMAKE_CXX_COMPILER_LAUNCHER=ccache emcmake cmake -S . -B $(WEB_BUILD) \
-	  -DCMAKE_BUILD_TYPE=Release -DVELMOR_RULES_ONLY=ON -DCMAKE_CROSSCOMPILING_EMULATOR=node
+	  -DCMAKE_BUILD_TYPE=Release -DVELMOR_RULES_ONLY=ON "-DCMAKE_CROSSCOMPILING_EMULATOR=node;--no-experimental-fetch"
 	$(WEB_ENV) cmake --build $(WEB_BUILD) -j$(JOBS) --target site
 
 web: web-site
