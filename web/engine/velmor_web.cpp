@@ -113,11 +113,11 @@ std::string_view TextOf(const char* text, int length) {
 }
 
 // Stored bytes as the page hands them: none stored when the length is negative.
-std::optional<std::string_view> StoredBytes(const std::uint8_t* bytes, int length) {
+std::optional<std::string_view> StoredBytes(const char* bytes, int length) {
     if (length < 0) {
         return std::nullopt;
     }
-    return TextOf(reinterpret_cast<const char*>(bytes), length);
+    return TextOf(bytes, length);
 }
 
 bool ValidLevel(int level) {
@@ -201,8 +201,8 @@ using namespace velmor;
 
 extern "C" {
 
-VELMOR_EXPORT const std::uint8_t* velmor_output() {
-    return reinterpret_cast<const std::uint8_t*>(TheEngine().Output.data());
+VELMOR_EXPORT const char* velmor_output() {
+    return TheEngine().Output.data();
 }
 
 VELMOR_EXPORT int velmor_output_length() {
@@ -221,7 +221,7 @@ VELMOR_EXPORT int velmor_set_seed(const char* text, int length) {
     return 1;
 }
 
-VELMOR_EXPORT int velmor_menu_load(const std::uint8_t* bytes, int length) {
+VELMOR_EXPORT int velmor_menu_load(const char* bytes, int length) {
     Engine& e = TheEngine();
     ClearScoreTables(e.Scores);
     const bool damaged = ReadScoreBytes(e.Scores, StoredBytes(bytes, length));
@@ -388,7 +388,7 @@ VELMOR_EXPORT int velmor_end_pause() {
     return EndPauseMilliseconds;
 }
 
-VELMOR_EXPORT int velmor_record(const std::uint8_t* bytes, int length) {
+VELMOR_EXPORT int velmor_record(const char* bytes, int length) {
     Engine& e = TheEngine();
     const RecordedBytes recorded =
         RecordInBytes(e.Scores, e.Game.Score, StoredBytes(bytes, length));
