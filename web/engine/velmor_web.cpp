@@ -171,8 +171,14 @@ int TakenAt(const std::vector<int>& taken, int place) {
                : -1;
 }
 
-template <std::size_t Size> bool ValidSquare(const Surface<Size>&, int square) {
-    return square >= 0 && static_cast<std::size_t>(square) < Size;
+// A square's colour read from a surface; 0 for a square the surface does not have.
+template <std::size_t Size>
+Color SquareColor(const Surface<Size>& surface, int square,
+                  Color (Surface<Size>::*read)(std::size_t) const) {
+    if (square < 0 || static_cast<std::size_t>(square) >= Size) {
+        return 0;
+    }
+    return (surface.*read)(static_cast<std::size_t>(square));
 }
 
 bool HasControlCharacter(std::string_view utf8) {
@@ -347,23 +353,19 @@ VELMOR_EXPORT std::int32_t velmor_score() {
 }
 
 VELMOR_EXPORT std::uint32_t velmor_well_fill(int square) {
-    const auto& surface = TheEngine().Game.Shape1;
-    return ValidSquare(surface, square) ? surface.fill(static_cast<std::size_t>(square)) : 0;
+    return SquareColor(TheEngine().Game.Shape1, square, &decltype(GameState::Shape1)::fill);
 }
 
 VELMOR_EXPORT std::uint32_t velmor_well_border(int square) {
-    const auto& surface = TheEngine().Game.Shape1;
-    return ValidSquare(surface, square) ? surface.border(static_cast<std::size_t>(square)) : 0;
+    return SquareColor(TheEngine().Game.Shape1, square, &decltype(GameState::Shape1)::border);
 }
 
 VELMOR_EXPORT std::uint32_t velmor_preview_fill(int square) {
-    const auto& surface = TheEngine().Game.Shape3;
-    return ValidSquare(surface, square) ? surface.fill(static_cast<std::size_t>(square)) : 0;
+    return SquareColor(TheEngine().Game.Shape3, square, &decltype(GameState::Shape3)::fill);
 }
 
 VELMOR_EXPORT std::uint32_t velmor_preview_border(int square) {
-    const auto& surface = TheEngine().Game.Shape3;
-    return ValidSquare(surface, square) ? surface.border(static_cast<std::size_t>(square)) : 0;
+    return SquareColor(TheEngine().Game.Shape3, square, &decltype(GameState::Shape3)::border);
 }
 
 VELMOR_EXPORT int velmor_take_well_changes() {
