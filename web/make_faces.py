@@ -46,6 +46,8 @@ def make_face(source, target, family, weight):
     options.layout_features = ["kern", "liga"]
     options.name_IDs = ["*"]
     options.notdef_outline = True
+    # The font editor's time stamp says nothing to a browser.
+    options.drop_tables += ["FFTM"]
     font = TTFont(source)
     subsetter = subset.Subsetter(options)
     subsetter.populate(unicodes=[ord(c) for c in CHARACTERS])
