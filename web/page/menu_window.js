@@ -1,0 +1,188 @@
+// The menu window "Velmor2": the three score tables, the name box, the speed and "JOGAR!", the
+// title, the picture and the contact links, at the places of the desktop program's menu. What the
+// tables hold, which speed is chosen and whether a name may start a game is the engine's to say.
+import { showExclamation } from "./message_box.js";
+import { settings } from "./settings.js";
+import { tr } from "./texts.js";
+import { makeWindow, place } from "./window_frame.js";
+
+const Place = { x: 28, y: 97, width: 570, height: 383 };
+const NameLength = 12;
+const SpeedNames = ["Lento", "Médio", "Rápido"];
+const SpeedAdjectives = ["lenta", "média", "rápida"];
+const Options = [{ y: 24, width: 97 }, { y: 48, width: 89 }, { y: 72, width: 113 }];
+
+function element(tag, properties = {}) {
+  return Object.assign(document.createElement(tag), properties);
+}
+
+export class MenuWindow {
+  // engine: the menu's side of the engine; onPlay(): the game window is due; onClose(): the
+  // player closed the menu, which ends the program.
+  constructor(desktop, engine, { onPlay, onClose }) {
+    this.engine = engine;
+    this.onPlay = onPlay;
+    const { frame, client } = makeWindow(desktop, {
+      name: "Velmor2", caption: "Velmor", place: Place, onClose,
+    });
+    this.frame = frame;
+    this.client = client;
+    this.buildControls();
+    this.load();
+  }
+
+  // In the order of the Tab key: the name box, the speed group, "JOGAR!", then the tables from
+  // left to right; the pictures, labels and links take no focus.
+  buildControls() {
+    const c = this.client;
+    c.setAttribute("aria-description", tr("Recordes, nome do jogador e velocidade da partida"));
+    const image1 = place(element("img", { src: "art/pieces.png", alt: tr("Três peças") }),
+      "Image1", 16, 8, 253, 160);
+    const title = place(element("img", { src: "art/title.png", alt: "Velmor" }),
+      "MSWordArt1", 288, 8, 257, 137);
+    // The credit line and the links size themselves to their texts from their top-left corners.
+    const label1 = place(element("div", { textContent: tr(settings.creditLine) }),
+      "Label1", 280, 88, 273, 24);
+    label1.style.width = "auto";
+    this.lblMail = this.link("lblMail", 320, 120, 209, `mailto:${settings.contactMail}`,
+      settings.contactMail, tr("Escrever um e-mail para a equipe"));
+    this.label3 = this.link("Label3", 296, 136, 259, settings.contactHomepage,
+      settings.contactHomepage, tr("Abrir a página do jogo"));
+
+    const nameLabel = place(element("label", { textContent: tr("Nome:"), htmlFor: "Text1" }),
+      "Label2(3)", 424, 160, 57, 17);
+    this.text1 = place(element("input", {
+      type: "text", id: "Text1", maxLength: NameLength, autocomplete: "off", spellcheck: false,
+    }), "Text1", 424, 176, 137, 19);
+    this.text1.setAttribute("aria-description",
+      tr("Nome do jogador, até %1 caracteres").replace("%1", NameLength));
+    this.text1.addEventListener("beforeinput", (event) => this.refuseUnkeepable(event));
+
+    const frame1 = place(element("fieldset"), "Frame1", 424, 208, 137, 105);
+    frame1.append(element("legend", { textContent: tr("Velocidade") }));
+    this.option1 = Options.map((option, index) => {
+      const label = place(element("label"), `Option1(${index})`, 8, option.y, option.width, 17);
+      const radio = element("input", { type: "radio", name: "Option1", value: String(index) });
+      radio.dataset.name = `Option1(${index})`;
+      radio.setAttribute("aria-description", `${tr("Velocidade")} ${tr(SpeedAdjectives[index])}`);
+      radio.addEventListener("change", () => this.option1Click(index));
+      label.append(radio, tr(SpeedNames[index]));
+      frame1.append(label);
+      return radio;
+    });
+    this.option1[1].checked = true;
+
+    this.command1 = place(element("button", { type: "button", textContent: tr("JOGAR!") }),
+      "Command1", 424, 320, 137, 49);
+    this.command1.setAttribute("aria-description",
+      tr("Começa a partida com o nome e a velocidade escolhidos"));
+    this.command1.addEventListener("click", () => this.command1Click());
+
+    c.append(image1, title, label1, this.lblMail, this.label3, nameLabel, this.text1, frame1,
+      this.command1);
+    this.list1 = [];
+    this.list2 = [];
+    for (let index = 0; index < 3; index += 1) {
+      this.buildTable(index);
+    }
+    // Enter anywhere in the window presses "JOGAR!", the window's default button.
+    c.addEventListener("keydown", (event) => {
+      if (event.key === "Enter" && !(event.target instanceof HTMLAnchorElement)) {
+        event.preventDefault();
+        this.command1Click();
+      }
+    });
+  }
+
+  link(name, x, y, width, href, text, description) {
+    const link = place(element("a", { href, textContent: text, tabIndex: -1 }), name, x, y, width, 16);
+    link.style.width = "auto";
+    link.target = "_blank";
+    link.rel = "noopener";
+    link.setAttribute("aria-description", description);
+    return link;
+  }
+
+  // A level's heading, its score list and its name list; the score list stands left of the name
+  // list and the pair scrolls as one, so every score stays beside its name.
+  buildTable(index) {
+    const x = 136 * index;
+    const level = tr(SpeedNames[index]);
+    const adjective = tr(SpeedAdjectives[index]);
+    const heading = place(element("div", { textContent: level }), `Label2(${index})`,
+      16 + x, 184, 105, 17);
+    heading.setAttribute("aria-hidden", "true");
+    const scores = place(element("select", { size: 2, className: `level${index}` }),
+      `List1(${index})`, 8 + x, 200, 49, 173);
+    scores.setAttribute("aria-label", `${tr("Pontos")} – ${level}`);
+    scores.setAttribute("aria-description",
+      tr("Recordes da velocidade %1, do maior para o menor").replace("%1", adjective));
+    const names = place(element("select", { size: 2, className: `level${index}` }),
+      `List2(${index})`, 56 + x, 200, 81, 173);
+    names.setAttribute("aria-label", `${tr("Nomes")} – ${level}`);
+    names.setAttribute("aria-description",
+      tr("Jogadores dos recordes da velocidade %1; escolher um nome o coloca na caixa Nome")
+        .replace("%1", adjective));
+    names.addEventListener("change", () => this.list2Click(index));
+    names.addEventListener("click", () => this.list2Click(index));
+    scores.addEventListener("scroll", () => { names.scrollTop = scores.scrollTop; });
+    names.addEventListener("scroll", () => { scores.scrollTop = names.scrollTop; });
+    this.client.append(heading, scores, names);
+    this.list1.push(scores);
+    this.list2.push(names);
+  }
+
+  load() {
+    const menu = this.engine.loadMenu();
+    menu.tables.forEach((rows, index) => {
+      for (const row of rows) {
+        this.list1[index].append(new Option(String(row.score)));
+        this.list2[index].append(new Option(row.name));
+      }
+    });
+    this.option1[menu.speedLevel - 1].checked = true;
+    this.text1.value = menu.playerName;
+    this.damageMessage = menu.damageMessage;
+  }
+
+  // Shown, the window gives the name box the focus; a damaged score file is told first.
+  async show() {
+    this.text1.focus();
+    if (this.damageMessage) {
+      await showExclamation(this.damageMessage);
+      this.damageMessage = "";
+      this.text1.focus();
+    }
+  }
+
+  option1Click(index) {
+    if (this.engine.option1Click(index)) {
+      this.text1.focus();
+    }
+  }
+
+  list2Click(index) {
+    const selected = this.list2[index].selectedOptions[0];
+    this.text1.value = selected ? selected.text : "";
+  }
+
+  // Only what the score file can keep may be typed: the engine says which text that is.
+  refuseUnkeepable(event) {
+    if (event.data && !this.engine.keepsName(event.data)) {
+      event.preventDefault();
+    }
+  }
+
+  async command1Click() {
+    if (!this.engine.command1Click(this.text1.value)) {
+      await showExclamation(tr("Você deve especificar um nome."));
+      this.text1.focus();
+      return;
+    }
+    this.onPlay();
+  }
+
+  close() {
+    this.frame.remove();
+  }
+}
