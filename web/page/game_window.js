@@ -1,6 +1,7 @@
 // The game window "Velmor": the well, the preview, the title, the credit line and the score at
 // the places of the desktop program's game window. The engine runs the game; this window forwards
 // its keys and its clock's ticks and shows what changed.
+import { Events, Texts } from "./engine.js";
 import { askYesNo, messageBoxOpen, showMessage } from "./message_box.js";
 import { settings } from "./settings.js";
 import { tr } from "./texts.js";
@@ -25,107 +26,69 @@ const KeyCodes = { ArrowLeft: 37, ArrowUp: 38, ArrowRight: 39, ArrowDown: 40, p:
 
 const hex = (color) => `#${color.toString(16).padStart(6, "0")}`;
 
-// The gravity clock. Each tick is due one period after the one before, however late that one
-// ran, so a long game does not drift; a period set during a tick counts from that tick's due
-// time, one set otherwise from now, as setting the desktop timer's period restarts its count.
-class GravityClock {
-  constructor(tick) {
-    this.tick = tick;
-    this.timer = 0;
-    this.period = 0;
-    this.running = false;
-  }
-
-  start(period) {
-    this.period = period;
-    this.arm((this.ticking ?? performance.now()) + period);
-  }
-
-  arm(due) {
-    clearTimeout(this.timer);
-    this.running = true;
-    this.due = due;
-    this.timer = setTimeout(() => this.fire(), Math.max(0, due - performance.now()));
-  }
-
-  fire() {
-    const now = performance.now();
-    // A tick more than a period late (a page held up) counts the next one from now.
-    this.ticking = now - this.due > this.period ? now : this.due;
-    this.arm(this.ticking + this.period);
-    this.tick();
-    this.ticking = undefined;
-  }
-
-  // Stops and keeps the time left to the next tick, which resume() gives back.
-  stop() {
-    if (this.running) {
-      clearTimeout(this.timer);
-      this.running = false;
-      this.left = Math.max(0, this.due - performance.now());
-    }
-  }
-
-  resume() {
-    if (!this.running && this.period) {
-      this.arm(performance.now() + this.left);
-    }
+// The title keeps its size; where the face is wider than the label, it is narrowed to fit.
+function fitTitle(title) {
+  title.style.transform = "";
+  const width = title.getBoundingClientRect().width;
+  if (width > 249) {
+    title.style.transform = `scaleX(${249 / width})`;
   }
 }
 
 export class GameWindow {
-  // engine: the game's side of the engine; sound: the player of the game's sounds; onEnd(): the
-  // game is lost; onQuit(): the player chose to leave.
+  // engine: the engine, whose game this window shows; sound: the player of the game's sounds;
+  // onEnd(): the game is lost; onQuit(): the player chose to leave.
   constructor(desktop, engine, sound, { onEnd, onQuit }) {
     this.engine = engine;
     this.sound = sound;
     this.onEnd = onEnd;
     this.onQuit = onQuit;
     const { frame, client } = makeWindow(desktop, {
-      name: "Velmor", caption: "Velmor", place: Place, onClose: () => this.askToQuit(),
+      name: "Velmor", caption: engine.text(Texts.title), place: Place, onClose: () => this.askToQuit(),
     });
     this.frame = frame;
     this.client = client;
-    this.clock = new GravityClock(() => this.timer1Timer());
     this.buildControls();
     this.onKey = (event) => this.keyDown(event);
     this.onHidden = () => this.pauseWhileHidden();
     document.addEventListener("keydown", this.onKey);
     document.addEventListener("visibilitychange", this.onHidden);
-    // The window's timer runs at 300 ms as created, until the game's start sets its period.
-    this.clock.start(300);
-    this.apply(engine.startGame());
-    this.paintAll();
+    const events = engine.startGame(performance.now());
+    this.fitCanvas();
+    this.apply(events);
+    // Keys are the game's at once, without a click into the window.
+    this.client.focus({ preventScroll: true });
   }
 
   buildControls() {
     const c = this.client;
     c.tabIndex = -1;
     c.setAttribute("role", "application");
+    c.setAttribute("aria-label", this.engine.text(Texts.title));
     c.setAttribute("aria-description", tr("Setas para a esquerda e para a direita movem a peça, " +
       "seta para cima gira, seta para baixo faz a peça cair de uma vez; P pausa"));
     this.canvas = place(document.createElement("canvas"), "Shape1", 0, 0, Place.width, Place.height);
     this.canvas.setAttribute("role", "img");
     this.canvas.setAttribute("aria-label", `${tr("Poço")}, ${tr("Próxima peça")}`);
+    this.canvas.setAttribute("aria-description",
+      `${tr("Poço de 10 colunas por 25 linhas onde as peças caem")}; ` +
+      tr("A peça que entra depois da que está caindo"));
     const label1 = place(document.createElement("div"), "Label1", 288, 48, 249, 97);
     const title = document.createElement("span");
-    title.textContent = "Velmor";
+    title.textContent = this.engine.text(Texts.title);
     label1.append(title);
     const label2 = place(document.createElement("div"), "Label2", 296, 144, 241, 41);
     label2.textContent = tr(settings.creditLine);
     this.label3 = place(document.createElement("div"), "Label3", 320, 208, 177, 49);
     this.label3.setAttribute("role", "status");
+    this.label3.setAttribute("aria-description", tr("Pontuação da partida"));
     const shape4 = place(document.createElement("div"), "Shape4", 312, 208, 193, 49);
     shape4.setAttribute("aria-hidden", "true");
     c.append(this.canvas, label1, label2, this.label3, shape4);
     this.setScoreCaption(0);
-    // The title keeps its size; where the face is wider than the label, it is narrowed to fit.
-    const width = title.getBoundingClientRect().width;
-    if (width > 249) {
-      title.style.transform = `scaleX(${249 / width})`;
-    }
+    fitTitle(title);
+    document.fonts.ready.then(() => fitTitle(title));
     this.context = this.canvas.getContext("2d");
-    this.fitCanvas();
     matchMedia(`(resolution: ${devicePixelRatio}dppx)`)
       .addEventListener("change", () => this.fitCanvas(), { once: true });
   }
@@ -159,9 +122,6 @@ export class GameWindow {
   // From the back to the front: the preview frame, the left wall, the well's squares in index
   // order, the right wall and the floor, the preview squares.
   paintAll() {
-    if (!this.squares || !this.context) {
-      return;
-    }
     const ctx = this.context;
     ctx.clearRect(0, 0, this.canvas.width, this.canvas.height);
     const f = PreviewFrame;
@@ -178,53 +138,78 @@ export class GameWindow {
     ctx.restore();
     const [left, right, floor] = Walls;
     this.fillBox(left.x, left.y, left.width, left.height, "#000");
-    this.squares.cells.forEach(([border, fill], k) => this.paintSquare(cellSquare(k), border, fill));
+    for (let k = 0; k < 250; k += 1) {
+      this.paintSquare(cellSquare(k), ...this.engine.wellSquare(k));
+    }
     for (const wall of [right, floor]) {
       this.fillBox(wall.x, wall.y, wall.width, wall.height, "#000");
     }
-    this.squares.preview.forEach(([border, fill], j) => this.paintSquare(previewSquare(j), border, fill));
+    for (let j = 0; j < 12; j += 1) {
+      this.paintSquare(previewSquare(j), ...this.engine.previewSquare(j));
+    }
   }
 
   // What a tick or a key changed: the squares (alone, in index order, so a higher index lies in
-  // front), the score, the clock's period, a sound, the pause, the end.
-  apply(changes) {
-    if (changes.squares) {
-      this.squares = changes.squares;
-    }
-    if (this.context && !changes.squares) {
-      for (const [k, border, fill] of changes.cells) {
-        this.squares.cells[k] = [border, fill];
-        this.paintSquare(cellSquare(k), border, fill);
-      }
-      for (const [j, border, fill] of changes.preview) {
-        this.squares.preview[j] = [border, fill];
-        this.paintSquare(previewSquare(j), border, fill);
+  // front), the score, a sound, the keyboard, the pause, the end. Then the clock's next tick.
+  apply(events) {
+    if (events & Events.wellChanged) {
+      for (const k of this.engine.wellChanges()) {
+        this.paintSquare(cellSquare(k), ...this.engine.wellSquare(k));
       }
     }
-    if (changes.score !== undefined) {
-      this.setScoreCaption(changes.score);
+    if (events & Events.previewChanged) {
+      for (const j of this.engine.previewChanges()) {
+        this.paintSquare(previewSquare(j), ...this.engine.previewSquare(j));
+      }
     }
-    for (const name of changes.sounds) {
-      this.sound.play(name);
+    if (events & Events.scoreChanged) {
+      this.setScoreCaption(this.engine.score());
     }
-    if (changes.period !== undefined) {
-      this.clock.start(changes.period);
+    if (events & Events.rowSound) {
+      this.sound.play("row.wav");
     }
-    if (changes.pause) {
-      this.showPause();
+    if (events & Events.focusGame) {
+      this.client.focus({ preventScroll: true });
     }
-    if (changes.ended) {
+    if (events & Events.gameLost) {
       this.endGame();
+      return;
     }
+    if (events & Events.pause) {
+      this.holdInBox(() => showMessage(tr(this.engine.text(Texts.pause))));
+    }
+    this.scheduleTick();
+  }
+
+  // The page's timer wakes the engine when its next tick is due; the engine decides what runs.
+  scheduleTick() {
+    clearTimeout(this.timer);
+    const due = this.engine.nextTick();
+    if (due >= 0 && !this.ended) {
+      this.timer = setTimeout(() => this.timer1Timer(), Math.max(0, Math.ceil(due - performance.now())));
+    }
+  }
+
+  // The clock stands still while a box is open over the game, and starts a whole period again
+  // when it closes.
+  async holdInBox(box) {
+    this.engine.stopClock();
+    clearTimeout(this.timer);
+    const answer = await box();
+    if (!this.ended) {
+      this.engine.restartClock(performance.now());
+      this.scheduleTick();
+    }
+    return answer;
   }
 
   setScoreCaption(score) {
     this.label3.textContent = String(score);
-    this.label3.setAttribute("aria-label", `${tr("Pontos")}: ${score}`);
+    this.label3.setAttribute("aria-label", tr("Pontos: %1").replace("%1", score));
   }
 
   timer1Timer() {
-    this.apply(this.engine.tick());
+    this.apply(this.engine.clock(performance.now()));
   }
 
   // Every key pressed while the window is open is the game's, held keys repeating; those the
@@ -244,22 +229,13 @@ export class GameWindow {
       return;
     }
     event.preventDefault();
-    this.apply(this.engine.keyDown(code));
-  }
-
-  // No tick runs while the box is open; the game goes on where it stood when it closes.
-  async showPause() {
-    this.clock.stop();
-    await showMessage("Pause.");
-    if (!this.ended) {
-      this.clock.resume();
-    }
+    this.apply(this.engine.key(code));
   }
 
   // A hidden tab holds the game in the pause box until the player comes back and closes it.
   pauseWhileHidden() {
     if (document.hidden && !messageBoxOpen() && !this.ended) {
-      this.showPause();
+      this.holdInBox(() => showMessage(tr(this.engine.text(Texts.pause))));
     }
   }
 
@@ -267,24 +243,23 @@ export class GameWindow {
     if (messageBoxOpen() || this.ended) {
       return;
     }
-    this.clock.stop();
-    if (await askYesNo(tr("Tem certeza que deseja sair do programa?"))) {
+    const question = tr(this.engine.text(Texts.quit));
+    if (await this.holdInBox(() => askYesNo(question))) {
+      this.engine.leaveGame();
       this.close();
       this.onQuit();
-      return;
     }
-    this.clock.resume();
   }
 
   endGame() {
     this.ended = true;
-    this.clock.stop();
+    clearTimeout(this.timer);
     this.onEnd();
   }
 
   close() {
     this.ended = true;
-    this.clock.stop();
+    clearTimeout(this.timer);
     document.removeEventListener("keydown", this.onKey);
     document.removeEventListener("visibilitychange", this.onHidden);
     this.frame.remove();

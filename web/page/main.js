@@ -1,6 +1,6 @@
 // The page: the engine, the menu window first, a game window for each game, the score file kept
 // in the browser. ?seed=N draws the pieces from N, as the desktop program's --seed N does.
-import { loadEngine } from "./engine.js";
+import { loadEngine, ScoresFlags } from "./engine.js";
 import { GameWindow } from "./game_window.js";
 import { MenuWindow } from "./menu_window.js";
 import { showExclamation } from "./message_box.js";
@@ -8,30 +8,23 @@ import { SoundPlayer } from "./sound.js";
 import * as storage from "./storage.js";
 import { pageLanguage, tr } from "./texts.js";
 
-// The end of a game holds the well still for this long before the result is recorded.
-const EndPause = 500;
-
 class Page {
   constructor(engine) {
     this.engine = engine;
     this.desktop = document.getElementById("desktop");
     this.sound = new SoundPlayer();
+    storage.nameScoreFile(engine.fileName());
     this.buildScoreFileControls();
   }
 
-  showMenuWindow() {
-    const bytes = storage.readScoreFile();
-    this.engine.readScoreFile(bytes);
+  async showMenuWindow() {
     this.menu = new MenuWindow(this.desktop, this.engine, {
       onPlay: () => this.startGame(),
       onClose: () => this.end(),
     });
-    // A damaged file is kept aside before anything can replace it.
-    if (this.engine.scoreFileDamaged()) {
-      this.menu.damageMessage = this.engine.damageMessage(storage.keepAside(bytes));
-    }
-    this.menu.show();
+    await this.menu.load();
     this.fileControls.hidden = false;
+    this.menu.show();
   }
 
   startGame() {
@@ -48,27 +41,32 @@ class Page {
   // The end sound and the beep, the well held still a moment (the page itself goes on), the
   // result recorded in the stored file read afresh under the lock, and the menu again.
   async endGame() {
+    this.sound.play("gameover.wav");
     this.sound.beep();
-    await new Promise((resolve) => setTimeout(resolve, EndPause));
-    let damaged = null;
-    await storage.withScoreFile((bytes) => {
-      const result = this.engine.recordGame(bytes);
-      if (result.damaged) {
-        damaged = this.engine.damageMessage(storage.keepAside(bytes));
+    await new Promise((resolve) => setTimeout(resolve, this.engine.endPause()));
+    let damage = "";
+    await storage.withScoreFile(async (bytes) => {
+      const result = this.engine.record(bytes);
+      if (result.flags & ScoresFlags.damaged) {
+        const copy = await storage.keepAside(bytes, (number) => this.engine.copyName(number));
+        if (result.flags & ScoresFlags.tell) {
+          damage = this.engine.damageMessage(copy);
+        }
       }
       return result.bytes;
     });
-    if (damaged) {
-      await showExclamation(damaged);
+    if (damage) {
+      await showExclamation(damage);
     }
     this.game.close();
     this.game = null;
-    this.showMenuWindow();
+    await this.showMenuWindow();
   }
 
   // The program has ended: the desktop keeps only the program's icon, which starts it again.
   end() {
     this.menu?.close();
+    this.menu = null;
     this.fileControls.hidden = true;
     const again = document.createElement("button");
     again.id = "ended";
@@ -87,7 +85,7 @@ class Page {
     this.fileControls = document.getElementById("scoreFile");
     this.fileControls.setAttribute("aria-label", tr("Arquivo de recordes"));
     const download = document.createElement("button");
-    download.textContent = tr("Baixar Velmor.dat");
+    download.textContent = tr("Baixar %1").replace("%1", this.engine.fileName());
     download.addEventListener("click", () => storage.downloadScoreFile());
     const chooser = document.createElement("input");
     chooser.type = "file";
@@ -101,14 +99,17 @@ class Page {
       }
     });
     const load = document.createElement("button");
-    load.textContent = tr("Carregar Velmor.dat");
+    load.textContent = tr("Carregar %1").replace("%1", this.engine.fileName());
     load.addEventListener("click", () => chooser.click());
     this.fileControls.append(download, load, chooser);
   }
 }
 
 document.documentElement.lang = pageLanguage;
+const engine = await loadEngine();
 const seed = new URLSearchParams(location.search).get("seed");
-const page = new Page(await loadEngine(seed));
-page.showMenuWindow();
+if (seed !== null) {
+  engine.setSeed(seed);
+}
+await new Page(engine).showMenuWindow();
 document.body.dataset.ready = "menu";

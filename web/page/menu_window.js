@@ -1,14 +1,14 @@
 // The menu window "Velmor2": the three score tables, the name box, the speed and "JOGAR!", the
 // title, the picture and the contact links, at the places of the desktop program's menu. What the
 // tables hold, which speed is chosen and whether a name may start a game is the engine's to say.
+import { Texts, ScoresFlags } from "./engine.js";
 import { showExclamation } from "./message_box.js";
+import * as storage from "./storage.js";
 import { settings } from "./settings.js";
 import { tr } from "./texts.js";
 import { makeWindow, place } from "./window_frame.js";
 
 const Place = { x: 28, y: 97, width: 570, height: 383 };
-const NameLength = 12;
-const SpeedNames = ["Lento", "Médio", "Rápido"];
 const SpeedAdjectives = ["lenta", "média", "rápida"];
 const Options = [{ y: 24, width: 97 }, { y: 48, width: 89 }, { y: 72, width: 113 }];
 
@@ -17,18 +17,18 @@ function element(tag, properties = {}) {
 }
 
 export class MenuWindow {
-  // engine: the menu's side of the engine; onPlay(): the game window is due; onClose(): the
-  // player closed the menu, which ends the program.
+  // engine: the engine, whose menu this window shows; onPlay(): the game window is due;
+  // onClose(): the player closed the menu, which ends the program.
   constructor(desktop, engine, { onPlay, onClose }) {
     this.engine = engine;
     this.onPlay = onPlay;
+    this.speedNames = [Texts.slow, Texts.medium, Texts.fast].map((text) => tr(engine.text(text)));
     const { frame, client } = makeWindow(desktop, {
-      name: "Velmor2", caption: "Velmor", place: Place, onClose,
+      name: "Velmor2", caption: engine.text(Texts.title), place: Place, onClose,
     });
     this.frame = frame;
     this.client = client;
     this.buildControls();
-    this.load();
   }
 
   // In the order of the Tab key: the name box, the speed group, "JOGAR!", then the tables from
@@ -38,8 +38,11 @@ export class MenuWindow {
     c.setAttribute("aria-description", tr("Recordes, nome do jogador e velocidade da partida"));
     const image1 = place(element("img", { src: "art/pieces.png", alt: tr("Três peças") }),
       "Image1", 16, 8, 253, 160);
-    const title = place(element("img", { src: "art/title.png", alt: "Velmor" }),
+    image1.setAttribute("aria-description", tr("Ilustração: um T magenta, uma barra " +
+      "verde-azulada e um zigue-zague azul-claro, em relevo sobre fundo cinza"));
+    const title = place(element("img", { src: "art/title.png", alt: this.engine.text(Texts.title) }),
       "MSWordArt1", 288, 8, 257, 137);
+    title.setAttribute("aria-description", tr("Título do jogo em letras decorativas"));
     // The credit line and the links size themselves to their texts from their top-left corners.
     const label1 = place(element("div", { textContent: tr(settings.creditLine) }),
       "Label1", 280, 88, 273, 24);
@@ -51,12 +54,14 @@ export class MenuWindow {
 
     const nameLabel = place(element("label", { textContent: tr("Nome:"), htmlFor: "Text1" }),
       "Label2(3)", 424, 160, 57, 17);
+    const limit = this.engine.nameLengthLimit();
     this.text1 = place(element("input", {
-      type: "text", id: "Text1", maxLength: NameLength, autocomplete: "off", spellcheck: false,
+      type: "text", id: "Text1", maxLength: limit, autocomplete: "off", spellcheck: false,
     }), "Text1", 424, 176, 137, 19);
     this.text1.setAttribute("aria-description",
-      tr("Nome do jogador, até %1 caracteres").replace("%1", NameLength));
-    this.text1.addEventListener("beforeinput", (event) => this.refuseUnkeepable(event));
+      tr("Nome do jogador, até %1 caracteres").replace("%1", limit));
+    this.keptName = "";
+    this.text1.addEventListener("input", () => this.refuseUnkeepable());
 
     const frame1 = place(element("fieldset"), "Frame1", 424, 208, 137, 105);
     frame1.append(element("legend", { textContent: tr("Velocidade") }));
@@ -64,9 +69,10 @@ export class MenuWindow {
       const label = place(element("label"), `Option1(${index})`, 8, option.y, option.width, 17);
       const radio = element("input", { type: "radio", name: "Option1", value: String(index) });
       radio.dataset.name = `Option1(${index})`;
-      radio.setAttribute("aria-description", `${tr("Velocidade")} ${tr(SpeedAdjectives[index])}`);
+      radio.setAttribute("aria-description",
+        tr("Velocidade %1").replace("%1", tr(SpeedAdjectives[index])));
       radio.addEventListener("change", () => this.option1Click(index));
-      label.append(radio, tr(SpeedNames[index]));
+      label.append(radio, this.speedNames[index]);
       frame1.append(label);
       return radio;
     });
@@ -107,19 +113,19 @@ export class MenuWindow {
   // list and the pair scrolls as one, so every score stays beside its name.
   buildTable(index) {
     const x = 136 * index;
-    const level = tr(SpeedNames[index]);
+    const level = this.speedNames[index];
     const adjective = tr(SpeedAdjectives[index]);
     const heading = place(element("div", { textContent: level }), `Label2(${index})`,
       16 + x, 184, 105, 17);
     heading.setAttribute("aria-hidden", "true");
     const scores = place(element("select", { size: 2, className: `level${index}` }),
       `List1(${index})`, 8 + x, 200, 49, 173);
-    scores.setAttribute("aria-label", `${tr("Pontos")} – ${level}`);
+    scores.setAttribute("aria-label", tr("Pontos – %1").replace("%1", level));
     scores.setAttribute("aria-description",
       tr("Recordes da velocidade %1, do maior para o menor").replace("%1", adjective));
     const names = place(element("select", { size: 2, className: `level${index}` }),
       `List2(${index})`, 56 + x, 200, 81, 173);
-    names.setAttribute("aria-label", `${tr("Nomes")} – ${level}`);
+    names.setAttribute("aria-label", tr("Nomes – %1").replace("%1", level));
     names.setAttribute("aria-description",
       tr("Jogadores dos recordes da velocidade %1; escolher um nome o coloca na caixa Nome")
         .replace("%1", adjective));
@@ -132,8 +138,11 @@ export class MenuWindow {
     this.list2.push(names);
   }
 
-  load() {
-    const menu = this.engine.loadMenu();
+  // The tables, the speed and the name as the engine read them from the stored file. A damaged
+  // file is kept aside at once, before any game could replace it, and told when the window shows.
+  async load() {
+    const bytes = await storage.readScoreFile();
+    const menu = this.engine.loadMenu(bytes);
     menu.tables.forEach((rows, index) => {
       for (const row of rows) {
         this.list1[index].append(new Option(String(row.score)));
@@ -141,8 +150,14 @@ export class MenuWindow {
       }
     });
     this.option1[menu.speedLevel - 1].checked = true;
-    this.text1.value = menu.playerName;
-    this.damageMessage = menu.damageMessage;
+    this.putName(menu.playerName);
+    this.damageMessage = "";
+    if (menu.flags & ScoresFlags.damaged) {
+      const copy = await storage.keepAside(bytes, (number) => this.engine.copyName(number));
+      if (menu.flags & ScoresFlags.tell) {
+        this.damageMessage = this.engine.damageMessage(copy);
+      }
+    }
   }
 
   // Shown, the window gives the name box the focus; a damaged score file is told first.
@@ -155,27 +170,35 @@ export class MenuWindow {
     }
   }
 
+  // The player's choice of a speed sends the focus back to the name box.
   option1Click(index) {
-    if (this.engine.option1Click(index)) {
-      this.text1.focus();
-    }
+    this.engine.chooseSpeed(index + 1);
+    this.text1.focus();
   }
 
   list2Click(index) {
     const selected = this.list2[index].selectedOptions[0];
-    this.text1.value = selected ? selected.text : "";
+    this.putName(selected ? selected.text : "");
   }
 
-  // Only what the score file can keep may be typed: the engine says which text that is.
-  refuseUnkeepable(event) {
-    if (event.data && !this.engine.keepsName(event.data)) {
-      event.preventDefault();
+  putName(name) {
+    this.text1.value = name;
+    this.keptName = name;
+  }
+
+  // Only what the score file can keep may be typed: the engine says which text that is, and an
+  // edit that it refuses is undone.
+  refuseUnkeepable() {
+    if (this.engine.keepsName(this.text1.value)) {
+      this.keptName = this.text1.value;
+    } else {
+      this.text1.value = this.keptName;
     }
   }
 
   async command1Click() {
-    if (!this.engine.command1Click(this.text1.value)) {
-      await showExclamation(tr("Você deve especificar um nome."));
+    if (!this.engine.play(this.text1.value)) {
+      await showExclamation(tr(this.engine.text(Texts.noName)));
       this.text1.focus();
       return;
     }
