@@ -34,6 +34,21 @@ bench: build
 	@scripts/install-deps bench
 	/usr/bin/python3 bench/run_bench.py $(BUILD)
 
+# The browser edition: the engine built with emscripten in build-web/, the site assembled in
+# build-web/site/ and served on 127.0.0.1 (the address is printed). Debian's emscripten runs its
+# JavaScript tools with the node on the PATH, which finds Debian's node modules only through
+# NODE_PATH.
+WEB_BUILD := build-web
+WEB_ENV := NODE_PATH=/usr/share/nodejs
+.PHONY: web web-site
+web-site: deps
+	$(WEB_ENV) CMAKE_GENERATOR=Ninja CMAKE_CXX_COMPILER_LAUNCHER=ccache emcmake cmake -S . -B $(WEB_BUILD) \
+	  -DCMAKE_BUILD_TYPE=Release -DVELMOR_RULES_ONLY=ON "-DCMAKE_CROSSCOMPILING_EMULATOR=node;--no-experimental-fetch"
+	$(WEB_ENV) cmake --build $(WEB_BUILD) -j$(JOBS) --target site
+
+web: web-site
+	scripts/serve-web $(WEB_BUILD)/site
+
 # The toolkit's own sound and window icon in place of Linux's, as a Windows or macOS build has
 # them: built in build-fallbacks, and every test run there once.
 .PHONY: check-fallbacks fallbacks-tree

@@ -1,0 +1,55 @@
+#include "web/engine/score_bytes.h"
+
+#include "scores/score_file.h"
+#include "scores/score_record.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+namespace velmor {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The page's stored file, put in a folder of the module's memory so that the desktop's own
+// reading and recording run on it unchanged.
+fs::path StoredFilePath() {
+    const fs::path folder = "/velmor-scores";
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    return folder / "Velmor.dat";
+}
+
+fs::path PutStored(StoredScoreFile stored) {
+    const fs::path path = StoredFilePath();
+    if (stored) {
+        std::ofstream(path, std::ios::binary)
+            .write(stored->data(), static_cast<std::streamsize>(stored->size()));
+    }
+    return path;
+}
+
+std::string BytesOf(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+} // namespace
+
+bool ReadScoreBytes(ScoreState& state, StoredScoreFile stored) {
+    return ReadScoreFile(state, PutStored(stored)).Damaged;
+}
+
+RecordedBytes RecordInBytes(ScoreState& state, std::int32_t score, StoredScoreFile stored) {
+    const fs::path path = PutStored(stored);
+    const GameRecord record = RecordGameResult(state, score, path);
+    RecordedBytes recorded{record.Read.Damaged, record.Changed, {}};
+    if (record.Changed) {
+        recorded.Bytes = BytesOf(path);
+    }
+    return recorded;
+}
+
+} // namespace velmor
