@@ -49,6 +49,13 @@ web-site: deps
 web: web-site
 	scripts/serve-web $(WEB_BUILD)/site
 
+# The page's tests and benchmark drive Chromium through the npm package pinned in
+# tests/page/package-lock.json, installed once; they run on the site that web-site assembles.
+.PHONY: page-deps
+page-deps: deps
+	@[ -d tests/page/node_modules/playwright-core ] || npm ci --prefix tests/page --no-audit --no-fund
+test bench: web-site page-deps
+
 # The toolkit's own sound and window icon in place of Linux's, as a Windows or macOS build has
 # them: built in build-fallbacks, and every test run there once.
 .PHONY: check-fallbacks fallbacks-tree

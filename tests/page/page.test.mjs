@@ -50,7 +50,22 @@ async function openPage(t, { context, query = "", scale = 1, locale = "pt-BR", c
   }
   await page.goto(`${site.url}${query}`);
   await page.waitForSelector("body[data-ready]");
+  page.clocked = clock;
+  await holdTime(page);
   return page;
+}
+
+// From the menu on, the page's time stands still but for the test's own steps.
+async function holdTime(page) {
+  if (page.clocked) {
+    await page.clock.pauseAt((await page.evaluate(() => Date.now())) + 1000);
+  }
+}
+
+async function reload(page) {
+  await page.reload();
+  await page.waitForSelector("body[data-ready]");
+  await holdTime(page);
 }
 
 const control = (page, windowName, name) => page.locator(`#${windowName} [data-name="${name}"]`);
@@ -307,8 +322,7 @@ describe("the score file", () => {
     await startGame(page, "Bia", 2);
     await playGame(page, 40, []);
     const before = await storedBytes(page);
-    await page.reload();
-    await page.waitForSelector("body[data-ready]");
+    await reload(page);
     assert.deepEqual(await listTexts(page, "List2(2)"), ["Bia"]);
     assert.deepEqual(await storedBytes(page), before);
   });
@@ -336,8 +350,7 @@ describe("the score file", () => {
     await third.evaluate(() => window.letGo());
     await ending;
     for (const page of [first, second, third]) {
-      await page.reload();
-      await page.waitForSelector("body[data-ready]");
+      await reload(page);
       assert.deepEqual((await listTexts(page, "List2(2)")).sort(), ["Ana", "Bia", "Rui"]);
     }
   });
@@ -348,8 +361,7 @@ describe("the score file", () => {
     // The second entry's score is not a number: Ana's entry before it is whole.
     const damaged = Array.from(Buffer.from("2\r\n0\r\n0\r\nAna\r\n50\r\nBia\r\nmuito\r\n", "latin1"));
     await store(page, damaged);
-    await page.reload();
-    await page.waitForSelector("body[data-ready]");
+    await reload(page);
     const box = page.locator("dialog.messageBox[open]");
     await box.waitFor();
     const message = await box.locator("p").textContent();

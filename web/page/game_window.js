@@ -232,10 +232,10 @@ export class GameWindow {
     this.apply(this.engine.key(code));
   }
 
-  // A hidden tab holds the game in the pause box until the player comes back and closes it.
+  // A hidden tab pauses the game as P does: the pause box waits for the player to come back.
   pauseWhileHidden() {
     if (document.hidden && !messageBoxOpen() && !this.ended) {
-      this.holdInBox(() => showMessage(tr(this.engine.text(Texts.pause))));
+      this.apply(this.engine.key(KeyCodes.P));
     }
   }
 

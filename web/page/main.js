@@ -70,7 +70,7 @@ class Page {
     this.fileControls.hidden = true;
     const again = document.createElement("button");
     again.id = "ended";
-    again.innerHTML = '<img src="art/icon-32.png" alt="">Velmor';
+    again.innerHTML = '<img src="art/icon.svg" alt="">Velmor';
     again.addEventListener("click", () => {
       again.remove();
       this.showMenuWindow();
@@ -113,3 +113,4 @@ if (seed !== null) {
 }
 await new Page(engine).showMenuWindow();
 document.body.dataset.ready = "menu";
+performance.mark("menu ready");

@@ -12,6 +12,14 @@ const Place = { x: 28, y: 97, width: 570, height: 383 };
 const SpeedAdjectives = ["lenta", "média", "rápida"];
 const Options = [{ y: 24, width: 97 }, { y: 48, width: 89 }, { y: 72, width: 113 }];
 
+// A picture drawn by the build at each pixel ratio, so that it stays sharp.
+function drawn(name) {
+  return {
+    src: `art/${name}-1x.png`,
+    srcset: ["1", "1.5", "2", "3"].map((ratio) => `art/${name}-${ratio}x.png ${ratio}x`).join(", "),
+  };
+}
+
 function element(tag, properties = {}) {
   return Object.assign(document.createElement(tag), properties);
 }
@@ -36,11 +44,11 @@ export class MenuWindow {
   buildControls() {
     const c = this.client;
     c.setAttribute("aria-description", tr("Recordes, nome do jogador e velocidade da partida"));
-    const image1 = place(element("img", { src: "art/pieces.png", alt: tr("Três peças") }),
+    const image1 = place(element("img", { ...drawn("pieces"), alt: tr("Três peças") }),
       "Image1", 16, 8, 253, 160);
     image1.setAttribute("aria-description", tr("Ilustração: um T magenta, uma barra " +
       "verde-azulada e um zigue-zague azul-claro, em relevo sobre fundo cinza"));
-    const title = place(element("img", { src: "art/title.png", alt: this.engine.text(Texts.title) }),
+    const title = place(element("img", { ...drawn("title"), alt: this.engine.text(Texts.title) }),
       "MSWordArt1", 288, 8, 257, 137);
     title.setAttribute("aria-description", tr("Título do jogo em letras decorativas"));
     // The credit line and the links size themselves to their texts from their top-left corners.

@@ -18,6 +18,7 @@ export function makeWindow(desktop, { name, caption, place, onClose }) {
   bar.className = "caption";
   const icon = document.createElement("img");
   icon.src = "art/icon-16.png";
+  icon.srcset = "art/icon-16.png 1x, art/icon-32.png 2x, art/icon.svg 3x";
   icon.alt = "";
   const title = document.createElement("span");
   title.className = "title";
