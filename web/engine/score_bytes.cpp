@@ -2,6 +2,7 @@
 
 #include "scores/score_file.h"
 #include "scores/score_record.h"
+#include "scores/score_text.h"
 
 #include <filesystem>
 #include <fstream>
@@ -14,7 +15,8 @@ namespace {
 namespace fs = std::filesystem;
 
 // The page's stored file, put in a folder of the module's memory so that the desktop's own
-// reading and recording run on it unchanged.
+// recording runs on it unchanged: the part that takes a score into a table has no form of its
+// own over bytes yet.
 fs::path StoredFilePath() {
     const fs::path folder = "/velmor-scores";
     fs::remove_all(folder);
@@ -39,7 +41,13 @@ std::string BytesOf(const fs::path& path) {
 } // namespace
 
 bool ReadScoreBytes(ScoreState& state, StoredScoreFile stored) {
-    return ReadScoreFile(state, PutStored(stored)).Damaged;
+    if (!stored) {
+        return false;
+    }
+    const ScoreText text = ReadScoreText(*stored);
+    state.ScoreTable = text.Tables.ScoreTable;
+    state.EntryCount = text.Tables.EntryCount;
+    return text.Damaged;
 }
 
 RecordedBytes RecordInBytes(ScoreState& state, std::int32_t score, StoredScoreFile stored) {

@@ -4,16 +4,16 @@
 #include "core/game_host.h"
 #include "core/game_state.h"
 #include "core/random_source.h"
-#include "scores/score_file.h"
-#include "scores/score_record.h"
+#include "scores/score_messages.h"
 #include "scores/score_state.h"
+#include "scores/score_text.h"
 #include "scores/windows1252.h"
+#include "web/engine/gravity_clock.h"
 #include "web/engine/score_bytes.h"
 
 #include <array>
 #include <bitset>
 #include <charconv>
-#include <cmath>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -40,41 +40,6 @@ constexpr const char* ScoreFileName = "Velmor.dat";
 struct ListedRow {
     std::int32_t Score = 0;
     std::string Name;
-};
-
-// The game's clock: ticks fall on a beat of whole periods from the moment the game last set the
-// period, whatever the lateness of the calls that run them.
-class GravityClock {
-public:
-    // The period counts from the moment the engine is at: a tick's due time inside a tick.
-    void restart(double moment, int period) {
-        m_period = period;
-        m_due = moment + period;
-        m_running = true;
-    }
-    void restart(double moment) { restart(moment, m_period); }
-    void stop() { m_running = false; }
-
-    bool running() const { return m_running; }
-    int period() const { return m_period; }
-    double due() const { return m_running ? m_due : -1.0; }
-
-    // The due time of the tick that runs at now, skipping whole periods missed; none when no
-    // tick is due. The next one is then one period later, unless the tick sets the period.
-    std::optional<double> takeTick(double now) {
-        if (!m_running || now < m_due) {
-            return std::nullopt;
-        }
-        const double missed = std::floor((now - m_due) / m_period);
-        const double moment = m_due + missed * m_period;
-        m_due = moment + m_period;
-        return moment;
-    }
-
-private:
-    int m_period = 0;
-    double m_due = 0.0;
-    bool m_running = false;
 };
 
 // The state the desktop's windows share for the whole run, and the game's window on the world:
@@ -448,11 +413,8 @@ VELMOR_EXPORT int velmor_copy_name(int number) {
 }
 
 VELMOR_EXPORT int velmor_damage_message(const char* copyName, int length) {
-    ScoreFileRead read;
-    read.Damaged = true;
-    read.BackupPath =
-        std::filesystem::path(std::u8string(copyName, copyName + std::max(length, 0)));
-    return PutOutput(ReadFailureMessage(ScoreFileName, read));
+    const std::string_view copy = TextOf(copyName, length);
+    return PutOutput(DamagedMessage(ScoreFileName, std::u8string(copy.begin(), copy.end())));
 }
 
 VELMOR_EXPORT int velmor_text(int which) {
