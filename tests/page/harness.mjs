@@ -19,9 +19,10 @@ const Types = {
   ".webmanifest": "application/manifest+json", ".svg": "image/svg+xml", ".ico": "image/x-icon",
 };
 
-// The site folder on 127.0.0.1 at a free port, each file gzipped as a static host would send it;
+// The site folder on 127.0.0.1 at a free port, each file gzipped once, as a static host keeps it;
 // `sent` counts the bytes that went over the wire.
 export async function serveSite(folder) {
+  const gzipped = new Map();
   const server = createServer(async (request, response) => {
     const name = decodeURIComponent(new URL(request.url, "http://x").pathname);
     const file = path.join(folder, name.endsWith("/") ? `${name}index.html` : name);
@@ -46,7 +47,10 @@ export async function serveSite(folder) {
       return;
     }
     if (/\bgzip\b/.test(request.headers["accept-encoding"] ?? "")) {
-      body = gzipSync(body, { level: 9 });
+      if (!gzipped.has(file)) {
+        gzipped.set(file, gzipSync(body, { level: 9 }));
+      }
+      body = gzipped.get(file);
       headers["Content-Encoding"] = "gzip";
     }
     site.sent += body.length;

@@ -86,7 +86,7 @@ async function startGame(page, name, speed = 1) {
 // Plays the events (counts of ticks, or keys L R U D) in the game window, the keys in the middle
 // of a tick's period, then lets the clock run until the game is lost and the menu is back.
 const Keys = { L: "ArrowLeft", R: "ArrowRight", U: "ArrowUp", D: "ArrowDown" };
-async function playGame(page, period, events) {
+async function playGame(page, period, events, { toEnd = true } = {}) {
   await page.clock.runFor(period / 2);
   for (const event of events) {
     if (Keys[event]) {
@@ -94,6 +94,9 @@ async function playGame(page, period, events) {
     } else {
       await page.clock.runFor(period * Number(event));
     }
+  }
+  if (!toEnd) {
+    return;
   }
   for (let round = 0; round < 1000 && !(await page.locator("#Velmor2").count()); round += 1) {
     await page.clock.runFor(period * 20);
@@ -400,5 +403,40 @@ describe("the score file", () => {
     await page.locator("#scoreFile input[type=file]").setInputFiles(downloaded);
     await page.waitForFunction(() => document.querySelectorAll('[data-name="List2(1)"] option').length === 3);
     assert.deepEqual((await listTexts(page, "List2(1)")).sort(), ["Ana", "Rui", "Zé"]);
+  });
+});
+
+describe("looks and language", () => {
+  // Kept for a person to look at: both windows at 1x and 2x, a game under way in the second.
+  it("takes screenshots of both windows at 1x and 2x", async (t) => {
+    const folder = process.env.VELMOR_SCREENSHOTS ?? path.join(os.tmpdir(), "velmor-page-screenshots");
+    await fs.mkdir(folder, { recursive: true });
+    for (const scale of [1, 2]) {
+      const page = await openPage(t, { scale, query: `?seed=${Seed}` });
+      if (!page) return;
+      await page.evaluate(() => document.fonts.ready);
+      const menu = await page.locator("#Velmor2").screenshot({ path: path.join(folder, `menu-${scale}x.png`) });
+      await startGame(page, "Ana", 1);
+      await playGame(page, 125, ["30", "L", "L", "D", "20", "R", "U", "D", "15"], { toEnd: false });
+      await page.evaluate(() => document.fonts.ready);
+      const game = await page.locator("#Velmor").screenshot({ path: path.join(folder, `game-${scale}x.png`) });
+      // A PNG's width and height stand at bytes 16 to 23: the window's size in device pixels.
+      const size = (png) => [png.readUInt32BE(16), png.readUInt32BE(20)];
+      assert.deepEqual(size(menu), [572 * scale, 407 * scale]);
+      assert.deepEqual(size(game), [547 * scale, 441 * scale]);
+      await page.context().close();
+    }
+    console.log(`# screenshots in ${folder}`);
+  });
+
+  it("follows the player's language where the desktop has a translation", async (t) => {
+    const { default: translations } = await import(path.join(siteFolder(), "translations.js"));
+    for (const [locale, play] of [["pt-BR", "JOGAR!"], ["en-GB", translations.en?.["JOGAR!"] ?? "JOGAR!"],
+      ["ja", "JOGAR!"]]) {
+      const page = await openPage(t, { locale });
+      if (!page) return;
+      assert.equal(await control(page, "Velmor2", "Command1").textContent(), play, locale);
+      await page.context().close();
+    }
   });
 });
