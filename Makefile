@@ -35,15 +35,19 @@ bench: build
 	/usr/bin/python3 bench/run_bench.py $(BUILD)
 
 # The browser edition: the engine built with emscripten in build-web/, the site assembled in
-# build-web/site/ and served on 127.0.0.1 (the address is printed). Debian's emscripten runs its
-# JavaScript tools with the node on the PATH, which finds Debian's node modules only through
-# NODE_PATH.
+# build-web/site/ with the art and sounds that the desktop's tree draws, and served on 127.0.0.1
+# (the address is printed). Debian's emscripten runs its JavaScript tools with the node on the
+# PATH, which finds Debian's node modules only through NODE_PATH; the tests run under node, whose
+# own fetch cannot load a wasm file.
 WEB_BUILD := build-web
 WEB_ENV := NODE_PATH=/usr/share/nodejs
-.PHONY: web web-site
+.PHONY: web web-site web-test
 web-site: deps
+	$(CONFIGURE) -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release
+	cmake --build $(BUILD) -j$(JOBS) --target velmor_web_assets
 	$(WEB_ENV) CMAKE_GENERATOR=Ninja CMAKE_CXX_COMPILER_LAUNCHER=ccache emcmake cmake -S . -B $(WEB_BUILD) \
-	  -DCMAKE_BUILD_TYPE=Release -DVELMOR_RULES_ONLY=ON "-DCMAKE_CROSSCOMPILING_EMULATOR=node;--no-experimental-fetch"
+	  -DCMAKE_BUILD_TYPE=Release -DVELMOR_RULES_ONLY=ON -DVELMOR_WEB_ASSETS=$(CURDIR)/$(BUILD)/assets/web \
+	  "-DCMAKE_CROSSCOMPILING_EMULATOR=node;--no-experimental-fetch"
 	$(WEB_ENV) cmake --build $(WEB_BUILD) -j$(JOBS) --target site
 
 web: web-site
@@ -55,6 +59,13 @@ web: web-site
 page-deps: deps
 	@[ -d tests/page/node_modules/playwright-core ] || npm ci --prefix tests/page --no-audit --no-fund
 test bench: web-site page-deps
+
+# The engine's tests, the rule tests and the score file's format tests under node, and the size
+# of what the page transfers; part of `make test`.
+web-test: web-site
+	$(WEB_ENV) cmake --build $(WEB_BUILD) -j$(JOBS)
+	cd $(WEB_BUILD) && ctest --output-on-failure -j$(JOBS)
+test: web-test
 
 # The toolkit's own sound and window icon in place of Linux's, as a Windows or macOS build has
 # them: built in build-fallbacks, and every test run there once.

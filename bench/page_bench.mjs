@@ -36,7 +36,14 @@ for (let run = 0; run < runs; run += 1) {
   await page.locator("#Text1").press("Enter");
   await page.waitForSelector("#Velmor");
   await page.waitForLoadState("networkidle");
-  await page.evaluate(() => navigator.serviceWorker?.ready);
+  // The service worker, where the site has one, has stored everything for offline play.
+  await page.evaluate(async () => {
+    const registration = await navigator.serviceWorker?.getRegistration();
+    const worker = registration?.installing ?? registration?.waiting;
+    if (worker) {
+      await new Promise((resolve) => worker.addEventListener("statechange", resolve));
+    }
+  });
   await page.waitForTimeout(200);
   transferred.push(site.sent - before);
   await page.goto(site.url);
