@@ -3,13 +3,15 @@
 // in a score file. The page's tests compare the browser's game and file with this one's.
 //
 // Usage: desktop_game SCORE_FILE SEED LEVEL NAME [EVENT...]
-// An EVENT is a count of ticks or one key: L (left), R (right), U (turn), D (drop). After the
-// last event the game ticks on until it is lost. Prints the final score.
+// An EVENT is a count of ticks or one key: L (left), R (right), U (turn), D (drop). Prints the
+// fill colours of the well's 250 squares after the last event (0xRRGGBB in hex, square 0 first),
+// then ticks on until the game is lost and prints the final score.
 #include "core/game.h"
 #include "core/random_source.h"
 #include "scores/end_game.h"
 #include "scores/score_file.h"
 
+#include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -79,6 +81,10 @@ int main(int argc, char** argv) {
         for (int tick = std::atoi(argv[index]); tick > 0 && !host.Lost; --tick) {
             GravityTick(game, host, random);
         }
+    }
+    for (std::size_t square = 0; square < game.Shape1.size(); ++square) {
+        std::printf("%06" PRIx32 "%c", game.Shape1.fill(square),
+                    square + 1 < game.Shape1.size() ? ' ' : '\n');
     }
     for (int tick = 0; tick < LongestGame && !host.Lost; ++tick) {
         GravityTick(game, host, random);

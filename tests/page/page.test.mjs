@@ -127,12 +127,25 @@ const store = (page, bytes, name = ScoreFile) => storedFiles(page, name, bytes);
 const listTexts = (page, list) =>
   page.locator(`#Velmor2 [data-name="${list}"] option`).allTextContents();
 
-// The desktop's game with the same seed and events, in a score file of its own.
+// The desktop's game with the same seed and events, in a score file of its own: the well's
+// colours after the events, the final score and the file.
 async function desktopGame(file, level, name, events) {
-  const score = execFileSync(process.env.VELMOR_DESKTOP_GAME,
-    [file, Seed, String(level), name, ...events], { encoding: "utf8" });
-  return { score: score.trim(), bytes: Array.from(await fs.readFile(file)) };
+  const [well, score] = execFileSync(process.env.VELMOR_DESKTOP_GAME,
+    [file, Seed, String(level), name, ...events], { encoding: "utf8" }).trim().split("\n");
+  return { well, score, bytes: Array.from(await fs.readFile(file)) };
 }
+
+// The fill colour of each of the well's squares as the page drew it, read in its middle.
+const drawnWell = (page) => page.evaluate(() => {
+  const canvas = document.querySelector("#Velmor canvas");
+  const ratio = canvas.width / 545;
+  const pixels = canvas.getContext("2d");
+  return Array.from({ length: 250 }, (_, k) => {
+    const [r, g, b] = pixels.getImageData(Math.floor((120 + 16 * (k % 10)) * ratio),
+      Math.floor((400 - 16 * Math.floor(k / 10)) * ratio), 1, 1).data;
+    return ((r << 16) | (g << 8) | b).toString(16).padStart(6, "0");
+  }).join(" ");
+});
 
 describe("layout", () => {
   it("places the menu's controls as the layout table does", async (t) => {
@@ -306,8 +319,11 @@ describe("the score file", () => {
     const file = path.join(scratch, "seeded.dat");
     for (const [name, speed, events] of [["Ana", 0, Events], ["Rui Sá", 1, ["5", "R", "U", "D"]]]) {
       await startGame(page, name, speed);
-      await playGame(page, [275, 125, 40][speed], events);
+      const period = [275, 125, 40][speed];
+      await playGame(page, period, events, { toEnd: false });
       const desktop = await desktopGame(file, speed + 1, name, events);
+      assert.equal(await drawnWell(page), desktop.well, `the well after ${name}'s keys`);
+      await playGame(page, period, []);
       assert.deepEqual(await storedBytes(page), desktop.bytes, `the file after ${name}'s game`);
       const scores = await listTexts(page, `List1(${speed})`);
       const names = await listTexts(page, `List2(${speed})`);
