@@ -11,6 +11,7 @@
 #include "scores/end_game.h"
 #include "scores/score_file.h"
 
+#include <charconv>
 #include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
@@ -49,6 +50,18 @@ public:
 
 // Far more ticks than any game lasts: a game that does not end is a fault.
 constexpr int LongestGame = 100000;
+constexpr std::size_t WellSquares = std::size_t{WellColumns} * WellRows;
+
+// A whole number of the command line; anything else ends the program as a usage error.
+template <typename Number> Number Parsed(std::string_view text) {
+    Number value{};
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc{} || end != text.data() + text.size()) {
+        std::fprintf(stderr, "not a number: %.*s\n", static_cast<int>(text.size()), text.data());
+        std::exit(2);
+    }
+    return value;
+}
 
 } // namespace
 
@@ -61,12 +74,12 @@ int main(int argc, char** argv) {
     ScoreState scores;
     ClearScoreTables(scores);
     ReadScoreFile(scores, scoreFile);
-    scores.SpeedLevel = std::atoi(argv[3]);
+    scores.SpeedLevel = Parsed<int>(argv[3]);
     scores.PlayerName = WithoutOuterSpaces(argv[4]);
 
     GameState game;
     game.TickInterval = TickIntervals.at(static_cast<std::size_t>(scores.SpeedLevel));
-    SeededRandom random(std::strtoull(argv[2], nullptr, 10));
+    SeededRandom random(Parsed<std::uint64_t>(argv[2]));
     QuietGameHost host;
     StartGame(game, host, random);
 
@@ -78,13 +91,13 @@ int main(int argc, char** argv) {
             KeyDown(game, host, key->second);
             continue;
         }
-        for (int tick = std::atoi(argv[index]); tick > 0 && !host.Lost; --tick) {
+        for (int tick = Parsed<int>(event); tick > 0 && !host.Lost; --tick) {
             GravityTick(game, host, random);
         }
     }
-    for (std::size_t square = 0; square < game.Shape1.size(); ++square) {
+    for (std::size_t square = 0; square < WellSquares; ++square) {
         std::printf("%06" PRIx32 "%c", game.Shape1.fill(square),
-                    square + 1 < game.Shape1.size() ? ' ' : '\n');
+                    square + 1 < WellSquares ? ' ' : '\n');
     }
     for (int tick = 0; tick < LongestGame && !host.Lost; ++tick) {
         GravityTick(game, host, random);
