@@ -456,3 +456,57 @@ describe("looks and language", () => {
     }
   });
 });
+
+describe("the windows' behaviour", () => {
+  it("refuses an empty name and what the file cannot keep, and copies a listed name", async (t) => {
+    const page = await openPage(t, { query: `?seed=${Seed}` });
+    if (!page) return;
+    await page.keyboard.press("Enter");
+    const box = page.locator("dialog.messageBox[open]");
+    assert.equal(await box.locator("p").textContent(), "Você deve especificar um nome.");
+    await page.keyboard.press("Enter");
+    assert.equal(await focusedName(page), "Text1");
+    // Windows-1252 holds "é" and "€" but not "Ω"; twelve characters at most are typed.
+    await page.keyboard.type("Zé€Ω");
+    assert.equal(await page.locator("#Text1").inputValue(), "Zé€");
+    await page.keyboard.type("abcdefghijkl");
+    assert.equal(await page.locator("#Text1").inputValue(), "Zé€abcdefghi");
+    await page.locator("#Text1").fill("Ana");
+    await page.keyboard.press("Enter");
+    await playGame(page, 125, []);
+    await page.locator("#Text1").fill("");
+    await page.locator('#Velmor2 [data-name="List2(1)"]').selectOption({ label: "Ana" });
+    assert.equal(await page.locator("#Text1").inputValue(), "Ana");
+  });
+
+  it("holds the game still in the pause box, from P or from a hidden tab", async (t) => {
+    const page = await openPage(t, { query: `?seed=${Seed}` });
+    if (!page) return;
+    const asked = [];
+    page.on("request", (request) => asked.push(request.url().split("/").pop()));
+    await startGame(page, "Ana", 1);
+    await page.clock.runFor(125 * 6 + 60);
+    // The game asked for its sounds when it started.
+    await page.waitForLoadState("networkidle");
+    assert.ok(asked.includes("row.wav") && asked.includes("gameover.wav"), asked.join(" "));
+    for (const pause of [
+      () => page.keyboard.press("p"),
+      () => page.evaluate(() => {
+        Object.defineProperty(document, "hidden", { value: true, configurable: true });
+        document.dispatchEvent(new Event("visibilitychange"));
+      }),
+    ]) {
+      await pause();
+      const box = page.locator("dialog.messageBox[open]");
+      assert.equal(await box.locator("p").textContent(), "Pause.");
+      const well = await drawnWell(page);
+      await page.clock.runFor(125 * 20);
+      assert.equal(await drawnWell(page), well);
+      await page.evaluate(() => delete document.hidden);
+      await page.keyboard.press("Enter");
+      await page.clock.runFor(125 * 3);
+      assert.notEqual(await drawnWell(page), well);
+    }
+    assert.deepEqual(page.errors, []);
+  });
+});
