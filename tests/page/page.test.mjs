@@ -22,6 +22,9 @@ let scratch;
 before(async () => {
   browser = await launchBrowser();
   if (browser) {
+    await fs.access(path.join(siteFolder(), "index.html")).catch(() => {
+      throw new Error(`no site in ${siteFolder()}: make web-site builds it`);
+    });
     site = await serveSite(siteFolder());
   }
   scratch = await fs.mkdtemp(path.join(os.tmpdir(), "velmor-page-"));

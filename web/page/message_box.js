@@ -10,7 +10,11 @@ const Exclamation =
 function box(text, exclamation, labels) {
   const dialog = document.createElement("dialog");
   dialog.className = "messageBox";
-  dialog.setAttribute("aria-label", "Velmor");
+  const caption = document.createElement("div");
+  caption.className = "caption";
+  caption.id = "messageBoxCaption";
+  caption.textContent = "Velmor";
+  dialog.setAttribute("aria-labelledby", caption.id);
   const body = document.createElement("div");
   body.className = "body";
   if (exclamation) {
@@ -31,7 +35,7 @@ function box(text, exclamation, labels) {
     buttons.append(button);
     return button;
   });
-  dialog.append(body, buttons);
+  dialog.append(caption, body, buttons);
   return { dialog, answers };
 }
 
