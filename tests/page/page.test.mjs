@@ -306,6 +306,10 @@ describe("keyboard and screen readers", () => {
     await page.keyboard.press("Enter");
     assert.equal(await page.locator("#Velmor, #Velmor2").count(), 0);
     assert.equal(await storedBytes(page), null);
+    // The ended program leaves its icon, which starts it again: the menu, with the last name.
+    await page.keyboard.press("Enter");
+    await page.waitForSelector("#Velmor2");
+    assert.equal(await page.locator("#Text1").inputValue(), "Ana");
     assert.deepEqual(page.errors, []);
   });
 });
