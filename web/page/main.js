@@ -106,6 +106,7 @@ class Page {
 }
 
 document.documentElement.lang = pageLanguage;
+storage.database();
 const engine = await loadEngine();
 const seed = new URLSearchParams(location.search).get("seed");
 if (seed !== null) {
@@ -114,3 +115,5 @@ if (seed !== null) {
 await new Page(engine).showMenuWindow();
 document.body.dataset.ready = "menu";
 performance.mark("menu ready");
+// The files for offline play are fetched once the menu is up, not in the way of its own.
+import("./register-offline.js");

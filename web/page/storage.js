@@ -23,7 +23,8 @@ function done(request) {
   });
 }
 
-function database() {
+// Opens the page's database; the page starts this while the engine loads.
+export function database() {
   opened ??= new Promise((resolve, reject) => {
     const request = indexedDB.open(Database, 1);
     request.onupgradeneeded = () => request.result.createObjectStore(Files);
