@@ -20,21 +20,16 @@ int Length(std::string_view text) {
 }
 
 std::string Output() {
-    return {reinterpret_cast<const char*>(velmor_output()),
-            static_cast<std::size_t>(velmor_output_length())};
-}
-
-const std::uint8_t* Bytes(const std::string& bytes) {
-    return reinterpret_cast<const std::uint8_t*>(bytes.data());
+    return {velmor_output(), static_cast<std::size_t>(velmor_output_length())};
 }
 
 int LoadMenu(const std::optional<std::string>& stored) {
-    return stored ? velmor_menu_load(Bytes(*stored), Length(*stored))
+    return stored ? velmor_menu_load(stored->data(), Length(*stored))
                   : velmor_menu_load(nullptr, -1);
 }
 
 int Record(const std::optional<std::string>& stored) {
-    return stored ? velmor_record(Bytes(*stored), Length(*stored)) : velmor_record(nullptr, -1);
+    return stored ? velmor_record(stored->data(), Length(*stored)) : velmor_record(nullptr, -1);
 }
 
 int Play(std::string_view name) {

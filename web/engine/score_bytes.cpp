@@ -25,7 +25,7 @@ fs::path StoredFilePath() {
 }
 
 fs::path PutStored(StoredScoreFile stored) {
-    const fs::path path = StoredFilePath();
+    fs::path path = StoredFilePath();
     if (stored) {
         std::ofstream(path, std::ios::binary)
             .write(stored->data(), static_cast<std::streamsize>(stored->size()));

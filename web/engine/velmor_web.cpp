@@ -113,11 +113,11 @@ std::string_view TextOf(const char* text, int length) {
 }
 
 // Stored bytes as the page hands them: none stored when the length is negative.
-std::optional<std::string_view> StoredBytes(const std::uint8_t* bytes, int length) {
+std::optional<std::string_view> StoredBytes(const char* bytes, int length) {
     if (length < 0) {
         return std::nullopt;
     }
-    return TextOf(reinterpret_cast<const char*>(bytes), length);
+    return TextOf(bytes, length);
 }
 
 bool ValidLevel(int level) {
@@ -171,8 +171,14 @@ int TakenAt(const std::vector<int>& taken, int place) {
                : -1;
 }
 
-template <std::size_t Size> bool ValidSquare(const Surface<Size>&, int square) {
-    return square >= 0 && static_cast<std::size_t>(square) < Size;
+// A square's colour read from a surface; 0 for a square the surface does not have.
+template <std::size_t Size>
+Color SquareColor(const Surface<Size>& surface, int square,
+                  Color (Surface<Size>::*read)(std::size_t) const) {
+    if (square < 0 || static_cast<std::size_t>(square) >= Size) {
+        return 0;
+    }
+    return (surface.*read)(static_cast<std::size_t>(square));
 }
 
 bool HasControlCharacter(std::string_view utf8) {
@@ -201,8 +207,8 @@ using namespace velmor;
 
 extern "C" {
 
-VELMOR_EXPORT const std::uint8_t* velmor_output() {
-    return reinterpret_cast<const std::uint8_t*>(TheEngine().Output.data());
+VELMOR_EXPORT const char* velmor_output() {
+    return TheEngine().Output.data();
 }
 
 VELMOR_EXPORT int velmor_output_length() {
@@ -221,7 +227,7 @@ VELMOR_EXPORT int velmor_set_seed(const char* text, int length) {
     return 1;
 }
 
-VELMOR_EXPORT int velmor_menu_load(const std::uint8_t* bytes, int length) {
+VELMOR_EXPORT int velmor_menu_load(const char* bytes, int length) {
     Engine& e = TheEngine();
     ClearScoreTables(e.Scores);
     const bool damaged = ReadScoreBytes(e.Scores, StoredBytes(bytes, length));
@@ -347,23 +353,19 @@ VELMOR_EXPORT std::int32_t velmor_score() {
 }
 
 VELMOR_EXPORT std::uint32_t velmor_well_fill(int square) {
-    const auto& surface = TheEngine().Game.Shape1;
-    return ValidSquare(surface, square) ? surface.fill(static_cast<std::size_t>(square)) : 0;
+    return SquareColor(TheEngine().Game.Shape1, square, &decltype(GameState::Shape1)::fill);
 }
 
 VELMOR_EXPORT std::uint32_t velmor_well_border(int square) {
-    const auto& surface = TheEngine().Game.Shape1;
-    return ValidSquare(surface, square) ? surface.border(static_cast<std::size_t>(square)) : 0;
+    return SquareColor(TheEngine().Game.Shape1, square, &decltype(GameState::Shape1)::border);
 }
 
 VELMOR_EXPORT std::uint32_t velmor_preview_fill(int square) {
-    const auto& surface = TheEngine().Game.Shape3;
-    return ValidSquare(surface, square) ? surface.fill(static_cast<std::size_t>(square)) : 0;
+    return SquareColor(TheEngine().Game.Shape3, square, &decltype(GameState::Shape3)::fill);
 }
 
 VELMOR_EXPORT std::uint32_t velmor_preview_border(int square) {
-    const auto& surface = TheEngine().Game.Shape3;
-    return ValidSquare(surface, square) ? surface.border(static_cast<std::size_t>(square)) : 0;
+    return SquareColor(TheEngine().Game.Shape3, square, &decltype(GameState::Shape3)::border);
 }
 
 VELMOR_EXPORT int velmor_take_well_changes() {
@@ -388,7 +390,7 @@ VELMOR_EXPORT int velmor_end_pause() {
     return EndPauseMilliseconds;
 }
 
-VELMOR_EXPORT int velmor_record(const std::uint8_t* bytes, int length) {
+VELMOR_EXPORT int velmor_record(const char* bytes, int length) {
     Engine& e = TheEngine();
     const RecordedBytes recorded =
         RecordInBytes(e.Scores, e.Game.Score, StoredBytes(bytes, length));

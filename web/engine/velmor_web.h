@@ -3,9 +3,10 @@
 // The browser edition's engine: the rules of the game, its clock, the end of a game, the menu's
 // tables and the score file's bytes, behind plain functions that the page calls. Only numbers and
 // byte buffers cross: the page writes bytes into memory it got from malloc() and passes the
-// address and the length; what the engine gives back as bytes or text (UTF-8) waits in one output
-// buffer, read through velmor_output() and velmor_output_length() until the next call that fills
-// it. Times are milliseconds on the page's own clock (performance.now()).
+// address and the length (a char* here is any bytes, not only text); what the engine gives back as
+// bytes or text (UTF-8) waits in one output buffer, read through velmor_output() and
+// velmor_output_length() until the next call that fills it. Times are milliseconds on the page's
+// own clock (performance.now()).
 //
 // There is one engine per page, living as long as the page: the state the desktop's windows share
 // for the whole run (the game, the tables, the speed, the player's name, the seed) lives here.
@@ -17,7 +18,7 @@ extern "C" {
 // ---- Bytes crossing ----
 
 // The bytes or text the last filling call left; valid until the next such call.
-const std::uint8_t* velmor_output();
+const char* velmor_output();
 int velmor_output_length();
 
 // ---- Seed ----
@@ -46,7 +47,7 @@ enum VelmorScoresFlags : int {
 // stored, the first start), fills the six lists sorted by score, restores the speed (medium at
 // the first load) and seeds the pieces (the seed given, else the time of day). Gives
 // VelmorScoresFlags.
-int velmor_menu_load(const std::uint8_t* bytes, int length);
+int velmor_menu_load(const char* bytes, int length);
 
 // The rows of the lists of speed level 1..3, as the last load filled them: the count, each
 // row's score, and each row's name (UTF-8 into the output; gives its length).
@@ -141,7 +142,7 @@ int velmor_end_pause();
 // stored bytes (length < 0: none is stored): the page holds its storage lock from reading those
 // bytes to storing the new ones. Gives VelmorScoresFlags; with VELMOR_SCORES_CHANGED the output
 // holds the bytes to store. The page then loads the menu again.
-int velmor_record(const std::uint8_t* bytes, int length);
+int velmor_record(const char* bytes, int length);
 
 // ---- Texts ----
 
