@@ -53,6 +53,13 @@ web-site: deps
 web: web-site
 	scripts/serve-web $(WEB_BUILD)/site
 
+# The page's tests and benchmark drive Chromium through the npm package pinned in
+# tests/page/package-lock.json, installed once; they run on the site that web-site assembles.
+.PHONY: page-deps
+page-deps: deps
+	@[ -d tests/page/node_modules/playwright-core ] || npm ci --prefix tests/page --no-audit --no-fund
+test bench: web-site page-deps
+
 # The engine's tests, the rule tests and the score file's format tests under node, and the size
 # of what the page transfers; part of `make test`.
 web-test: web-site

@@ -5,7 +5,8 @@ event; Wayland: the first frame committed), with its phases; peak memory at the 
 over 10 s of play at the fastest speed, the tick period, and the time to end after the last window
 closes (X11). Medians of several runs, rounds alternating, each figure with its ratio game/bare.
 Where gnome-mines is installed (scripts/install-deps bench), its start-up and memory on X11 are
-measured in the same rounds as the lightest desktop puzzle game at hand.
+measured in the same rounds as the lightest desktop puzzle game at hand. Then the browser
+edition's page in headless Chromium (bench/page_bench.mjs).
 
 Usage: run_bench.py BUILD_DIR [RUNS]"""
 
@@ -30,6 +31,9 @@ PLAY_SPAN = 5.0  # seconds of each game's play that count; a game left alone las
 GAMES = 2
 STARTUP_ROUNDS = 12  # rounds of start-up alone on each platform, each program once a round
 MINES = "/usr/games/gnome-mines"
+HERE = os.path.dirname(os.path.abspath(__file__))
+# The browser edition's site, which `make web-site` assembles; bench/page_bench.mjs measures it.
+PAGE_SITE = os.path.join(HERE, "..", "build-web", "site")
 WAYLAND_SOCKET = "velmor-bench"
 # The moments of start-up that bench/startup_phases marks, in their order, with their names here.
 PHASES = [("main", "main entered"), ("toolkit", "the toolkit ready"), ("fonts", "fonts read"),
@@ -375,6 +379,9 @@ def main():
             print_row(figure, median(x11["game"], phase), median(x11["gnome-mines"], phase))
     print_phases("Start-up on X11", x11, ("mapped", "mapped"))
     print_phases("Start-up on Wayland", wayland, ("frame", "first frame"))
+    print()
+    sys.stdout.flush()
+    subprocess.run(["node", os.path.join(HERE, "page_bench.mjs"), PAGE_SITE], check=True)
 
 
 if __name__ == "__main__":
