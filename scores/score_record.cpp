@@ -27,6 +27,8 @@ int LowestEntry(const LevelTable& table, int count) {
     return lowest;
 }
 
+} // namespace
+
 bool RecordInTable(ScoreState& state, std::int32_t score) {
     LevelTable& table = state.ScoreTable[state.SpeedLevel];
     int& count = state.EntryCount[state.SpeedLevel];
@@ -50,8 +52,6 @@ bool RecordInTable(ScoreState& state, std::int32_t score) {
     table[lowest] = ScoreEntry{state.PlayerName, score};
     return true;
 }
-
-} // namespace
 
 GameRecord RecordGameResult(ScoreState& state, std::int32_t score,
                             const std::filesystem::path& path) {

@@ -362,25 +362,11 @@ void MenuWindow::load() {
     m_state.Random.seed(m_state.Seed.value_or(TimeOfDaySeed()));
 }
 
-// Each level's entries by falling score, equal scores in entry order. A pass that finds nothing
-// unlisted above 0 falls back on entry 0, so such a row reads 0 with no name.
 void MenuWindow::fillScoreLists() {
-    ScoreState& scores = m_state.Scores;
     for (int level = 1; level <= SpeedLevels; ++level) {
-        for (int pass = 0; pass < scores.EntryCount[level]; ++pass) {
-            std::int32_t best = 0;
-            int picked = 0;
-            for (int entry = 1; entry <= scores.EntryCount[level]; ++entry) {
-                if (scores.ListedFlags[level][entry] == 0 &&
-                    scores.ScoreTable[level][entry].Score > best) {
-                    best = scores.ScoreTable[level][entry].Score;
-                    picked = entry;
-                }
-            }
-            scores.ListedFlags[level][picked] = 1;
-            m_list1[level - 1]->addItem(QString::number(best));
-            m_list2[level - 1]->addItem(
-                QString::fromStdString(scores.ScoreTable[level][picked].Name));
+        for (const ScoreEntry& entry : ListedEntries(m_state.Scores, level)) {
+            m_list1[level - 1]->addItem(QString::number(entry.Score));
+            m_list2[level - 1]->addItem(QString::fromStdString(entry.Name));
         }
     }
 }

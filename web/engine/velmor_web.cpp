@@ -36,12 +36,6 @@ constexpr int NameLengthLimit = 12;
 constexpr int EndPauseMilliseconds = 500;
 constexpr const char* ScoreFileName = "Velmor.dat";
 
-// A row of the menu's lists: a score and the name beside it.
-struct ListedRow {
-    std::int32_t Score = 0;
-    std::string Name;
-};
-
 // The state the desktop's windows share for the whole run, and the game's window on the world:
 // what the rules ask of it becomes events for the page.
 class Engine final : public GameHost {
@@ -51,7 +45,7 @@ public:
     SeededRandom Random;
     std::optional<std::uint64_t> Seed;
     bool DamageReported = false;
-    std::array<std::vector<ListedRow>, SpeedLevels + 1> Lists;
+    std::array<std::vector<ScoreEntry>, SpeedLevels + 1> Lists;
     GravityClock Clock;
     // The moment the engine is at: the due time of the running tick, or the time of the call.
     double Moment = 0.0;
@@ -124,25 +118,9 @@ bool ValidLevel(int level) {
     return level >= 1 && level <= SpeedLevels;
 }
 
-// Each level's entries by falling score, equal scores in entry order. A pass that finds nothing
-// unlisted above 0 falls back on entry 0, so such a row reads 0 with no name.
 void FillLists(Engine& e) {
-    ScoreState& scores = e.Scores;
     for (int level = 1; level <= SpeedLevels; ++level) {
-        e.Lists[level].clear();
-        for (int pass = 0; pass < scores.EntryCount[level]; ++pass) {
-            std::int32_t best = 0;
-            int picked = 0;
-            for (int entry = 1; entry <= scores.EntryCount[level]; ++entry) {
-                if (scores.ListedFlags[level][entry] == 0 &&
-                    scores.ScoreTable[level][entry].Score > best) {
-                    best = scores.ScoreTable[level][entry].Score;
-                    picked = entry;
-                }
-            }
-            scores.ListedFlags[level][picked] = 1;
-            e.Lists[level].push_back({best, scores.ScoreTable[level][picked].Name});
-        }
+        e.Lists[level] = ListedEntries(e.Scores, level);
     }
 }
 
@@ -244,7 +222,7 @@ VELMOR_EXPORT int velmor_menu_rows(int level) {
 }
 
 namespace {
-const velmor::ListedRow* ListedAt(int level, int row) {
+const velmor::ScoreEntry* ListedAt(int level, int row) {
     if (row < 0 || row >= velmor_menu_rows(level)) {
         return nullptr;
     }
@@ -253,12 +231,12 @@ const velmor::ListedRow* ListedAt(int level, int row) {
 } // namespace
 
 VELMOR_EXPORT std::int32_t velmor_menu_score(int level, int row) {
-    const ListedRow* listed = ListedAt(level, row);
+    const ScoreEntry* listed = ListedAt(level, row);
     return listed ? listed->Score : 0;
 }
 
 VELMOR_EXPORT int velmor_menu_name(int level, int row) {
-    const ListedRow* listed = ListedAt(level, row);
+    const ScoreEntry* listed = ListedAt(level, row);
     return PutOutput(listed ? listed->Name : std::string());
 }
 
