@@ -1,0 +1,614 @@
+// The C library's file calls, defined in the test program itself so that every call of the score
+// library and of the standard library's file functions lands here first: each is counted, may be
+// made to fail, is passed on to the C library, and what it changed on the disk is recorded. The
+// recording is of the real calls the real code makes, whatever its structure.
+
+#include "tests/scores/crash/recorded_calls.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdarg>
+#include <cstdlib>
+#include <map>
+#include <string>
+#include <utility>
+
+#include <dirent.h>
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/sendfile.h>
+#include <sys/stat.h>
+#include <sys/uio.h>
+#include <sys/xattr.h>
+#include <unistd.h>
+
+namespace velmor::crashtest {
+
+namespace {
+
+struct Recorder {
+    bool on = false;
+    int depth = 0; // calls under way: the C library's calls inside one are its own
+    int failingCall = -1;
+    Fault fault = Fault::None;
+    Inode nextInode = Inode{1} << 48U;
+    std::map<ino_t, Inode> created; // the recording's number of each file it saw created
+    Recording recording;
+};
+
+Recorder& TheRecorder() {
+    static Recorder recorder;
+    return recorder;
+}
+
+template <typename Function> Function Next(const char* name) {
+    return reinterpret_cast<Function>(dlsym(RTLD_NEXT, name));
+}
+
+Step NameStep(Change change, std::string path, std::string other = {}) {
+    Step step;
+    step.change = change;
+    step.path = std::move(path);
+    step.other = std::move(other);
+    return step;
+}
+
+Step FileStep(Change change, std::string path, Inode inode, std::uint64_t offset = 0,
+              std::string bytes = {}) {
+    Step step = NameStep(change, std::move(path));
+    step.inode = inode;
+    step.offset = offset;
+    step.bytes = std::move(bytes);
+    return step;
+}
+
+int ErrorOf(Fault fault) {
+    switch (fault) {
+    case Fault::NoSpace:
+        return ENOSPC;
+    case Fault::InputOutput:
+        return EIO;
+    case Fault::Interrupted:
+        return EINTR;
+    default:
+        return 0;
+    }
+}
+
+// One call as the program makes it: counted and recorded only when the program made it, not
+// the C library inside another call nor the test itself.
+class Call {
+public:
+    explicit Call(const char* name) : m_recorder(TheRecorder()) {
+        m_watched = m_recorder.on && m_recorder.depth == 0;
+        ++m_recorder.depth;
+        if (!m_watched) {
+            return;
+        }
+        Recording& recording = m_recorder.recording;
+        if (static_cast<int>(recording.calls.size()) == m_recorder.failingCall) {
+            m_fault = m_recorder.fault;
+            recording.faultMade = true;
+        }
+        recording.calls.emplace_back(name);
+    }
+    ~Call() { --m_recorder.depth; }
+    Call(const Call&) = delete;
+    Call& operator=(const Call&) = delete;
+
+    bool watched() const { return m_watched; }
+    bool fails() const { return ErrorOf(m_fault) != 0; }
+    bool writesHalf() const { return m_fault == Fault::ShortWrite; }
+    int fail() const {
+        errno = ErrorOf(m_fault);
+        return -1;
+    }
+    void record(Step step) const {
+        if (m_watched) {
+            m_recorder.recording.steps.push_back(std::move(step));
+        }
+    }
+    void record(Change change, std::string path, std::string other = {}) const {
+        record(NameStep(change, std::move(path), std::move(other)));
+    }
+
+private:
+    Recorder& m_recorder;
+    bool m_watched = false;
+    Fault m_fault = Fault::None;
+};
+
+// The test's own look at the disk, inside a call or outside one: never counted.
+class Aside {
+public:
+    Aside() { ++TheRecorder().depth; }
+    ~Aside() { --TheRecorder().depth; }
+    Aside(const Aside&) = delete;
+    Aside& operator=(const Aside&) = delete;
+};
+
+std::string FdPath(int fd) {
+    const Aside aside;
+    char link[64];
+    std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+    char target[PATH_MAX];
+    const ssize_t size = readlink(link, target, sizeof target);
+    return size > 0 ? std::string(target, static_cast<std::size_t>(size)) : std::string{};
+}
+
+// The name at path from folder, with the folder's path resolved: the form the replay keys names
+// by. The last part is not followed, as the calls that change names do not follow it.
+std::string NameAt(int folder, const char* path) {
+    const Aside aside;
+    std::string full = path;
+    if (full.empty() || full.front() != '/') {
+        char here[PATH_MAX];
+        const std::string base = folder == AT_FDCWD
+                                     ? std::string(getcwd(here, sizeof here) ? here : "")
+                                     : FdPath(folder);
+        full = base + "/" + full;
+    }
+    while (full.size() > 1 && full.back() == '/') {
+        full.pop_back();
+    }
+    const std::size_t slash = full.rfind('/');
+    const std::string parent = slash == 0 ? "/" : full.substr(0, slash);
+    char resolved[PATH_MAX];
+    if (realpath(parent.c_str(), resolved) == nullptr) {
+        return full;
+    }
+    std::string name = resolved;
+    if (name != "/") {
+        name += '/';
+    }
+    return name + full.substr(slash + 1);
+}
+
+bool IsFolder(int folder, const char* path) {
+    struct stat held {};
+    return fstatat(folder, path, &held, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(held.st_mode);
+}
+
+Inode InodeOf(const struct stat& held) {
+    const Recorder& recorder = TheRecorder();
+    const auto made = recorder.created.find(held.st_ino);
+    return made != recorder.created.end() ? made->second : static_cast<Inode>(held.st_ino);
+}
+
+template <typename Open>
+int OpenAt(const char* name, int folder, const char* path, int flags, Open open) {
+    const Call call(name);
+    if (call.fails()) {
+        return call.fail();
+    }
+    struct stat before {};
+    const bool existed = fstatat(folder, path, &before, 0) == 0;
+    const int fd = open();
+    struct stat held {};
+    if (fd < 0 || !call.watched() || fstat(fd, &held) != 0) {
+        return fd;
+    }
+    if ((flags & O_TMPFILE) == O_TMPFILE) {
+        call.record(Change::Unmodeled, std::string(name) + " with O_TMPFILE");
+    } else if (!existed && (flags & O_CREAT) != 0) {
+        Recorder& recorder = TheRecorder();
+        recorder.created[held.st_ino] = recorder.nextInode;
+        call.record(FileStep(Change::Create, FdPath(fd), recorder.nextInode++));
+    } else if ((flags & O_TRUNC) != 0 && S_ISREG(held.st_mode) && (flags & O_ACCMODE) != O_RDONLY) {
+        call.record(FileStep(Change::Truncate, FdPath(fd), InodeOf(held)));
+    }
+    return fd;
+}
+
+mode_t ModeOf(int flags, va_list& rest) {
+    return (flags & O_CREAT) != 0 || (flags & O_TMPFILE) == O_TMPFILE ? va_arg(rest, mode_t) : 0;
+}
+
+// Records bytes written to a file at offset (-1: at the file's position).
+void RecordWrite(const Call& call, int fd, const void* bytes, ssize_t written, off_t offset) {
+    struct stat held {};
+    if (!call.watched() || written <= 0 || fstat(fd, &held) != 0 || !S_ISREG(held.st_mode)) {
+        return;
+    }
+    if (offset < 0) {
+        offset = lseek(fd, 0, SEEK_CUR) - written;
+    }
+    call.record(FileStep(Change::Write, FdPath(fd), InodeOf(held),
+                         static_cast<std::uint64_t>(offset),
+                         {static_cast<const char*>(bytes), static_cast<std::size_t>(written)}));
+}
+
+template <typename Write>
+ssize_t WriteSome(const char* name, int fd, const void* bytes, std::size_t size, off_t offset,
+                  Write write) {
+    const Call call(name);
+    if (call.fails()) {
+        return call.fail();
+    }
+    if (call.writesHalf() && size > 1) {
+        size /= 2;
+    }
+    const ssize_t written = write(size);
+    RecordWrite(call, fd, bytes, written, offset);
+    return written;
+}
+
+template <typename Flush> int FlushAt(const char* name, int fd, Flush flush) {
+    const Call call(name);
+    if (call.fails()) {
+        return call.fail();
+    }
+    if (FlushesDoNothing()) {
+        return 0;
+    }
+    const int result = flush();
+    struct stat held {};
+    if (result == 0 && call.watched() && fstat(fd, &held) == 0) {
+        call.record(S_ISDIR(held.st_mode) ? NameStep(Change::FlushFolder, FdPath(fd))
+                                          : FileStep(Change::FlushFile, FdPath(fd), InodeOf(held)));
+    }
+    return result;
+}
+
+// A call that changes the names in a folder.
+template <typename Change_> int ChangeNames(const char* name, Change_ change, Step step) {
+    const Call call(name);
+    if (call.fails()) {
+        return call.fail();
+    }
+    const int result = change();
+    if (result == 0) {
+        call.record(std::move(step));
+    }
+    return result;
+}
+
+// A call that changes nothing the replay keeps, or only reads: counted, and made to fail.
+template <typename Pass> auto Counted(const char* name, Pass pass) -> decltype(pass()) {
+    const Call call(name);
+    if (call.fails()) {
+        return static_cast<decltype(pass())>(call.fail());
+    }
+    return pass();
+}
+
+// A call that changes the disk in a way the replay does not model: recorded so the replay fails.
+template <typename Pass> auto Unmodeled(const char* name, Pass pass) -> decltype(pass()) {
+    const Call call(name);
+    call.record(Change::Unmodeled, name);
+    return pass();
+}
+
+} // namespace
+
+void StartRecording(int failingCall, Fault fault) {
+    Recorder& recorder = TheRecorder();
+    recorder.recording = {};
+    recorder.created.clear();
+    recorder.failingCall = failingCall;
+    recorder.fault = fault;
+    recorder.on = true;
+}
+
+void MarkSaveEnded(bool saved) {
+    Step step = NameStep(Change::SaveEnded, {});
+    step.saved = saved;
+    TheRecorder().recording.steps.push_back(step);
+}
+
+Recording StopRecording() {
+    Recorder& recorder = TheRecorder();
+    recorder.on = false;
+    return std::move(recorder.recording);
+}
+
+bool FlushesDoNothing() {
+#ifdef VELMOR_FLUSHES_DO_NOTHING
+    return true;
+#else
+    return false;
+#endif
+}
+
+} // namespace velmor::crashtest
+
+using namespace velmor::crashtest;
+
+#define NEXT(name) static const auto next_##name = Next<decltype(&::name)>(#name)
+
+extern "C" {
+
+int open(const char* path, int flags, ...) {
+    va_list rest;
+    va_start(rest, flags);
+    const mode_t mode = ModeOf(flags, rest);
+    va_end(rest);
+    NEXT(open);
+    return OpenAt("open", AT_FDCWD, path, flags, [&] { return next_open(path, flags, mode); });
+}
+
+int open64(const char* path, int flags, ...) {
+    va_list rest;
+    va_start(rest, flags);
+    const mode_t mode = ModeOf(flags, rest);
+    va_end(rest);
+    NEXT(open64);
+    return OpenAt("open64", AT_FDCWD, path, flags, [&] { return next_open64(path, flags, mode); });
+}
+
+int openat(int folder, const char* path, int flags, ...) {
+    va_list rest;
+    va_start(rest, flags);
+    const mode_t mode = ModeOf(flags, rest);
+    va_end(rest);
+    NEXT(openat);
+    return OpenAt("openat", folder, path, flags,
+                  [&] { return next_openat(folder, path, flags, mode); });
+}
+
+int openat64(int folder, const char* path, int flags, ...) {
+    va_list rest;
+    va_start(rest, flags);
+    const mode_t mode = ModeOf(flags, rest);
+    va_end(rest);
+    NEXT(openat64);
+    return OpenAt("openat64", folder, path, flags,
+                  [&] { return next_openat64(folder, path, flags, mode); });
+}
+
+// The checked forms a build with _FORTIFY_SOURCE calls, for opens without a mode.
+int __open_2(const char* path, int flags) {
+    NEXT(open);
+    return OpenAt("__open_2", AT_FDCWD, path, flags, [&] { return next_open(path, flags); });
+}
+
+int __open64_2(const char* path, int flags) {
+    NEXT(open64);
+    return OpenAt("__open64_2", AT_FDCWD, path, flags, [&] { return next_open64(path, flags); });
+}
+
+int __openat_2(int folder, const char* path, int flags) {
+    NEXT(openat);
+    return OpenAt("__openat_2", folder, path, flags,
+                  [&] { return next_openat(folder, path, flags); });
+}
+
+int creat(const char* path, mode_t mode) {
+    return open(path, O_CREAT | O_WRONLY | O_TRUNC, mode);
+}
+
+ssize_t read(int fd, void* into, std::size_t size) {
+    NEXT(read);
+    return Counted("read", [&] { return next_read(fd, into, size); });
+}
+
+ssize_t __read_chk(int fd, void* into, std::size_t size, std::size_t) {
+    NEXT(read);
+    return Counted("__read_chk", [&] { return next_read(fd, into, size); });
+}
+
+ssize_t write(int fd, const void* bytes, std::size_t size) {
+    NEXT(write);
+    return WriteSome("write", fd, bytes, size, -1,
+                     [&](std::size_t part) { return next_write(fd, bytes, part); });
+}
+
+ssize_t pwrite(int fd, const void* bytes, std::size_t size, off_t offset) {
+    NEXT(pwrite);
+    return WriteSome("pwrite", fd, bytes, size, offset,
+                     [&](std::size_t part) { return next_pwrite(fd, bytes, part, offset); });
+}
+
+ssize_t pwrite64(int fd, const void* bytes, std::size_t size, off64_t offset) {
+    NEXT(pwrite64);
+    return WriteSome("pwrite64", fd, bytes, size, offset,
+                     [&](std::size_t part) { return next_pwrite64(fd, bytes, part, offset); });
+}
+
+ssize_t writev(int fd, const struct iovec* parts, int count) {
+    NEXT(writev);
+    return Unmodeled("writev", [&] { return next_writev(fd, parts, count); });
+}
+
+int fsync(int fd) {
+    NEXT(fsync);
+    return FlushAt("fsync", fd, [&] { return next_fsync(fd); });
+}
+
+int fdatasync(int fd) {
+    NEXT(fdatasync);
+    return FlushAt("fdatasync", fd, [&] { return next_fdatasync(fd); });
+}
+
+// The system lets go of the file even when closing reports an error.
+int close(int fd) {
+    NEXT(close);
+    const Call call("close");
+    const int result = next_close(fd);
+    return call.fails() ? call.fail() : result;
+}
+
+int ftruncate(int fd, off_t size) noexcept {
+    NEXT(ftruncate);
+    const Call call("ftruncate");
+    if (call.fails()) {
+        return call.fail();
+    }
+    const int result = next_ftruncate(fd, size);
+    struct stat held {};
+    if (result == 0 && fstat(fd, &held) == 0) {
+        call.record(FileStep(Change::Truncate, FdPath(fd), InodeOf(held),
+                             static_cast<std::uint64_t>(size)));
+    }
+    return result;
+}
+
+int ftruncate64(int fd, off64_t size) noexcept {
+    return ftruncate(fd, size);
+}
+
+int truncate(const char* path, off_t size) noexcept {
+    NEXT(truncate);
+    return Unmodeled("truncate", [&] { return next_truncate(path, size); });
+}
+
+int renameat2(int fromFolder, const char* from, int toFolder, const char* to,
+              unsigned flags) noexcept {
+    NEXT(renameat2);
+    const bool folder = IsFolder(fromFolder, from);
+    const Change change = folder || flags != 0 ? Change::Unmodeled : Change::Rename;
+    return ChangeNames(
+        "rename", [&] { return next_renameat2(fromFolder, from, toFolder, to, flags); },
+        NameStep(change, NameAt(fromFolder, from), NameAt(toFolder, to)));
+}
+
+int renameat(int fromFolder, const char* from, int toFolder, const char* to) noexcept {
+    return renameat2(fromFolder, from, toFolder, to, 0);
+}
+
+int rename(const char* from, const char* to) noexcept {
+    return renameat2(AT_FDCWD, from, AT_FDCWD, to, 0);
+}
+
+int unlinkat(int folder, const char* path, int flags) noexcept {
+    NEXT(unlinkat);
+    const Change change = (flags & AT_REMOVEDIR) != 0 ? Change::RemoveFolder : Change::Remove;
+    return ChangeNames(
+        "unlink", [&] { return next_unlinkat(folder, path, flags); },
+        NameStep(change, NameAt(folder, path)));
+}
+
+int unlink(const char* path) noexcept {
+    return unlinkat(AT_FDCWD, path, 0);
+}
+
+int rmdir(const char* path) noexcept {
+    return unlinkat(AT_FDCWD, path, AT_REMOVEDIR);
+}
+
+int remove(const char* path) noexcept {
+    return unlinkat(AT_FDCWD, path, IsFolder(AT_FDCWD, path) ? AT_REMOVEDIR : 0);
+}
+
+int linkat(int fromFolder, const char* from, int toFolder, const char* to, int flags) noexcept {
+    NEXT(linkat);
+    const Change change = (flags & AT_SYMLINK_FOLLOW) != 0 ? Change::Unmodeled : Change::Link;
+    return ChangeNames(
+        "link", [&] { return next_linkat(fromFolder, from, toFolder, to, flags); },
+        NameStep(change, NameAt(fromFolder, from), NameAt(toFolder, to)));
+}
+
+int link(const char* from, const char* to) noexcept {
+    return linkat(AT_FDCWD, from, AT_FDCWD, to, 0);
+}
+
+int symlinkat(const char* target, int folder, const char* path) noexcept {
+    NEXT(symlinkat);
+    return ChangeNames(
+        "symlink", [&] { return next_symlinkat(target, folder, path); },
+        NameStep(Change::MakeLink, NameAt(folder, path), target));
+}
+
+int symlink(const char* target, const char* path) noexcept {
+    return symlinkat(target, AT_FDCWD, path);
+}
+
+int mkdirat(int folder, const char* path, mode_t mode) noexcept {
+    NEXT(mkdirat);
+    return ChangeNames(
+        "mkdir", [&] { return next_mkdirat(folder, path, mode); },
+        NameStep(Change::MakeFolder, NameAt(folder, path)));
+}
+
+int mkdir(const char* path, mode_t mode) noexcept {
+    return mkdirat(AT_FDCWD, path, mode);
+}
+
+ssize_t sendfile(int to, int from, off_t* offset, std::size_t size) noexcept {
+    NEXT(sendfile);
+    return Unmodeled("sendfile", [&] { return next_sendfile(to, from, offset, size); });
+}
+
+ssize_t copy_file_range(int from, off64_t* fromOffset, int to, off64_t* toOffset, std::size_t size,
+                        unsigned flags) noexcept {
+    NEXT(copy_file_range);
+    return Unmodeled("copy_file_range", [&] {
+        return next_copy_file_range(from, fromOffset, to, toOffset, size, flags);
+    });
+}
+
+// Access and attributes change nothing a reader of the tables sees: counted, and made to fail.
+int fchmod(int fd, mode_t mode) noexcept {
+    NEXT(fchmod);
+    return Counted("fchmod", [&] { return next_fchmod(fd, mode); });
+}
+
+int fchown(int fd, uid_t owner, gid_t group) noexcept {
+    NEXT(fchown);
+    return Counted("fchown", [&] { return next_fchown(fd, owner, group); });
+}
+
+int chmod(const char* path, mode_t mode) noexcept {
+    NEXT(chmod);
+    return Counted("chmod", [&] { return next_chmod(path, mode); });
+}
+
+int fchmodat(int folder, const char* path, mode_t mode, int flags) noexcept {
+    NEXT(fchmodat);
+    return Counted("fchmodat", [&] { return next_fchmodat(folder, path, mode, flags); });
+}
+
+int fsetxattr(int fd, const char* name, const void* value, std::size_t size, int flags) noexcept {
+    NEXT(fsetxattr);
+    return Counted("fsetxattr", [&] { return next_fsetxattr(fd, name, value, size, flags); });
+}
+
+ssize_t fgetxattr(int fd, const char* name, void* value, std::size_t size) noexcept {
+    NEXT(fgetxattr);
+    return Counted("fgetxattr", [&] { return next_fgetxattr(fd, name, value, size); });
+}
+
+ssize_t flistxattr(int fd, char* names, std::size_t size) noexcept {
+    NEXT(flistxattr);
+    return Counted("flistxattr", [&] { return next_flistxattr(fd, names, size); });
+}
+
+int stat(const char* __restrict path, struct stat* __restrict held) noexcept {
+    NEXT(stat);
+    return Counted("stat", [&] { return next_stat(path, held); });
+}
+
+int lstat(const char* __restrict path, struct stat* __restrict held) noexcept {
+    NEXT(lstat);
+    return Counted("lstat", [&] { return next_lstat(path, held); });
+}
+
+ssize_t readlink(const char* __restrict path, char* __restrict into, std::size_t size) noexcept {
+    NEXT(readlink);
+    return Counted("readlink", [&] { return next_readlink(path, into, size); });
+}
+
+struct dirent* readdir(DIR* folder) {
+    NEXT(readdir);
+    const Call call("readdir");
+    if (call.fails()) {
+        call.fail();
+        return nullptr;
+    }
+    return next_readdir(folder);
+}
+
+int flock(int fd, int operation) noexcept {
+    NEXT(flock);
+    return Counted("flock", [&] { return next_flock(fd, operation); });
+}
+
+// A recorded save believes it runs as a process that has ended, so that its temporary files
+// are any later save's to remove.
+pid_t getpid() noexcept {
+    NEXT(getpid);
+    return TheRecorder().on ? RecordedProcess : next_getpid();
+}
+
+} // extern "C"

@@ -1,0 +1,170 @@
+#include "tests/scores/crash/save_paths.h"
+
+#include "scores/score_file.h"
+#include "scores/score_record.h"
+#include "tests/file_bytes.h"
+
+#include <algorithm>
+#include <random>
+
+namespace velmor::crashtest {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using filebytes::ReadBytes;
+using filebytes::WriteBytes;
+
+fs::path ScoreFileIn(const fs::path& root) {
+    return root / "Velmor" / "Velmor.dat";
+}
+
+// Four players at the three speeds, saved by the program itself.
+void SaveTables(const fs::path& file) {
+    ScoreState tables;
+    tables.ScoreTable[1][1] = {"Ana", 300};
+    tables.ScoreTable[1][2] = {"Bruno", 250};
+    tables.ScoreTable[2][1] = {"Caio", 90};
+    tables.ScoreTable[3][1] = {"Duda", 40};
+    tables.EntryCount = {0, 2, 1, 1};
+    WriteScoreFile(tables, file);
+}
+
+void NoFileYet(const fs::path&) {}
+
+void WholeFile(const fs::path& root) {
+    SaveTables(ScoreFileIn(root));
+}
+
+// The tables, then a second entry at the slow speed whose score is a 1,200-digit line: more than
+// two sectors, so copies and writes of it can be cut on the way.
+void DamagedFile(const fs::path& root) {
+    const fs::path file = ScoreFileIn(root);
+    SaveTables(file);
+    std::string bytes = ReadBytes(file);
+    bytes.replace(0, bytes.find('\r'), " 3 ");
+    WriteBytes(file, bytes + "Bia\r\n" + std::string(1200, '9') + "\r\n");
+}
+
+// The score file is a link into a synced folder.
+void LinkedFile(const fs::path& root) {
+    SaveTables(root / "sync" / "Velmor.dat");
+    fs::create_directories(root / "Velmor");
+    fs::create_symlink(fs::path("..") / "sync" / "Velmor.dat", ScoreFileIn(root));
+}
+
+// A run stopped while saving left its temporary file.
+void StaleTemporary(const fs::path& root) {
+    SaveTables(ScoreFileIn(root));
+    WriteBytes(root / "Velmor" / "Velmor.dat.99999998.0badcafe.tmp", " 1 \r\n 0 \r\n");
+}
+
+} // namespace
+
+std::vector<SavePath> SavePaths() {
+    return {
+        {"FirstSave", NoFileYet, true},
+        {"OrdinarySave", WholeFile},
+        {"OverADamagedFile", DamagedFile},
+        {"ThroughASymbolicLink", LinkedFile},
+        {"RemovingStaleTemporaries", StaleTemporary},
+    };
+}
+
+Reading TablesOf(const ScoreState& state) {
+    Reading reading;
+    for (int level = 1; level <= SpeedLevels; ++level) {
+        const auto& table = state.ScoreTable[level];
+        reading.tables[level].assign(table.begin() + 1,
+                                     table.begin() + 1 + state.EntryCount[level]);
+    }
+    return reading;
+}
+
+Reading Read(const fs::path& file) {
+    ScoreState state;
+    const ScoreFileRead read = ReadScoreFile(state, file);
+    Reading reading = TablesOf(state);
+    reading.damaged = read.Damaged;
+    reading.unreadable = !read.Unreadable.empty();
+    return reading;
+}
+
+SaveScene::SaveScene(const SavePath& path) : m_path(path) {
+    const fs::path root =
+        fs::temp_directory_path() /
+        (std::string("velmor-crash-") + path.name + "-" + std::to_string(std::random_device{}()));
+    fs::create_directories(root);
+    m_root = fs::canonical(root);
+    m_file = ScoreFileIn(m_root);
+    path.layOut(m_root);
+    m_start = Snapshot(m_root);
+    m_before = Read(m_file);
+    if (m_before.damaged) {
+        m_damagedBytes = ReadBytes(m_file);
+    }
+}
+
+SaveScene::~SaveScene() {
+    std::error_code ignored;
+    fs::remove_all(m_root, ignored);
+}
+
+Disk SaveScene::reset() {
+    Materialise(m_start, m_root);
+    return Snapshot(m_root);
+}
+
+Reading SaveScene::save(Recording& recording, int failingCall, Fault fault) {
+    ScoreState state;
+    state.PlayerName = "Eva";
+    state.SpeedLevel = 1;
+    StartRecording(failingCall, fault);
+    if (m_path.startsProgram) {
+        MakeScoreFolder(m_file);
+    }
+    const GameRecord record = RecordGameResult(state, 500, m_file);
+    MarkSaveEnded(record.Write.Ok);
+    recording = StopRecording();
+    return TablesOf(state);
+}
+
+SaveScene::Verdict SaveScene::check(const Reading& after, bool mustBeNew) const {
+    if (!m_damagedBytes.empty() && ReadBytes(m_file) != m_damagedBytes) {
+        bool copied = false;
+        for (const auto& entry : fs::directory_iterator(m_file.parent_path())) {
+            copied = copied || (entry.path().extension() == ".bak" &&
+                                ReadBytes(entry.path()) == m_damagedBytes);
+        }
+        if (!copied) {
+            return {"the damaged file is gone and no copy holds its bytes"};
+        }
+    }
+    const Reading now = Read(m_file);
+    const bool readsNew = now == after;
+    if (!readsNew && now != m_before) {
+        return {"the file reads neither the old tables nor the new ones, whole"};
+    }
+    if (!readsNew && mustBeNew) {
+        return {"the save reported made is lost"};
+    }
+    ScoreState next;
+    next.ScoreTable[2][1] = {"Gil", 777};
+    next.EntryCount[2] = 1;
+    if (const ScoreFileWrite write = WriteScoreFile(next, m_file); !write.Ok) {
+        return {"the next save fails: " + write.Reason, readsNew};
+    }
+    for (const auto& entry : fs::recursive_directory_iterator(m_root)) {
+        if (entry.path().extension() == ".tmp") {
+            return {"the next save leaves " + entry.path().lexically_relative(m_root).string(),
+                    readsNew};
+        }
+    }
+    if (Read(m_file) != TablesOf(next)) {
+        return {"the next save's tables do not read back", readsNew};
+    }
+    return {{}, readsNew};
+}
+
+} // namespace velmor::crashtest
