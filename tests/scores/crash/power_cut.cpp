@@ -360,13 +360,13 @@ std::string Described(const Step& step, const fs::path& root) {
     if (step.change == Change::SaveEnded) {
         return text + (step.saved ? " saved" : " failed");
     }
-    text += ' ' + shown(step.path);
+    text.append(" ").append(shown(step.path));
     if (step.change == Change::Rename || step.change == Change::Link) {
-        text += " to " + shown(step.other);
+        text.append(" to ").append(shown(step.other));
     }
     if (step.change == Change::Write) {
-        text +=
-            " " + std::to_string(step.bytes.size()) + " bytes at " + std::to_string(step.offset);
+        text.append(" ").append(std::to_string(step.bytes.size()));
+        text.append(" bytes at ").append(std::to_string(step.offset));
     }
     return text;
 }
