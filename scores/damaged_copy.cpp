@@ -106,6 +106,10 @@ DamagedCopy KeepDamagedCopy(const fs::path& path) {
             if (CloseFile(file) != 0 && !error) {
                 error = LastError();
             }
+            // The copy's name must survive a power cut before anything may replace the file.
+            if (!error) {
+                error = FlushFolder(copy);
+            }
             if (error) {
                 std::error_code ignored;
                 fs::remove(copy, ignored);

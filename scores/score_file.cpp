@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <random>
+#include <vector>
 
 namespace velmor {
 
@@ -164,7 +165,7 @@ std::string WhyTheOldFileStays(const fs::path& path) {
     ScoreState scratch;
     const Inspection inspection = Inspect(path, scratch);
     if (inspection.found == Found::Unreadable) {
-        return UnreadableOldFileReason(inspection.error);
+        return UnreadableOldFileReason(ReasonText(inspection.error));
     }
     if (inspection.found == Found::Damaged) {
         if (const DamagedCopy copy = KeepDamagedCopy(path); !copy.Made) {
@@ -188,9 +189,28 @@ ScoreFileRead ReadScoreFile(ScoreState& state, const fs::path& path) {
     return {};
 }
 
+// Each folder made is flushed into the one that holds it: a power cut must not take the folder,
+// and the file saved in it, away. One that cannot be flushed is removed again, for the next save
+// to make.
 ScoreFileWrite MakeScoreFolder(const fs::path& path) {
+    std::vector<fs::path> missing;
     std::error_code error;
-    fs::create_directories(FolderOf(path), error);
+    for (fs::path folder = FolderOf(path); !fs::exists(folder, error) && !error;
+         folder = FolderOf(folder)) {
+        missing.push_back(folder);
+        if (folder == FolderOf(folder)) {
+            break;
+        }
+    }
+    for (auto folder = missing.rbegin(); folder != missing.rend() && !error; ++folder) {
+        if (fs::create_directory(*folder, error) && !error) {
+            error = FlushFolder(*folder);
+            if (error) {
+                std::error_code ignored;
+                fs::remove(*folder, ignored);
+            }
+        }
+    }
     return error ? Failure(ReasonText(error)) : ScoreFileWrite{};
 }
 
@@ -219,7 +239,9 @@ ScoreFileWrite WriteScoreFile(const ScoreState& state, const fs::path& path,
         }
         return Failure(ReasonText(error));
     }
-    FlushFolder(file);
+    if (const std::error_code unflushed = FlushFolder(file)) {
+        return Failure(ReasonText(unflushed));
+    }
     return {};
 }
 

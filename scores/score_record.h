@@ -20,7 +20,8 @@ struct GameRecord {
 // its place; no other copy records meanwhile. A name new to the level is added after the
 // others; an existing one (exact text; the last of equal names) keeps its place and takes a
 // strictly higher score. A full level gives the new name the place of its lowest score (the
-// first such) when the new score is strictly higher, and otherwise stays as it is.
+// first such) when the new score is strictly higher, and otherwise stays as it is. A file the
+// system will not give is left as it is: the game is not recorded, and the write says why.
 GameRecord RecordGameResult(ScoreState& state, std::int32_t score,
                             const std::filesystem::path& path);
 
