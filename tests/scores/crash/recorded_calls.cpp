@@ -319,7 +319,66 @@ using namespace velmor::crashtest;
 
 extern "C" {
 
-int open(const char* path, int flags, ...) {
+// Each is the C library call named in its label, defined here so that calls of that name land
+// here first.
+int RecordedOpen(const char* path, int flags, ...) __asm__("open");
+int RecordedOpen64(const char* path, int flags, ...) __asm__("open64");
+int RecordedOpenat(int folder, const char* path, int flags, ...) __asm__("openat");
+int RecordedOpenat64(int folder, const char* path, int flags, ...) __asm__("openat64");
+int RecordedCheckedOpen(const char* path, int flags) __asm__("__open_2");
+int RecordedCheckedOpen64(const char* path, int flags) __asm__("__open64_2");
+int RecordedCheckedOpenat(int folder, const char* path, int flags) __asm__("__openat_2");
+int RecordedCreat(const char* path, mode_t mode) __asm__("creat");
+ssize_t RecordedRead(int fd, void* into, std::size_t size) __asm__("read");
+ssize_t RecordedCheckedRead(int fd, void* into, std::size_t size,
+                            std::size_t) __asm__("__read_chk");
+ssize_t RecordedWrite(int fd, const void* bytes, std::size_t size) __asm__("write");
+ssize_t RecordedPwrite(int fd, const void* bytes, std::size_t size, off_t offset) __asm__("pwrite");
+ssize_t RecordedPwrite64(int fd, const void* bytes, std::size_t size,
+                         off64_t offset) __asm__("pwrite64");
+ssize_t RecordedWritev(int fd, const struct iovec* parts, int count) __asm__("writev");
+int RecordedFsync(int fd) __asm__("fsync");
+int RecordedFdatasync(int fd) __asm__("fdatasync");
+int RecordedClose(int fd) __asm__("close");
+int RecordedFtruncate(int fd, off_t size) __asm__("ftruncate");
+int RecordedFtruncate64(int fd, off64_t size) __asm__("ftruncate64");
+int RecordedTruncate(const char* path, off_t size) __asm__("truncate");
+int RecordedRenameat2(int fromFolder, const char* from, int toFolder, const char* to,
+                      unsigned flags) __asm__("renameat2");
+int RecordedRenameat(int fromFolder, const char* from, int toFolder,
+                     const char* to) __asm__("renameat");
+int RecordedRename(const char* from, const char* to) __asm__("rename");
+int RecordedUnlinkat(int folder, const char* path, int flags) __asm__("unlinkat");
+int RecordedUnlink(const char* path) __asm__("unlink");
+int RecordedRmdir(const char* path) __asm__("rmdir");
+int RecordedRemove(const char* path) __asm__("remove");
+int RecordedLinkat(int fromFolder, const char* from, int toFolder, const char* to,
+                   int flags) __asm__("linkat");
+int RecordedLink(const char* from, const char* to) __asm__("link");
+int RecordedSymlinkat(const char* target, int folder, const char* path) __asm__("symlinkat");
+int RecordedSymlink(const char* target, const char* path) __asm__("symlink");
+int RecordedMkdirat(int folder, const char* path, mode_t mode) __asm__("mkdirat");
+int RecordedMkdir(const char* path, mode_t mode) __asm__("mkdir");
+ssize_t RecordedSendfile(int to, int from, off_t* offset, std::size_t size) __asm__("sendfile");
+ssize_t RecordedCopy_file_range(int from, off64_t* fromOffset, int to, off64_t* toOffset,
+                                std::size_t size, unsigned flags) __asm__("copy_file_range");
+int RecordedFchmod(int fd, mode_t mode) __asm__("fchmod");
+int RecordedFchown(int fd, uid_t owner, gid_t group) __asm__("fchown");
+int RecordedChmod(const char* path, mode_t mode) __asm__("chmod");
+int RecordedFchmodat(int folder, const char* path, mode_t mode, int flags) __asm__("fchmodat");
+int RecordedFsetxattr(int fd, const char* name, const void* value, std::size_t size,
+                      int flags) __asm__("fsetxattr");
+ssize_t RecordedFgetxattr(int fd, const char* name, void* value,
+                          std::size_t size) __asm__("fgetxattr");
+ssize_t RecordedFlistxattr(int fd, char* names, std::size_t size) __asm__("flistxattr");
+int RecordedStat(const char* path, struct stat* held) __asm__("stat");
+int RecordedLstat(const char* path, struct stat* held) __asm__("lstat");
+ssize_t RecordedReadlink(const char* path, char* into, std::size_t size) __asm__("readlink");
+struct dirent* RecordedReaddir(DIR* folder) __asm__("readdir");
+int RecordedFlock(int fd, int operation) __asm__("flock");
+pid_t RecordedGetpid() __asm__("getpid");
+
+int RecordedOpen(const char* path, int flags, ...) {
     va_list rest;
     va_start(rest, flags);
     const mode_t mode = ModeOf(flags, rest);
@@ -328,7 +387,7 @@ int open(const char* path, int flags, ...) {
     return OpenAt("open", AT_FDCWD, path, flags, [&] { return next_open(path, flags, mode); });
 }
 
-int open64(const char* path, int flags, ...) {
+int RecordedOpen64(const char* path, int flags, ...) {
     va_list rest;
     va_start(rest, flags);
     const mode_t mode = ModeOf(flags, rest);
@@ -337,7 +396,7 @@ int open64(const char* path, int flags, ...) {
     return OpenAt("open64", AT_FDCWD, path, flags, [&] { return next_open64(path, flags, mode); });
 }
 
-int openat(int folder, const char* path, int flags, ...) {
+int RecordedOpenat(int folder, const char* path, int flags, ...) {
     va_list rest;
     va_start(rest, flags);
     const mode_t mode = ModeOf(flags, rest);
@@ -347,7 +406,7 @@ int openat(int folder, const char* path, int flags, ...) {
                   [&] { return next_openat(folder, path, flags, mode); });
 }
 
-int openat64(int folder, const char* path, int flags, ...) {
+int RecordedOpenat64(int folder, const char* path, int flags, ...) {
     va_list rest;
     va_start(rest, flags);
     const mode_t mode = ModeOf(flags, rest);
@@ -358,78 +417,78 @@ int openat64(int folder, const char* path, int flags, ...) {
 }
 
 // The checked forms a build with _FORTIFY_SOURCE calls, for opens without a mode.
-int __open_2(const char* path, int flags) {
+int RecordedCheckedOpen(const char* path, int flags) {
     NEXT(open);
     return OpenAt("__open_2", AT_FDCWD, path, flags, [&] { return next_open(path, flags); });
 }
 
-int __open64_2(const char* path, int flags) {
+int RecordedCheckedOpen64(const char* path, int flags) {
     NEXT(open64);
     return OpenAt("__open64_2", AT_FDCWD, path, flags, [&] { return next_open64(path, flags); });
 }
 
-int __openat_2(int folder, const char* path, int flags) {
+int RecordedCheckedOpenat(int folder, const char* path, int flags) {
     NEXT(openat);
     return OpenAt("__openat_2", folder, path, flags,
                   [&] { return next_openat(folder, path, flags); });
 }
 
-int creat(const char* path, mode_t mode) {
-    return open(path, O_CREAT | O_WRONLY | O_TRUNC, mode);
+int RecordedCreat(const char* path, mode_t mode) {
+    return RecordedOpen(path, O_CREAT | O_WRONLY | O_TRUNC, mode);
 }
 
-ssize_t read(int fd, void* into, std::size_t size) {
+ssize_t RecordedRead(int fd, void* into, std::size_t size) {
     NEXT(read);
     return Counted("read", [&] { return next_read(fd, into, size); });
 }
 
-ssize_t __read_chk(int fd, void* into, std::size_t size, std::size_t) {
+ssize_t RecordedCheckedRead(int fd, void* into, std::size_t size, std::size_t) {
     NEXT(read);
     return Counted("__read_chk", [&] { return next_read(fd, into, size); });
 }
 
-ssize_t write(int fd, const void* bytes, std::size_t size) {
+ssize_t RecordedWrite(int fd, const void* bytes, std::size_t size) {
     NEXT(write);
     return WriteSome("write", fd, bytes, size, -1,
                      [&](std::size_t part) { return next_write(fd, bytes, part); });
 }
 
-ssize_t pwrite(int fd, const void* bytes, std::size_t size, off_t offset) {
+ssize_t RecordedPwrite(int fd, const void* bytes, std::size_t size, off_t offset) {
     NEXT(pwrite);
     return WriteSome("pwrite", fd, bytes, size, offset,
                      [&](std::size_t part) { return next_pwrite(fd, bytes, part, offset); });
 }
 
-ssize_t pwrite64(int fd, const void* bytes, std::size_t size, off64_t offset) {
+ssize_t RecordedPwrite64(int fd, const void* bytes, std::size_t size, off64_t offset) {
     NEXT(pwrite64);
     return WriteSome("pwrite64", fd, bytes, size, offset,
                      [&](std::size_t part) { return next_pwrite64(fd, bytes, part, offset); });
 }
 
-ssize_t writev(int fd, const struct iovec* parts, int count) {
+ssize_t RecordedWritev(int fd, const struct iovec* parts, int count) {
     NEXT(writev);
     return Unmodeled("writev", [&] { return next_writev(fd, parts, count); });
 }
 
-int fsync(int fd) {
+int RecordedFsync(int fd) {
     NEXT(fsync);
     return FlushAt("fsync", fd, [&] { return next_fsync(fd); });
 }
 
-int fdatasync(int fd) {
+int RecordedFdatasync(int fd) {
     NEXT(fdatasync);
     return FlushAt("fdatasync", fd, [&] { return next_fdatasync(fd); });
 }
 
 // The system lets go of the file even when closing reports an error.
-int close(int fd) {
+int RecordedClose(int fd) {
     NEXT(close);
     const Call call("close");
     const int result = next_close(fd);
     return call.fails() ? call.fail() : result;
 }
 
-int ftruncate(int fd, off_t size) noexcept {
+int RecordedFtruncate(int fd, off_t size) {
     NEXT(ftruncate);
     const Call call("ftruncate");
     if (call.fails()) {
@@ -444,17 +503,17 @@ int ftruncate(int fd, off_t size) noexcept {
     return result;
 }
 
-int ftruncate64(int fd, off64_t size) noexcept {
-    return ftruncate(fd, size);
+int RecordedFtruncate64(int fd, off64_t size) {
+    return RecordedFtruncate(fd, size);
 }
 
-int truncate(const char* path, off_t size) noexcept {
+int RecordedTruncate(const char* path, off_t size) {
     NEXT(truncate);
     return Unmodeled("truncate", [&] { return next_truncate(path, size); });
 }
 
-int renameat2(int fromFolder, const char* from, int toFolder, const char* to,
-              unsigned flags) noexcept {
+int RecordedRenameat2(int fromFolder, const char* from, int toFolder, const char* to,
+                      unsigned flags) {
     NEXT(renameat2);
     const bool folder = IsFolder(fromFolder, from);
     const Change change = folder || flags != 0 ? Change::Unmodeled : Change::Rename;
@@ -463,15 +522,15 @@ int renameat2(int fromFolder, const char* from, int toFolder, const char* to,
         NameStep(change, NameAt(fromFolder, from), NameAt(toFolder, to)));
 }
 
-int renameat(int fromFolder, const char* from, int toFolder, const char* to) noexcept {
-    return renameat2(fromFolder, from, toFolder, to, 0);
+int RecordedRenameat(int fromFolder, const char* from, int toFolder, const char* to) {
+    return RecordedRenameat2(fromFolder, from, toFolder, to, 0);
 }
 
-int rename(const char* from, const char* to) noexcept {
-    return renameat2(AT_FDCWD, from, AT_FDCWD, to, 0);
+int RecordedRename(const char* from, const char* to) {
+    return RecordedRenameat2(AT_FDCWD, from, AT_FDCWD, to, 0);
 }
 
-int unlinkat(int folder, const char* path, int flags) noexcept {
+int RecordedUnlinkat(int folder, const char* path, int flags) {
     NEXT(unlinkat);
     const Change change = (flags & AT_REMOVEDIR) != 0 ? Change::RemoveFolder : Change::Remove;
     return ChangeNames(
@@ -479,19 +538,19 @@ int unlinkat(int folder, const char* path, int flags) noexcept {
         NameStep(change, NameAt(folder, path)));
 }
 
-int unlink(const char* path) noexcept {
-    return unlinkat(AT_FDCWD, path, 0);
+int RecordedUnlink(const char* path) {
+    return RecordedUnlinkat(AT_FDCWD, path, 0);
 }
 
-int rmdir(const char* path) noexcept {
-    return unlinkat(AT_FDCWD, path, AT_REMOVEDIR);
+int RecordedRmdir(const char* path) {
+    return RecordedUnlinkat(AT_FDCWD, path, AT_REMOVEDIR);
 }
 
-int remove(const char* path) noexcept {
-    return unlinkat(AT_FDCWD, path, IsFolder(AT_FDCWD, path) ? AT_REMOVEDIR : 0);
+int RecordedRemove(const char* path) {
+    return RecordedUnlinkat(AT_FDCWD, path, IsFolder(AT_FDCWD, path) ? AT_REMOVEDIR : 0);
 }
 
-int linkat(int fromFolder, const char* from, int toFolder, const char* to, int flags) noexcept {
+int RecordedLinkat(int fromFolder, const char* from, int toFolder, const char* to, int flags) {
     NEXT(linkat);
     const Change change = (flags & AT_SYMLINK_FOLLOW) != 0 ? Change::Unmodeled : Change::Link;
     return ChangeNames(
@@ -499,39 +558,39 @@ int linkat(int fromFolder, const char* from, int toFolder, const char* to, int f
         NameStep(change, NameAt(fromFolder, from), NameAt(toFolder, to)));
 }
 
-int link(const char* from, const char* to) noexcept {
-    return linkat(AT_FDCWD, from, AT_FDCWD, to, 0);
+int RecordedLink(const char* from, const char* to) {
+    return RecordedLinkat(AT_FDCWD, from, AT_FDCWD, to, 0);
 }
 
-int symlinkat(const char* target, int folder, const char* path) noexcept {
+int RecordedSymlinkat(const char* target, int folder, const char* path) {
     NEXT(symlinkat);
     return ChangeNames(
         "symlink", [&] { return next_symlinkat(target, folder, path); },
         NameStep(Change::MakeLink, NameAt(folder, path), target));
 }
 
-int symlink(const char* target, const char* path) noexcept {
-    return symlinkat(target, AT_FDCWD, path);
+int RecordedSymlink(const char* target, const char* path) {
+    return RecordedSymlinkat(target, AT_FDCWD, path);
 }
 
-int mkdirat(int folder, const char* path, mode_t mode) noexcept {
+int RecordedMkdirat(int folder, const char* path, mode_t mode) {
     NEXT(mkdirat);
     return ChangeNames(
         "mkdir", [&] { return next_mkdirat(folder, path, mode); },
         NameStep(Change::MakeFolder, NameAt(folder, path)));
 }
 
-int mkdir(const char* path, mode_t mode) noexcept {
-    return mkdirat(AT_FDCWD, path, mode);
+int RecordedMkdir(const char* path, mode_t mode) {
+    return RecordedMkdirat(AT_FDCWD, path, mode);
 }
 
-ssize_t sendfile(int to, int from, off_t* offset, std::size_t size) noexcept {
+ssize_t RecordedSendfile(int to, int from, off_t* offset, std::size_t size) {
     NEXT(sendfile);
     return Unmodeled("sendfile", [&] { return next_sendfile(to, from, offset, size); });
 }
 
-ssize_t copy_file_range(int from, off64_t* fromOffset, int to, off64_t* toOffset, std::size_t size,
-                        unsigned flags) noexcept {
+ssize_t RecordedCopy_file_range(int from, off64_t* fromOffset, int to, off64_t* toOffset,
+                                std::size_t size, unsigned flags) {
     NEXT(copy_file_range);
     return Unmodeled("copy_file_range", [&] {
         return next_copy_file_range(from, fromOffset, to, toOffset, size, flags);
@@ -539,57 +598,57 @@ ssize_t copy_file_range(int from, off64_t* fromOffset, int to, off64_t* toOffset
 }
 
 // Access and attributes change nothing a reader of the tables sees: counted, and made to fail.
-int fchmod(int fd, mode_t mode) noexcept {
+int RecordedFchmod(int fd, mode_t mode) {
     NEXT(fchmod);
     return Counted("fchmod", [&] { return next_fchmod(fd, mode); });
 }
 
-int fchown(int fd, uid_t owner, gid_t group) noexcept {
+int RecordedFchown(int fd, uid_t owner, gid_t group) {
     NEXT(fchown);
     return Counted("fchown", [&] { return next_fchown(fd, owner, group); });
 }
 
-int chmod(const char* path, mode_t mode) noexcept {
+int RecordedChmod(const char* path, mode_t mode) {
     NEXT(chmod);
     return Counted("chmod", [&] { return next_chmod(path, mode); });
 }
 
-int fchmodat(int folder, const char* path, mode_t mode, int flags) noexcept {
+int RecordedFchmodat(int folder, const char* path, mode_t mode, int flags) {
     NEXT(fchmodat);
     return Counted("fchmodat", [&] { return next_fchmodat(folder, path, mode, flags); });
 }
 
-int fsetxattr(int fd, const char* name, const void* value, std::size_t size, int flags) noexcept {
+int RecordedFsetxattr(int fd, const char* name, const void* value, std::size_t size, int flags) {
     NEXT(fsetxattr);
     return Counted("fsetxattr", [&] { return next_fsetxattr(fd, name, value, size, flags); });
 }
 
-ssize_t fgetxattr(int fd, const char* name, void* value, std::size_t size) noexcept {
+ssize_t RecordedFgetxattr(int fd, const char* name, void* value, std::size_t size) {
     NEXT(fgetxattr);
     return Counted("fgetxattr", [&] { return next_fgetxattr(fd, name, value, size); });
 }
 
-ssize_t flistxattr(int fd, char* names, std::size_t size) noexcept {
+ssize_t RecordedFlistxattr(int fd, char* names, std::size_t size) {
     NEXT(flistxattr);
     return Counted("flistxattr", [&] { return next_flistxattr(fd, names, size); });
 }
 
-int stat(const char* __restrict path, struct stat* __restrict held) noexcept {
+int RecordedStat(const char* path, struct stat* held) {
     NEXT(stat);
     return Counted("stat", [&] { return next_stat(path, held); });
 }
 
-int lstat(const char* __restrict path, struct stat* __restrict held) noexcept {
+int RecordedLstat(const char* path, struct stat* held) {
     NEXT(lstat);
     return Counted("lstat", [&] { return next_lstat(path, held); });
 }
 
-ssize_t readlink(const char* __restrict path, char* __restrict into, std::size_t size) noexcept {
+ssize_t RecordedReadlink(const char* path, char* into, std::size_t size) {
     NEXT(readlink);
     return Counted("readlink", [&] { return next_readlink(path, into, size); });
 }
 
-struct dirent* readdir(DIR* folder) {
+struct dirent* RecordedReaddir(DIR* folder) {
     NEXT(readdir);
     const Call call("readdir");
     if (call.fails()) {
@@ -599,14 +658,14 @@ struct dirent* readdir(DIR* folder) {
     return next_readdir(folder);
 }
 
-int flock(int fd, int operation) noexcept {
+int RecordedFlock(int fd, int operation) {
     NEXT(flock);
     return Counted("flock", [&] { return next_flock(fd, operation); });
 }
 
 // A recorded save believes it runs as a process that has ended, so that its temporary files
 // are any later save's to remove.
-pid_t getpid() noexcept {
+pid_t RecordedGetpid() {
     NEXT(getpid);
     return TheRecorder().on ? RecordedProcess : next_getpid();
 }
