@@ -31,6 +31,35 @@ bool TriedAgainWhenInterrupted(const std::string& call) {
     return Writes(call) || call == "read" || call == "open" || call == "fsync" || call == "flock";
 }
 
+// What breaks when the save's call number `call`, named name, fails with fault: empty when
+// nothing does.
+std::string ProblemWhenFailing(SaveScene& scene, const Reading& after, const std::string& name,
+                               int call, Fault fault) {
+    const Disk start = scene.reset();
+    Recording recording;
+    scene.save(recording, call, fault);
+    const bool saved = recording.steps.back().saved;
+    bool alwaysNew = true;
+    std::string problem;
+    std::set<std::string> seen;
+    ForEachPowerCut(start, recording.steps, recording.steps.size(), seen, [&](const Disk& disk) {
+        Materialise(disk, scene.root());
+        const SaveScene::Verdict verdict = scene.check(after, saved);
+        alwaysNew = alwaysNew && verdict.readsNew;
+        if (problem.empty() && !verdict.broken.empty()) {
+            problem = verdict.broken + ", with\n" + Listing(disk, scene.root());
+        }
+    });
+    if (problem.empty() && !saved && fault == Fault::Interrupted &&
+        TriedAgainWhenInterrupted(name)) {
+        problem = "an interrupted " + name + " is not made again";
+    }
+    if (problem.empty() && !saved && alwaysNew) {
+        problem = "the new tables are durable, yet the save is reported failed";
+    }
+    return problem;
+}
+
 class FailingCalls : public ::testing::TestWithParam<SavePath> {};
 
 // Each call of a real save failing in turn. After each, every disk a power cut may then leave
@@ -53,30 +82,9 @@ TEST_P(FailingCalls, EachCallFailingInTurnKeepsTheRecordsAndTellsTheTruth) {
             if (fault == Fault::ShortWrite && !Writes(clean.calls[call])) {
                 continue;
             }
-            const Disk start = scene.reset();
-            Recording recording;
-            scene.save(recording, static_cast<int>(call), fault);
             ++runs;
-            const bool saved = recording.steps.back().saved;
-            bool alwaysNew = true;
-            std::string problem;
-            std::set<std::string> seen;
-            ForEachPowerCut(
-                start, recording.steps, recording.steps.size(), seen, [&](const Disk& disk) {
-                    Materialise(disk, scene.root());
-                    const SaveScene::Verdict verdict = scene.check(after, saved);
-                    alwaysNew = alwaysNew && verdict.readsNew;
-                    if (problem.empty() && !verdict.broken.empty()) {
-                        problem = verdict.broken + ", with\n" + Listing(disk, scene.root());
-                    }
-                });
-            if (problem.empty() && !saved && fault == Fault::Interrupted &&
-                TriedAgainWhenInterrupted(clean.calls[call])) {
-                problem = "an interrupted " + clean.calls[call] + " is not made again";
-            }
-            if (problem.empty() && !saved && alwaysNew) {
-                problem = "the new tables are durable, yet the save is reported failed";
-            }
+            const std::string problem =
+                ProblemWhenFailing(scene, after, clean.calls[call], static_cast<int>(call), fault);
             if (!problem.empty()) {
                 broken.push_back(clean.calls[call] + " (call " + std::to_string(call) +
                                  ") failing with " + FaultName(fault) + ": " + problem);

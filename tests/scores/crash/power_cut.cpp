@@ -211,6 +211,64 @@ void Apply(Disk& disk, const Step& step, std::uint64_t bytes) {
     }
 }
 
+// Every way the writes not yet durable may have reached the disk, one file's reach combined with
+// every other's.
+class WriteChoices {
+public:
+    WriteChoices(const std::vector<Step>& steps, const Exposure& exposure) : m_steps(steps) {
+        for (const auto& [inode, indices] : exposure.optionalBytes) {
+            m_reaches.push_back(ReachesOf(steps, indices));
+            m_writes.push_back(&indices);
+            m_combinations *= m_reaches.back().size();
+        }
+        if (m_combinations > MostWriteCombinations) {
+            throw std::runtime_error(
+                "too many combinations of writes not yet durable at one point");
+        }
+    }
+
+    std::size_t combinations() const { return m_combinations; }
+
+    // The bytes that each optional write of the combination kept, by its step; a write not
+    // there is lost.
+    std::map<std::size_t, std::uint64_t> written(std::size_t combination) const {
+        std::map<std::size_t, std::uint64_t> kept;
+        for (std::size_t file = 0; file < m_reaches.size(); ++file) {
+            const Reach reach = m_reaches[file][combination % m_reaches[file].size()];
+            combination /= m_reaches[file].size();
+            for (std::ptrdiff_t position = 0; position <= reach.last; ++position) {
+                const std::size_t index = (*m_writes[file])[static_cast<std::size_t>(position)];
+                kept[index] = position == reach.last ? reach.bytes : m_steps[index].bytes.size();
+            }
+        }
+        return kept;
+    }
+
+private:
+    const std::vector<Step>& m_steps;
+    std::vector<std::vector<Reach>> m_reaches;
+    std::vector<const std::vector<std::size_t>*> m_writes;
+    std::size_t m_combinations = 1;
+};
+
+// The disk after the steps that a power cut kept: the name changes kept, and each write durable
+// or kept as written says.
+Disk DiskAfter(const Disk& start, const std::vector<Step>& steps, const Exposure& exposure,
+               const std::vector<bool>& kept, const std::map<std::size_t, std::uint64_t>& written) {
+    Disk disk = start;
+    for (std::size_t index = 0; index < kept.size(); ++index) {
+        const Step& step = steps[index];
+        if (ChangesNames(step.change) && kept[index]) {
+            Apply(disk, step, 0);
+        } else if (ChangesBytes(step.change) && exposure.durable[index]) {
+            Apply(disk, step, step.bytes.size());
+        } else if (const auto part = written.find(index); part != written.end()) {
+            Apply(disk, step, part->second);
+        }
+    }
+    return disk;
+}
+
 // The disk's names and the bytes of the files they name: equal keys, equal disks.
 std::string KeyOf(const Disk& disk) {
     std::string key;
@@ -296,49 +354,15 @@ std::size_t ForEachPowerCut(const Disk& start, const std::vector<Step>& steps, s
                             std::set<std::string>& seen,
                             const std::function<void(const Disk&)>& visit) {
     const Exposure exposure = ExposureOf(steps, done);
-    std::vector<std::vector<Reach>> reaches;
-    std::vector<const std::vector<std::size_t>*> writes;
-    std::size_t combinations = 1;
-    for (const auto& [inode, indices] : exposure.optionalBytes) {
-        reaches.push_back(ReachesOf(steps, indices));
-        writes.push_back(&indices);
-        combinations *= reaches.back().size();
-    }
-    if (combinations > MostWriteCombinations) {
-        throw std::runtime_error("too many combinations of writes not yet durable at one point");
-    }
+    const WriteChoices writes(steps, exposure);
     std::size_t visited = 0;
     std::vector<bool> kept;
     for (std::uint32_t choice = 0; choice < (1U << exposure.optionalNames.size()); ++choice) {
         if (!KeptNames(exposure, choice, kept)) {
             continue;
         }
-        for (std::size_t combination = 0; combination < combinations; ++combination) {
-            // Each write kept fully, cut, or lost, as this combination's reaches say.
-            std::map<std::size_t, std::uint64_t> written;
-            std::size_t rest = combination;
-            for (std::size_t file = 0; file < reaches.size(); ++file) {
-                const Reach reach = reaches[file][rest % reaches[file].size()];
-                rest /= reaches[file].size();
-                for (std::ptrdiff_t position = 0; position <= reach.last; ++position) {
-                    const std::size_t index = (*writes[file])[static_cast<std::size_t>(position)];
-                    written[index] =
-                        position == reach.last ? reach.bytes : steps[index].bytes.size();
-                }
-            }
-            Disk disk = start;
-            for (std::size_t index = 0; index < done; ++index) {
-                const Step& step = steps[index];
-                if (ChangesNames(step.change) && kept[index]) {
-                    Apply(disk, step, 0);
-                } else if (ChangesBytes(step.change)) {
-                    const auto part = written.find(index);
-                    if (exposure.durable[index] || part != written.end()) {
-                        Apply(disk, step,
-                              exposure.durable[index] ? step.bytes.size() : part->second);
-                    }
-                }
-            }
+        for (std::size_t combination = 0; combination < writes.combinations(); ++combination) {
+            const Disk disk = DiskAfter(start, steps, exposure, kept, writes.written(combination));
             if (seen.insert(KeyOf(disk)).second) {
                 ++visited;
                 visit(disk);

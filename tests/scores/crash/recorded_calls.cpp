@@ -5,6 +5,7 @@
 
 #include "tests/scores/crash/recorded_calls.h"
 
+#include <bit>
 #include <cerrno>
 #include <climits>
 #include <cstdarg>
@@ -43,7 +44,7 @@ Recorder& TheRecorder() {
 }
 
 template <typename Function> Function Next(const char* name) {
-    return reinterpret_cast<Function>(dlsym(RTLD_NEXT, name));
+    return std::bit_cast<Function>(dlsym(RTLD_NEXT, name));
 }
 
 Step NameStep(Change change, std::string path, std::string other = {}) {
@@ -80,8 +81,8 @@ int ErrorOf(Fault fault) {
 // the C library inside another call nor the test itself.
 class Call {
 public:
-    explicit Call(const char* name) : m_recorder(TheRecorder()) {
-        m_watched = m_recorder.on && m_recorder.depth == 0;
+    explicit Call(const char* name)
+        : m_recorder(TheRecorder()), m_watched(m_recorder.on && m_recorder.depth == 0) {
         ++m_recorder.depth;
         if (!m_watched) {
             return;
@@ -89,7 +90,6 @@ public:
         Recording& recording = m_recorder.recording;
         if (static_cast<int>(recording.calls.size()) == m_recorder.failingCall) {
             m_fault = m_recorder.fault;
-            recording.faultMade = true;
         }
         recording.calls.emplace_back(name);
     }
@@ -115,7 +115,7 @@ public:
 
 private:
     Recorder& m_recorder;
-    bool m_watched = false;
+    bool m_watched;
     Fault m_fault = Fault::None;
 };
 
@@ -315,8 +315,6 @@ bool FlushesDoNothing() {
 
 using namespace velmor::crashtest;
 
-#define NEXT(name) static const auto next_##name = Next<decltype(&::name)>(#name)
-
 extern "C" {
 
 // Each is the C library call named in its label, defined here so that calls of that name land
@@ -383,7 +381,7 @@ int RecordedOpen(const char* path, int flags, ...) {
     va_start(rest, flags);
     const mode_t mode = ModeOf(flags, rest);
     va_end(rest);
-    NEXT(open);
+    static const auto next_open = Next<decltype(&::open)>("open");
     return OpenAt("open", AT_FDCWD, path, flags, [&] { return next_open(path, flags, mode); });
 }
 
@@ -392,7 +390,7 @@ int RecordedOpen64(const char* path, int flags, ...) {
     va_start(rest, flags);
     const mode_t mode = ModeOf(flags, rest);
     va_end(rest);
-    NEXT(open64);
+    static const auto next_open64 = Next<decltype(&::open64)>("open64");
     return OpenAt("open64", AT_FDCWD, path, flags, [&] { return next_open64(path, flags, mode); });
 }
 
@@ -401,7 +399,7 @@ int RecordedOpenat(int folder, const char* path, int flags, ...) {
     va_start(rest, flags);
     const mode_t mode = ModeOf(flags, rest);
     va_end(rest);
-    NEXT(openat);
+    static const auto next_openat = Next<decltype(&::openat)>("openat");
     return OpenAt("openat", folder, path, flags,
                   [&] { return next_openat(folder, path, flags, mode); });
 }
@@ -411,24 +409,24 @@ int RecordedOpenat64(int folder, const char* path, int flags, ...) {
     va_start(rest, flags);
     const mode_t mode = ModeOf(flags, rest);
     va_end(rest);
-    NEXT(openat64);
+    static const auto next_openat64 = Next<decltype(&::openat64)>("openat64");
     return OpenAt("openat64", folder, path, flags,
                   [&] { return next_openat64(folder, path, flags, mode); });
 }
 
 // The checked forms a build with _FORTIFY_SOURCE calls, for opens without a mode.
 int RecordedCheckedOpen(const char* path, int flags) {
-    NEXT(open);
+    static const auto next_open = Next<decltype(&::open)>("open");
     return OpenAt("__open_2", AT_FDCWD, path, flags, [&] { return next_open(path, flags); });
 }
 
 int RecordedCheckedOpen64(const char* path, int flags) {
-    NEXT(open64);
+    static const auto next_open64 = Next<decltype(&::open64)>("open64");
     return OpenAt("__open64_2", AT_FDCWD, path, flags, [&] { return next_open64(path, flags); });
 }
 
 int RecordedCheckedOpenat(int folder, const char* path, int flags) {
-    NEXT(openat);
+    static const auto next_openat = Next<decltype(&::openat)>("openat");
     return OpenAt("__openat_2", folder, path, flags,
                   [&] { return next_openat(folder, path, flags); });
 }
@@ -438,58 +436,58 @@ int RecordedCreat(const char* path, mode_t mode) {
 }
 
 ssize_t RecordedRead(int fd, void* into, std::size_t size) {
-    NEXT(read);
+    static const auto next_read = Next<decltype(&::read)>("read");
     return Counted("read", [&] { return next_read(fd, into, size); });
 }
 
 ssize_t RecordedCheckedRead(int fd, void* into, std::size_t size, std::size_t) {
-    NEXT(read);
+    static const auto next_read = Next<decltype(&::read)>("read");
     return Counted("__read_chk", [&] { return next_read(fd, into, size); });
 }
 
 ssize_t RecordedWrite(int fd, const void* bytes, std::size_t size) {
-    NEXT(write);
+    static const auto next_write = Next<decltype(&::write)>("write");
     return WriteSome("write", fd, bytes, size, -1,
                      [&](std::size_t part) { return next_write(fd, bytes, part); });
 }
 
 ssize_t RecordedPwrite(int fd, const void* bytes, std::size_t size, off_t offset) {
-    NEXT(pwrite);
+    static const auto next_pwrite = Next<decltype(&::pwrite)>("pwrite");
     return WriteSome("pwrite", fd, bytes, size, offset,
                      [&](std::size_t part) { return next_pwrite(fd, bytes, part, offset); });
 }
 
 ssize_t RecordedPwrite64(int fd, const void* bytes, std::size_t size, off64_t offset) {
-    NEXT(pwrite64);
+    static const auto next_pwrite64 = Next<decltype(&::pwrite64)>("pwrite64");
     return WriteSome("pwrite64", fd, bytes, size, offset,
                      [&](std::size_t part) { return next_pwrite64(fd, bytes, part, offset); });
 }
 
 ssize_t RecordedWritev(int fd, const struct iovec* parts, int count) {
-    NEXT(writev);
+    static const auto next_writev = Next<decltype(&::writev)>("writev");
     return Unmodeled("writev", [&] { return next_writev(fd, parts, count); });
 }
 
 int RecordedFsync(int fd) {
-    NEXT(fsync);
+    static const auto next_fsync = Next<decltype(&::fsync)>("fsync");
     return FlushAt("fsync", fd, [&] { return next_fsync(fd); });
 }
 
 int RecordedFdatasync(int fd) {
-    NEXT(fdatasync);
+    static const auto next_fdatasync = Next<decltype(&::fdatasync)>("fdatasync");
     return FlushAt("fdatasync", fd, [&] { return next_fdatasync(fd); });
 }
 
 // The system lets go of the file even when closing reports an error.
 int RecordedClose(int fd) {
-    NEXT(close);
+    static const auto next_close = Next<decltype(&::close)>("close");
     const Call call("close");
     const int result = next_close(fd);
     return call.fails() ? call.fail() : result;
 }
 
 int RecordedFtruncate(int fd, off_t size) {
-    NEXT(ftruncate);
+    static const auto next_ftruncate = Next<decltype(&::ftruncate)>("ftruncate");
     const Call call("ftruncate");
     if (call.fails()) {
         return call.fail();
@@ -508,13 +506,13 @@ int RecordedFtruncate64(int fd, off64_t size) {
 }
 
 int RecordedTruncate(const char* path, off_t size) {
-    NEXT(truncate);
+    static const auto next_truncate = Next<decltype(&::truncate)>("truncate");
     return Unmodeled("truncate", [&] { return next_truncate(path, size); });
 }
 
 int RecordedRenameat2(int fromFolder, const char* from, int toFolder, const char* to,
                       unsigned flags) {
-    NEXT(renameat2);
+    static const auto next_renameat2 = Next<decltype(&::renameat2)>("renameat2");
     const bool folder = IsFolder(fromFolder, from);
     const Change change = folder || flags != 0 ? Change::Unmodeled : Change::Rename;
     return ChangeNames(
@@ -531,7 +529,7 @@ int RecordedRename(const char* from, const char* to) {
 }
 
 int RecordedUnlinkat(int folder, const char* path, int flags) {
-    NEXT(unlinkat);
+    static const auto next_unlinkat = Next<decltype(&::unlinkat)>("unlinkat");
     const Change change = (flags & AT_REMOVEDIR) != 0 ? Change::RemoveFolder : Change::Remove;
     return ChangeNames(
         "unlink", [&] { return next_unlinkat(folder, path, flags); },
@@ -551,7 +549,7 @@ int RecordedRemove(const char* path) {
 }
 
 int RecordedLinkat(int fromFolder, const char* from, int toFolder, const char* to, int flags) {
-    NEXT(linkat);
+    static const auto next_linkat = Next<decltype(&::linkat)>("linkat");
     const Change change = (flags & AT_SYMLINK_FOLLOW) != 0 ? Change::Unmodeled : Change::Link;
     return ChangeNames(
         "link", [&] { return next_linkat(fromFolder, from, toFolder, to, flags); },
@@ -563,7 +561,7 @@ int RecordedLink(const char* from, const char* to) {
 }
 
 int RecordedSymlinkat(const char* target, int folder, const char* path) {
-    NEXT(symlinkat);
+    static const auto next_symlinkat = Next<decltype(&::symlinkat)>("symlinkat");
     return ChangeNames(
         "symlink", [&] { return next_symlinkat(target, folder, path); },
         NameStep(Change::MakeLink, NameAt(folder, path), target));
@@ -574,7 +572,7 @@ int RecordedSymlink(const char* target, const char* path) {
 }
 
 int RecordedMkdirat(int folder, const char* path, mode_t mode) {
-    NEXT(mkdirat);
+    static const auto next_mkdirat = Next<decltype(&::mkdirat)>("mkdirat");
     return ChangeNames(
         "mkdir", [&] { return next_mkdirat(folder, path, mode); },
         NameStep(Change::MakeFolder, NameAt(folder, path)));
@@ -585,13 +583,13 @@ int RecordedMkdir(const char* path, mode_t mode) {
 }
 
 ssize_t RecordedSendfile(int to, int from, off_t* offset, std::size_t size) {
-    NEXT(sendfile);
+    static const auto next_sendfile = Next<decltype(&::sendfile)>("sendfile");
     return Unmodeled("sendfile", [&] { return next_sendfile(to, from, offset, size); });
 }
 
 ssize_t RecordedCopy_file_range(int from, off64_t* fromOffset, int to, off64_t* toOffset,
                                 std::size_t size, unsigned flags) {
-    NEXT(copy_file_range);
+    static const auto next_copy_file_range = Next<decltype(&::copy_file_range)>("copy_file_range");
     return Unmodeled("copy_file_range", [&] {
         return next_copy_file_range(from, fromOffset, to, toOffset, size, flags);
     });
@@ -599,57 +597,57 @@ ssize_t RecordedCopy_file_range(int from, off64_t* fromOffset, int to, off64_t* 
 
 // Access and attributes change nothing a reader of the tables sees: counted, and made to fail.
 int RecordedFchmod(int fd, mode_t mode) {
-    NEXT(fchmod);
+    static const auto next_fchmod = Next<decltype(&::fchmod)>("fchmod");
     return Counted("fchmod", [&] { return next_fchmod(fd, mode); });
 }
 
 int RecordedFchown(int fd, uid_t owner, gid_t group) {
-    NEXT(fchown);
+    static const auto next_fchown = Next<decltype(&::fchown)>("fchown");
     return Counted("fchown", [&] { return next_fchown(fd, owner, group); });
 }
 
 int RecordedChmod(const char* path, mode_t mode) {
-    NEXT(chmod);
+    static const auto next_chmod = Next<decltype(&::chmod)>("chmod");
     return Counted("chmod", [&] { return next_chmod(path, mode); });
 }
 
 int RecordedFchmodat(int folder, const char* path, mode_t mode, int flags) {
-    NEXT(fchmodat);
+    static const auto next_fchmodat = Next<decltype(&::fchmodat)>("fchmodat");
     return Counted("fchmodat", [&] { return next_fchmodat(folder, path, mode, flags); });
 }
 
 int RecordedFsetxattr(int fd, const char* name, const void* value, std::size_t size, int flags) {
-    NEXT(fsetxattr);
+    static const auto next_fsetxattr = Next<decltype(&::fsetxattr)>("fsetxattr");
     return Counted("fsetxattr", [&] { return next_fsetxattr(fd, name, value, size, flags); });
 }
 
 ssize_t RecordedFgetxattr(int fd, const char* name, void* value, std::size_t size) {
-    NEXT(fgetxattr);
+    static const auto next_fgetxattr = Next<decltype(&::fgetxattr)>("fgetxattr");
     return Counted("fgetxattr", [&] { return next_fgetxattr(fd, name, value, size); });
 }
 
 ssize_t RecordedFlistxattr(int fd, char* names, std::size_t size) {
-    NEXT(flistxattr);
+    static const auto next_flistxattr = Next<decltype(&::flistxattr)>("flistxattr");
     return Counted("flistxattr", [&] { return next_flistxattr(fd, names, size); });
 }
 
 int RecordedStat(const char* path, struct stat* held) {
-    NEXT(stat);
+    static const auto next_stat = Next<decltype(&::stat)>("stat");
     return Counted("stat", [&] { return next_stat(path, held); });
 }
 
 int RecordedLstat(const char* path, struct stat* held) {
-    NEXT(lstat);
+    static const auto next_lstat = Next<decltype(&::lstat)>("lstat");
     return Counted("lstat", [&] { return next_lstat(path, held); });
 }
 
 ssize_t RecordedReadlink(const char* path, char* into, std::size_t size) {
-    NEXT(readlink);
+    static const auto next_readlink = Next<decltype(&::readlink)>("readlink");
     return Counted("readlink", [&] { return next_readlink(path, into, size); });
 }
 
 struct dirent* RecordedReaddir(DIR* folder) {
-    NEXT(readdir);
+    static const auto next_readdir = Next<decltype(&::readdir)>("readdir");
     const Call call("readdir");
     if (call.fails()) {
         call.fail();
@@ -659,14 +657,14 @@ struct dirent* RecordedReaddir(DIR* folder) {
 }
 
 int RecordedFlock(int fd, int operation) {
-    NEXT(flock);
+    static const auto next_flock = Next<decltype(&::flock)>("flock");
     return Counted("flock", [&] { return next_flock(fd, operation); });
 }
 
 // A recorded save believes it runs as a process that has ended, so that its temporary files
 // are any later save's to remove.
 pid_t RecordedGetpid() {
-    NEXT(getpid);
+    static const auto next_getpid = Next<decltype(&::getpid)>("getpid");
     return TheRecorder().on ? RecordedProcess : next_getpid();
 }
 

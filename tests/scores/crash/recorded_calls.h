@@ -44,7 +44,6 @@ enum class Fault { None, NoSpace, InputOutput, Interrupted, ShortWrite };
 struct Recording {
     std::vector<Step> steps;
     std::vector<std::string> calls; // every call the program made, by name, in order
-    bool faultMade = false;         // the failing call was reached
 };
 
 // The process number a save in a recording believes it has: one no process can have, so that

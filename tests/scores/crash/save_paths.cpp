@@ -54,6 +54,13 @@ void LinkedFile(const fs::path& root) {
     fs::create_symlink(fs::path("..") / "sync" / "Velmor.dat", ScoreFileIn(root));
 }
 
+// The score file has a second name, in a folder of backups, say.
+void HardLinkedFile(const fs::path& root) {
+    SaveTables(ScoreFileIn(root));
+    fs::create_directories(root / "backup");
+    fs::create_hard_link(ScoreFileIn(root), root / "backup" / "Velmor.dat");
+}
+
 // A run stopped while saving left its temporary file.
 void StaleTemporary(const fs::path& root) {
     SaveTables(ScoreFileIn(root));
@@ -69,6 +76,7 @@ std::vector<SavePath> SavePaths() {
         {"OverADamagedFile", DamagedFile},
         {"ThroughASymbolicLink", LinkedFile},
         {"RemovingStaleTemporaries", StaleTemporary},
+        {"ThroughAHardLink", HardLinkedFile},
     };
 }
 
