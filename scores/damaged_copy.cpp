@@ -106,15 +106,16 @@ DamagedCopy KeepDamagedCopy(const fs::path& path) {
             if (CloseFile(file) != 0 && !error) {
                 error = LastError();
             }
-            // The copy's name must survive a power cut before anything may replace the file.
+            // The copy's name too must outlast a power cut before the damaged file may go.
             if (!error) {
                 error = FlushFolder(copy);
             }
             if (error) {
                 std::error_code ignored;
                 fs::remove(copy, ignored);
+                return {copy};
             }
-            return {copy, !error};
+            return {copy, true};
         }
         if (errno != EEXIST) {
             return {copy};

@@ -1,6 +1,7 @@
 #include "scores/score_messages.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <initializer_list>
 #include <utility>
 
@@ -42,6 +43,7 @@ std::string ReasonText(std::error_code error) {
         std::errc error;
         const char* text;
     };
+    // Every reason that a read or a save of the file can meet, never the C library's English.
     static constexpr Reason Reasons[] = {
         {std::errc::permission_denied, "permissão negada"},
         {std::errc::operation_not_permitted, "permissão negada"},
@@ -53,13 +55,37 @@ std::string ReasonText(std::error_code error) {
         {std::errc::too_many_symbolic_link_levels, "há um ciclo de ligações simbólicas no caminho"},
         {std::errc::io_error, "erro de leitura ou gravação no disco"},
         {std::errc::filename_too_long, "o caminho é longo demais"},
+        {std::errc::no_such_file_or_directory, "uma pasta do caminho não existe"},
+#ifdef EDQUOT
+        {static_cast<std::errc>(EDQUOT), "a cota de disco do jogador se esgotou"},
+#endif
+        {std::errc::file_too_large, "o arquivo ficou grande demais para o disco"},
+        {std::errc::too_many_files_open, "há arquivos demais abertos no programa"},
+        {std::errc::too_many_files_open_in_system, "há arquivos demais abertos no sistema"},
+        {std::errc::not_enough_memory, "falta memória"},
+        {std::errc::cross_device_link, "o arquivo e a sua pasta estão em discos diferentes"},
+        {std::errc::device_or_resource_busy, "o arquivo está em uso"},
+        {std::errc::text_file_busy, "o arquivo está em uso"},
+        {std::errc::resource_unavailable_try_again, "o sistema está ocupado; tente de novo"},
+        {std::errc::interrupted, "a operação foi interrompida"},
+        {std::errc::invalid_argument, "o disco recusou a operação"},
+        {std::errc::not_supported, "o disco não permite essa operação"},
+        {std::errc::operation_not_supported, "o disco não permite essa operação"},
+        {std::errc::no_such_device, "o disco não está disponível"},
+        {std::errc::no_such_device_or_address, "o disco não está disponível"},
+        {std::errc::too_many_links, "o arquivo tem ligações demais"},
+        {std::errc::value_too_large, "o arquivo é grande demais"},
+        {std::errc::timed_out, "o disco não respondeu a tempo"},
+#ifdef ESTALE
+        {static_cast<std::errc>(ESTALE), "o arquivo na rede não está mais disponível"},
+#endif
     };
     for (const Reason& reason : Reasons) {
         if (error == reason.error) {
             return reason.text;
         }
     }
-    return Filled("erro do sistema ({detail})", {{"{detail}", error.message()}});
+    return Filled("erro do sistema número {number}", {{"{number}", std::to_string(error.value())}});
 }
 
 std::string UnreadableOldFileReason(std::string_view reason) {
@@ -69,6 +95,10 @@ std::string UnreadableOldFileReason(std::string_view reason) {
 std::string DamagedCopyFailedReason(const fs::path& copy) {
     return Filled("não foi possível guardar uma cópia do arquivo danificado em {path}",
                   {{"{path}", Displayed(copy)}});
+}
+
+std::string ReadOnlyFileReason() {
+    return "o arquivo só permite leitura";
 }
 
 std::string CannotReadMessage(const fs::path& path, std::string_view reason) {
