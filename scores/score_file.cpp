@@ -198,9 +198,9 @@ std::error_code WriteInPlace(const fs::path& file, std::string_view bytes) {
     if (!error && FlushToDisk(opened) != 0) {
         error = LastError();
     }
-    if (CloseFile(opened) != 0 && !error) {
-        error = LastError();
-    }
+    // Once flushed, the bytes are on the disk in the file itself: a failing close takes nothing
+    // back, so the save is made.
+    CloseFile(opened);
     return error;
 }
 
@@ -219,7 +219,10 @@ std::error_code ReplaceWith(const fs::path& file, std::string_view bytes,
     fs::path temporary;
     std::error_code error = WriteTemporary(file, bytes, temporary);
     if (error && temporary.empty()) {
-        return FolderRefused(error, true) && fs::exists(file) ? WriteInPlace(file, bytes) : error;
+        // A file the system will not even tell about is not written: the refusal stands.
+        std::error_code unknown;
+        return FolderRefused(error, true) && fs::exists(file, unknown) ? WriteInPlace(file, bytes)
+                                                                       : error;
     }
     if (!error && beforeReplace) {
         error = beforeReplace(temporary);

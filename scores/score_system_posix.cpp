@@ -104,7 +104,7 @@ int CreateNewFile(const fs::path& path) {
 }
 
 int OpenForWritingInPlace(const fs::path& path) {
-    return open(path.c_str(), O_WRONLY | O_CLOEXEC);
+    return Open(path, O_WRONLY | O_CLOEXEC);
 }
 
 std::error_code WriteAccess(const fs::path& path) {
