@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <iostream>
+#include <map>
 
 namespace velmor::crashtest {
 namespace {
@@ -28,6 +29,7 @@ TEST_P(CrashStates, EveryPowerCutLeavesTheOldTablesOrTheNewWhole) {
     std::set<std::string> seen[2]; // by whether only the new tables may be there
     std::size_t states = 0;
     std::vector<std::string> broken;
+    std::map<std::string, std::size_t> torn; // by what the file reads as
     for (std::size_t done = 0; done <= steps.size(); ++done) {
         const bool mustBeNew =
             done > 0 && steps[done - 1].change == Change::SaveEnded && steps[done - 1].saved;
@@ -37,6 +39,9 @@ TEST_P(CrashStates, EveryPowerCutLeavesTheOldTablesOrTheNewWhole) {
             ForEachPowerCut(start, steps, done, seen[mustBeNew ? 1 : 0], [&](const Disk& disk) {
                 Materialise(disk, scene.root());
                 const SaveScene::Verdict verdict = scene.check(after, mustBeNew);
+                if (!verdict.torn.empty()) {
+                    ++torn[verdict.torn];
+                }
                 if (!verdict.broken.empty()) {
                     broken.push_back("a power cut " + point + ": " + verdict.broken + ", with\n" +
                                      Listing(disk, scene.root()));
@@ -45,6 +50,10 @@ TEST_P(CrashStates, EveryPowerCutLeavesTheOldTablesOrTheNewWhole) {
     }
     std::cout << GetParam().name << ": " << states << " power-cut states checked, " << broken.size()
               << " break a promise\n";
+    for (const auto& [reading, count] : torn) {
+        std::cout << "  written in place, a power cut leaves " << count
+                  << " states of old and new bytes mixed that read " << reading << '\n';
+    }
     if (FlushesDoNothing()) {
         EXPECT_FALSE(broken.empty())
             << "with every flush doing nothing, no power cut broke a promise";

@@ -10,6 +10,7 @@
 #include <climits>
 #include <cstdarg>
 #include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <utility>
@@ -36,6 +37,7 @@ struct Recorder {
     Inode nextInode = Inode{1} << 48U;
     std::map<ino_t, Inode> created; // the recording's number of each file it saw created
     Recording recording;
+    std::string refusing; // a folder that refuses new files to the program
 };
 
 Recorder& TheRecorder() {
@@ -170,6 +172,14 @@ bool IsFolder(int folder, const char* path) {
     return fstatat(folder, path, &held, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(held.st_mode);
 }
 
+// Whether a new file at path falls in the folder that refuses new files, as a folder of another
+// owner without write permission refuses them to a player (the test runs as any account).
+bool IsRefused(int folder, const char* path) {
+    const std::string& refusing = TheRecorder().refusing;
+    return !refusing.empty() &&
+           std::filesystem::path(NameAt(folder, path)).parent_path() == refusing;
+}
+
 Inode InodeOf(const struct stat& held) {
     const Recorder& recorder = TheRecorder();
     const auto made = recorder.created.find(held.st_ino);
@@ -184,6 +194,10 @@ int OpenAt(const char* name, int folder, const char* path, int flags, Open open)
     }
     struct stat before {};
     const bool existed = fstatat(folder, path, &before, 0) == 0;
+    if (!existed && (flags & O_CREAT) != 0 && IsRefused(folder, path)) {
+        errno = EACCES;
+        return -1;
+    }
     const int fd = open();
     struct stat held {};
     if (fd < 0 || !call.watched() || fstat(fd, &held) != 0) {
@@ -303,6 +317,10 @@ Recording StopRecording() {
     return std::move(recorder.recording);
 }
 
+void RefuseNewFilesIn(const std::string& folder) {
+    TheRecorder().refusing = folder;
+}
+
 bool FlushesDoNothing() {
 #ifdef VELMOR_FLUSHES_DO_NOTHING
     return true;
@@ -375,6 +393,10 @@ ssize_t RecordedReadlink(const char* path, char* into, std::size_t size) __asm__
 struct dirent* RecordedReaddir(DIR* folder) __asm__("readdir");
 int RecordedFlock(int fd, int operation) __asm__("flock");
 pid_t RecordedGetpid() __asm__("getpid");
+int RecordedFaccessat(int folder, const char* path, int mode, int flags) __asm__("faccessat");
+ssize_t RecordedListxattr(const char* path, char* names, std::size_t size) __asm__("listxattr");
+ssize_t RecordedGetxattr(const char* path, const char* name, void* value,
+                         std::size_t size) __asm__("getxattr");
 
 int RecordedOpen(const char* path, int flags, ...) {
     va_list rest;
@@ -666,6 +688,21 @@ int RecordedFlock(int fd, int operation) {
 pid_t RecordedGetpid() {
     static const auto next_getpid = Next<decltype(&::getpid)>("getpid");
     return TheRecorder().on ? RecordedProcess : next_getpid();
+}
+
+int RecordedFaccessat(int folder, const char* path, int mode, int flags) {
+    static const auto next_faccessat = Next<decltype(&::faccessat)>("faccessat");
+    return Counted("faccessat", [&] { return next_faccessat(folder, path, mode, flags); });
+}
+
+ssize_t RecordedListxattr(const char* path, char* names, std::size_t size) {
+    static const auto next_listxattr = Next<decltype(&::listxattr)>("listxattr");
+    return Counted("listxattr", [&] { return next_listxattr(path, names, size); });
+}
+
+ssize_t RecordedGetxattr(const char* path, const char* name, void* value, std::size_t size) {
+    static const auto next_getxattr = Next<decltype(&::getxattr)>("getxattr");
+    return Counted("getxattr", [&] { return next_getxattr(path, name, value, size); });
 }
 
 } // extern "C"

@@ -56,6 +56,10 @@ void StartRecording(int failingCall = -1, Fault fault = Fault::None);
 void MarkSaveEnded(bool saved);
 Recording StopRecording();
 
+// Makes the creation of every new file in folder fail with EACCES, until called with an empty
+// folder: what a player meets in a folder of another owner that takes no new file.
+void RefuseNewFilesIn(const std::string& folder);
+
 // Whether this build makes every flush do nothing, to prove that the replay sees the flushes.
 bool FlushesDoNothing();
 

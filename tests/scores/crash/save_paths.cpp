@@ -31,6 +31,20 @@ void SaveTables(const fs::path& file) {
     WriteScoreFile(tables, file);
 }
 
+// Tables of 44 players, longer than a sector, so that a write in place can be cut inside them.
+void SaveManyTables(const fs::path& file) {
+    ScoreState tables;
+    const int counts[] = {0, MaxEntries - 1, MaxEntries, MaxEntries};
+    for (int level = 1; level <= SpeedLevels; ++level) {
+        tables.EntryCount[level] = counts[level];
+        for (int entry = 1; entry <= counts[level]; ++entry) {
+            tables.ScoreTable[level][entry] = {"Jogador " + std::to_string(level * 100 + entry),
+                                               1000 * level - 10 * entry};
+        }
+    }
+    WriteScoreFile(tables, file);
+}
+
 void NoFileYet(const fs::path&) {}
 
 void WholeFile(const fs::path& root) {
@@ -56,9 +70,13 @@ void LinkedFile(const fs::path& root) {
 
 // The score file has a second name, in a folder of backups, say.
 void HardLinkedFile(const fs::path& root) {
-    SaveTables(ScoreFileIn(root));
+    SaveManyTables(ScoreFileIn(root));
     fs::create_directories(root / "backup");
     fs::create_hard_link(ScoreFileIn(root), root / "backup" / "Velmor.dat");
+}
+
+void ManyTables(const fs::path& root) {
+    SaveManyTables(ScoreFileIn(root));
 }
 
 // A run stopped while saving left its temporary file.
@@ -76,7 +94,8 @@ std::vector<SavePath> SavePaths() {
         {"OverADamagedFile", DamagedFile},
         {"ThroughASymbolicLink", LinkedFile},
         {"RemovingStaleTemporaries", StaleTemporary},
-        {"ThroughAHardLink", HardLinkedFile},
+        {"ThroughAHardLink", HardLinkedFile, false, false, true},
+        {"InAFolderThatTakesNoNewFile", ManyTables, false, true, true},
     };
 }
 
@@ -119,6 +138,12 @@ SaveScene::~SaveScene() {
     fs::remove_all(m_root, ignored);
 }
 
+void SaveScene::RefuseNewFiles() const {
+    if (m_path.refusesNewFiles) {
+        RefuseNewFilesIn(m_file.parent_path().string());
+    }
+}
+
 Disk SaveScene::reset() {
     Materialise(m_start, m_root);
     return Snapshot(m_root);
@@ -128,6 +153,7 @@ Reading SaveScene::save(Recording& recording, int failingCall, Fault fault) {
     ScoreState state;
     state.PlayerName = "Eva";
     state.SpeedLevel = 1;
+    RefuseNewFiles();
     StartRecording(failingCall, fault);
     if (m_path.startsProgram) {
         MakeScoreFolder(m_file);
@@ -135,8 +161,19 @@ Reading SaveScene::save(Recording& recording, int failingCall, Fault fault) {
     const GameRecord record = RecordGameResult(state, 500, m_file);
     MarkSaveEnded(record.Write.Ok);
     recording = StopRecording();
+    RefuseNewFilesIn({});
     return TablesOf(state);
 }
+
+namespace {
+
+SaveScene::Verdict Broken(std::string promise) {
+    SaveScene::Verdict verdict;
+    verdict.broken = std::move(promise);
+    return verdict;
+}
+
+} // namespace
 
 SaveScene::Verdict SaveScene::check(const Reading& after, bool mustBeNew) const {
     if (!m_damagedBytes.empty() && ReadBytes(m_file) != m_damagedBytes) {
@@ -146,33 +183,42 @@ SaveScene::Verdict SaveScene::check(const Reading& after, bool mustBeNew) const 
                                 ReadBytes(entry.path()) == m_damagedBytes);
         }
         if (!copied) {
-            return {"the damaged file is gone and no copy holds its bytes"};
+            return Broken("the damaged file is gone and no copy holds its bytes");
         }
     }
     const Reading now = Read(m_file);
-    const bool readsNew = now == after;
-    if (!readsNew && now != m_before) {
-        return {"the file reads neither the old tables nor the new ones, whole"};
+    Verdict verdict;
+    verdict.readsNew = now == after;
+    if (!verdict.readsNew && mustBeNew) {
+        return Broken("the save reported made is lost");
     }
-    if (!readsNew && mustBeNew) {
-        return {"the save reported made is lost"};
+    if (!verdict.readsNew && now != m_before) {
+        if (!m_path.inPlace) {
+            return Broken("the file reads neither the old tables nor the new ones, whole");
+        }
+        verdict.torn = now.damaged ? "damaged" : "whole, with tables neither old nor new";
     }
     ScoreState next;
     next.ScoreTable[2][1] = {"Gil", 777};
     next.EntryCount[2] = 1;
-    if (const ScoreFileWrite write = WriteScoreFile(next, m_file); !write.Ok) {
-        return {"the next save fails: " + write.Reason, readsNew};
+    RefuseNewFiles();
+    const ScoreFileWrite write = WriteScoreFile(next, m_file);
+    RefuseNewFilesIn({});
+    if (!write.Ok) {
+        verdict.broken = "the next save fails: " + write.Reason;
+        return verdict;
     }
     for (const auto& entry : fs::recursive_directory_iterator(m_root)) {
         if (entry.path().extension() == ".tmp") {
-            return {"the next save leaves " + entry.path().lexically_relative(m_root).string(),
-                    readsNew};
+            verdict.broken =
+                "the next save leaves " + entry.path().lexically_relative(m_root).string();
+            return verdict;
         }
     }
     if (Read(m_file) != TablesOf(next)) {
-        return {"the next save's tables do not read back", readsNew};
+        verdict.broken = "the next save's tables do not read back";
     }
-    return {{}, readsNew};
+    return verdict;
 }
 
 } // namespace velmor::crashtest

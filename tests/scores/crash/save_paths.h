@@ -19,6 +19,10 @@ struct SavePath {
     void (*layOut)(const std::filesystem::path& root);
     // The program starts first, making the score folder, as it does before the first game.
     bool startsProgram = false;
+    // The score folder takes no new file from the player: the file is written in place.
+    bool refusesNewFiles = false;
+    // The file is written in place, so a power cut may leave a mix of old and new bytes.
+    bool inPlace = false;
 };
 
 std::vector<SavePath> SavePaths();
@@ -59,13 +63,19 @@ public:
     struct Verdict {
         std::string broken; // the promise the disk breaks, empty when none
         bool readsNew = false;
+        // What a file written in place reads as when a power cut left neither the old tables nor
+        // the new: empty for any other disk.
+        std::string torn;
     };
     // Checks the disk laid out in root against the save's promises: the tables before or those
-    // after (only after when mustBeNew), whole; a damaged file never gone without a copy; and a
-    // next save that works and leaves no temporary file. Changes the disk.
+    // after (only after when mustBeNew), whole, or for a file written in place a mix while the
+    // save runs; a damaged file never gone without a copy; and a next save that works and leaves
+    // no temporary file. Changes the disk.
     Verdict check(const Reading& after, bool mustBeNew) const;
 
 private:
+    void RefuseNewFiles() const;
+
     const SavePath& m_path;
     std::filesystem::path m_root;
     std::filesystem::path m_file;
