@@ -4,6 +4,7 @@
 #include "score_test_support.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -36,6 +37,9 @@ TEST(ScoreFileReasons, NoSystemReasonIsTheLibrarysEnglish) {
 
 #ifndef _WIN32
 
+const Tables NoTables = {{}, {}, {}};
+const std::string NoEntries = " 0 \r\n 0 \r\n 0 \r\n";
+
 // The score file as a player keeps it their own way: read-only, shared through an access list,
 // under two names, in a folder that takes no new files, behind a link made ahead.
 class PlayersScoreFile : public ScoreFileTest {
@@ -48,7 +52,7 @@ protected:
 
     // The file and its folder become the player's own, the account of no privilege that checks
     // of what a player may not do run as (see GiveUpAdministratorRights).
-    void HandToThePlayer(const std::filesystem::path& path) const {
+    static void HandToThePlayer(const std::filesystem::path& path) {
         if (geteuid() == 0) {
             ASSERT_EQ(chown(path.c_str(), 65534, 65534), 0);
         }
@@ -59,7 +63,7 @@ protected:
         EXPECT_EXIT(
             {
                 GiveUpAdministratorRights();
-                const ScoreFileWrite write = WriteScoreFile(ScoreState{}, path);
+                const ScoreFileWrite write = WriteScoreFile(StateOf(NoTables), path);
                 std::fprintf(stderr, "[%s]\n",
                              write.Ok ? "saved" : WriteFailureMessage(path, write).c_str());
                 std::exit(0);
@@ -69,8 +73,6 @@ protected:
 
     std::filesystem::path m_path;
 };
-
-const std::string NoEntries = " 0 \r\n 0 \r\n 0 \r\n";
 
 // Every extended attribute of the file, by name, its access list among them.
 std::map<std::string, std::string> AttributesOf(const std::filesystem::path& path) {
@@ -87,22 +89,49 @@ std::map<std::string, std::string> AttributesOf(const std::filesystem::path& pat
     return attributes;
 }
 
+// An access list as the system keeps it in system.posix_acl_access: the owner, the account
+// nobody and the mask may read and write; the owning group, the group nogroup and others read.
+std::string SharedAccessList() {
+    struct Entry {
+        std::uint32_t tag;
+        std::uint32_t permissions;
+        std::uint32_t id;
+    };
+    constexpr std::uint32_t Anyone = 0xFFFFFFFF;
+    const Entry entries[] = {{0x01, 6, Anyone}, {0x02, 6, 65534},  {0x04, 4, Anyone},
+                             {0x08, 4, 65534},  {0x10, 6, Anyone}, {0x20, 4, Anyone}};
+    std::string list;
+    // Little-endian fields: a version of 4 bytes, then a tag and permissions of 2, an id of 4.
+    const auto append = [&list](std::uint32_t value, int bytes) {
+        for (int byte = 0; byte < bytes; ++byte) {
+            list += static_cast<char>((value >> (8 * byte)) & 0xFFU);
+        }
+    };
+    append(2, 4);
+    for (const Entry& entry : entries) {
+        append(entry.tag, 2);
+        append(entry.permissions, 2);
+        append(entry.id, 4);
+    }
+    return list;
+}
+
 // Editors keep a file's access list and notes when they save it: a save of the game does too, so
 // the account the player shared the file with keeps writing it and the group only reads it.
 TEST_F(PlayersScoreFile, ASaveKeepsTheAccessListAndAttributesOfTheFile) {
-    const std::string command = "setfacl -m u:nobody:rw,g:nogroup:r '" + m_path.string() +
-                                "' 2>/dev/null && setfattr -n user.note -v 'as I keep it' '" +
-                                m_path.string() + "' 2>/dev/null";
-    if (std::system(command.c_str()) != 0) {
+    const std::string list = SharedAccessList();
+    const std::string note = "as I keep it";
+    if (setxattr(m_path.c_str(), "system.posix_acl_access", list.data(), list.size(), 0) != 0 ||
+        setxattr(m_path.c_str(), "user.note", note.data(), note.size(), 0) != 0) {
         GTEST_SKIP() << "this file system keeps no access list or user attribute";
     }
     const auto before = AttributesOf(m_path);
-    ASSERT_EQ(before.count("system.posix_acl_access"), 1U);
-    ASSERT_EQ(before.at("user.note"), "as I keep it");
+    ASSERT_EQ(before.at("system.posix_acl_access"), list);
+    ASSERT_EQ(before.at("user.note"), note);
     struct stat held {};
     ASSERT_EQ(stat(m_path.c_str(), &held), 0);
 
-    ASSERT_TRUE(WriteScoreFile(ScoreState{}, m_path).Ok);
+    ASSERT_TRUE(WriteScoreFile(StateOf(NoTables), m_path).Ok);
     EXPECT_EQ(ReadBytes(m_path), NoEntries);
     EXPECT_EQ(AttributesOf(m_path), before);
     struct stat now {};
@@ -123,7 +152,7 @@ TEST_F(PlayersScoreFile, AReadOnlyFileIsRefusedAndLeftAsItIs) {
             GiveUpAdministratorRights();
             ScoreState state;
             const ScoreFileRead read = ReadScoreFile(state, m_path);
-            const ScoreFileWrite write = WriteScoreFile(ScoreState{}, m_path);
+            const ScoreFileWrite write = WriteScoreFile(StateOf(NoTables), m_path);
             std::fprintf(stderr, "[%s][%d][%s]\n", ReadFailureMessage(m_path, read).c_str(),
                          write.Ok, WriteFailureMessage(m_path, write).c_str());
             std::exit(0);
@@ -140,7 +169,7 @@ TEST_F(PlayersScoreFile, AReadOnlyFileIsRefusedAndLeftAsItIs) {
 TEST_F(PlayersScoreFile, AHardLinkedFileIsWrittenInPlace) {
     const std::filesystem::path other = InFolder("other name.dat");
     std::filesystem::create_hard_link(m_path, other);
-    ASSERT_TRUE(WriteScoreFile(ScoreState{}, m_path).Ok);
+    ASSERT_TRUE(WriteScoreFile(StateOf(NoTables), m_path).Ok);
     EXPECT_EQ(ReadBytes(m_path), NoEntries);
     EXPECT_EQ(ReadBytes(other), NoEntries);
     EXPECT_EQ(std::filesystem::hard_link_count(m_path), 2U);
