@@ -392,6 +392,9 @@ std::string Described(const Step& step, const fs::path& root) {
         text.append(" ").append(std::to_string(step.bytes.size()));
         text.append(" bytes at ").append(std::to_string(step.offset));
     }
+    if (step.change == Change::Truncate) {
+        text.append(" to ").append(std::to_string(step.offset)).append(" bytes");
+    }
     return text;
 }
 
