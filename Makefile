@@ -12,6 +12,7 @@ export CCACHE_BASEDIR := $(CURDIR)
 CHECKS := check-clang
 CHECKS += check-tidy
 CHECKS += check-sanitize
+CHECKS += check-crash
 CHECKS += check-fuzz
 CHECKS += check-windows
 CHECKS += check-fallbacks
@@ -123,6 +124,13 @@ check-sanitize: deps
 	cmake --build build-sanitize -j$(JOBS)
 	cd build-sanitize && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 	  ctest --output-on-failure -j$(JOBS) -E '^(e2e|package|install)\.'
+
+# The score file's save replayed in the game's own tree: every state a power cut may leave at each
+# of its calls, and each call failing in turn (tests/scores/crash).
+check-crash: deps
+	$(CONFIGURE) -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release
+	cmake --build $(BUILD) -j$(JOBS) --target crash_replay crash_replay_without_flushes
+	cd $(BUILD) && ctest --output-on-failure -j$(JOBS) -L '^crash$$'
 
 # The score file's fuzz targets, built with clang++ and libFuzzer under AddressSanitizer and
 # UndefinedBehaviorSanitizer.

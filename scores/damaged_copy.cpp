@@ -106,13 +106,15 @@ DamagedCopy KeepDamagedCopy(const fs::path& path) {
             if (CloseFile(file) != 0 && !error) {
                 error = LastError();
             }
+            // The copy's name too must outlast a power cut before the damaged file may go.
+            if (!error) {
+                error = FlushFolder(copy);
+            }
             if (error) {
                 std::error_code ignored;
                 fs::remove(copy, ignored);
                 return {copy};
             }
-            // The copy's name too must outlast a power cut before the damaged file may go.
-            FlushFolder(copy);
             return {copy, true};
         }
         if (errno != EEXIST) {

@@ -13,10 +13,10 @@ struct DamagedCopy {
 };
 
 // Keeps the bytes of the file at path under a name of its own beside the file (beside a symbolic
-// link's final target), flushed to the disk, never over an earlier copy: the first free name of
-// <name>.bak, <name>.1.bak ..., taken so that two copies of the program never pick the same one.
-// An earlier copy of the same bytes serves again, so that a file read at every start is kept
-// once.
+// link's final target), flushed to the disk with its name, never over an earlier copy: the first
+// free name of <name>.bak, <name>.1.bak ..., taken so that two copies of the program never pick the
+// same one. An earlier copy of the same bytes serves again, so that a file read at every start is
+// kept once.
 DamagedCopy KeepDamagedCopy(const std::filesystem::path& path);
 
 } // namespace velmor

@@ -17,6 +17,9 @@
 //     flush comes before the save is reported: only then does the new name outlast a power cut,
 //     so a record the player was told is saved is not lost.
 //
+// A flush that fails fails the save, and the player is told: the record would not outlast a power
+// cut. A folder made that cannot be flushed is removed again, for the next save to make.
+//
 // A file with more than one name (hard links), or one whose folder takes no new file from the
 // player, is instead written in place: its bytes overwritten, then cut to the new length, then
 // flushed. A power cut before that flush can leave any mix of old and new blocks; since the cut
@@ -195,9 +198,9 @@ std::error_code WriteInPlace(const fs::path& file, std::string_view bytes) {
     if (!error && FlushToDisk(opened) != 0) {
         error = LastError();
     }
-    if (CloseFile(opened) != 0 && !error) {
-        error = LastError();
-    }
+    // Once flushed, the bytes are on the disk in the file itself: a failing close takes nothing
+    // back, so the save is made.
+    CloseFile(opened);
     return error;
 }
 
@@ -216,7 +219,10 @@ std::error_code ReplaceWith(const fs::path& file, std::string_view bytes,
     fs::path temporary;
     std::error_code error = WriteTemporary(file, bytes, temporary);
     if (error && temporary.empty()) {
-        return FolderRefused(error, true) && fs::exists(file) ? WriteInPlace(file, bytes) : error;
+        // A file the system will not even tell about is not written: the refusal stands.
+        std::error_code unknown;
+        return FolderRefused(error, true) && fs::exists(file, unknown) ? WriteInPlace(file, bytes)
+                                                                       : error;
     }
     if (!error && beforeReplace) {
         error = beforeReplace(temporary);
@@ -226,8 +232,7 @@ std::error_code ReplaceWith(const fs::path& file, std::string_view bytes,
         error = MoveOver(temporary, file);
     }
     if (!error) {
-        FlushFolder(file);
-        return {};
+        return FlushFolder(file);
     }
     std::error_code ignored;
     fs::remove(temporary, ignored);
@@ -246,8 +251,13 @@ std::error_code MakeFolder(const fs::path& folder) {
     if (const fs::path above = folder.parent_path(); !above.empty() && above != folder) {
         error = MakeFolder(above);
     }
+    // One that cannot be flushed is removed again, for the next save to make.
     if (!error && fs::create_directory(folder, error)) {
-        FlushFolder(folder);
+        error = FlushFolder(folder);
+        if (error) {
+            std::error_code ignored;
+            fs::remove(folder, ignored);
+        }
     }
     return error;
 }
@@ -264,7 +274,7 @@ std::string WhyTheOldFileStays(const fs::path& path) {
     ScoreState scratch;
     const Inspection inspection = Inspect(path, scratch);
     if (inspection.found == Found::Unreadable) {
-        return UnreadableOldFileReason(inspection.error);
+        return UnreadableOldFileReason(ReasonText(inspection.error));
     }
     if (inspection.found != Found::Nothing) {
         if (const std::error_code refused = WriteAccess(path)) {

@@ -88,9 +88,8 @@ std::string ReasonText(std::error_code error) {
     return Filled("erro do sistema número {number}", {{"{number}", std::to_string(error.value())}});
 }
 
-std::string UnreadableOldFileReason(std::error_code error) {
-    return Filled("o arquivo existente não pode ser lido ({reason})",
-                  {{"{reason}", ReasonText(error)}});
+std::string UnreadableOldFileReason(std::string_view reason) {
+    return Filled("o arquivo existente não pode ser lido ({reason})", {{"{reason}", reason}});
 }
 
 std::string DamagedCopyFailedReason(const fs::path& copy) {

@@ -15,7 +15,7 @@ namespace velmor {
 std::string ReasonText(std::error_code error);
 
 // Why a write leaves the file there as it is, as a clause.
-std::string UnreadableOldFileReason(std::error_code error);
+std::string UnreadableOldFileReason(std::string_view reason);
 std::string DamagedCopyFailedReason(const std::filesystem::path& copy);
 std::string ReadOnlyFileReason();
 

@@ -24,7 +24,8 @@ bool RecordInTable(ScoreState& state, std::int32_t score);
 // Records a finished game for PlayerName in the table of SpeedLevel (1..3) and rewrites the file
 // at path only when that table changed. The tables are first read again from the file, as the
 // menu's load would read them, so that a record another copy of the program wrote since keeps
-// its place; no other copy records meanwhile.
+// its place; no other copy records meanwhile. A file the system will not give is left as it
+// is: the game is not recorded, and the write says why.
 GameRecord RecordGameResult(ScoreState& state, std::int32_t score,
                             const std::filesystem::path& path);
 

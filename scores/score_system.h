@@ -34,9 +34,9 @@ int CloseFile(int file);
 // Puts the file from in the place of the file to, in one step. On Windows a virus scanner, an
 // indexer or another program holding the old file open for a moment is waited for, within a bound.
 std::error_code MoveOver(const std::filesystem::path& from, const std::filesystem::path& to);
-// Makes the names in the folder of the file at path survive a power cut. The new file is already
-// in place for this run, so a folder that cannot be flushed is not a failed write.
-void FlushFolder(const std::filesystem::path& path);
+// Makes the names in the folder of the file at path survive a power cut. Until it has, a new
+// file there is in place for this run only: a folder that cannot be flushed is a failed write.
+std::error_code FlushFolder(const std::filesystem::path& path);
 
 // The new file takes the access of the file at old where the system keeps access per file:
 // permission bits, its access list and other attributes the player gave it and, where this

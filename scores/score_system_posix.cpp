@@ -16,8 +16,23 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// Makes the call again while a signal interrupts it before it has done anything.
+template <typename Call> auto Uninterrupted(Call call) {
+    for (;;) {
+        errno = 0;
+        const auto result = call();
+        if (result != -1 || errno != EINTR) {
+            return result;
+        }
+    }
+}
+
+int Open(const fs::path& path, int flags, mode_t mode = 0) {
+    return Uninterrupted([&] { return open(path.c_str(), flags, mode); });
+}
+
 int OpenFolder(const fs::path& folder) {
-    return open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    return Open(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
 }
 
 // What the system gives for a query of the attribute list or an attribute's value, that says how
@@ -81,15 +96,15 @@ std::error_code KeepAttributesOf(const fs::path& old, int file) {
 } // namespace
 
 int OpenForReading(const fs::path& path) {
-    return open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    return Open(path, O_RDONLY | O_CLOEXEC);
 }
 
 int CreateNewFile(const fs::path& path) {
-    return open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    return Open(path, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
 }
 
 int OpenForWritingInPlace(const fs::path& path) {
-    return open(path.c_str(), O_WRONLY | O_CLOEXEC);
+    return Open(path, O_WRONLY | O_CLOEXEC);
 }
 
 std::error_code WriteAccess(const fs::path& path) {
@@ -111,7 +126,7 @@ int CutFileAt(int file, std::size_t size) {
 }
 
 int FlushToDisk(int file) {
-    return fsync(file);
+    return Uninterrupted([file] { return fsync(file); });
 }
 
 int CloseFile(int file) {
@@ -124,12 +139,14 @@ std::error_code MoveOver(const fs::path& from, const fs::path& to) {
     return error;
 }
 
-void FlushFolder(const fs::path& path) {
+std::error_code FlushFolder(const fs::path& path) {
     const int folder = OpenFolder(FolderOf(path));
-    if (folder >= 0) {
-        fsync(folder);
-        close(folder);
+    if (folder < 0) {
+        return LastError();
     }
+    const std::error_code error = FlushToDisk(folder) == 0 ? std::error_code{} : LastError();
+    close(folder);
+    return error;
 }
 
 std::error_code KeepAccessOf(const fs::path& old, int file) {

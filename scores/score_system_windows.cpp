@@ -124,7 +124,9 @@ std::error_code MoveOver(const std::filesystem::path& from, const std::filesyste
 }
 
 // Windows offers no flush for a folder; MoveOver writes the move itself through to the disk.
-void FlushFolder(const std::filesystem::path&) {}
+std::error_code FlushFolder(const std::filesystem::path&) {
+    return {};
+}
 
 // Files there take the access rules of their folder.
 std::error_code KeepAccessOf(const std::filesystem::path&, int) {
