@@ -83,7 +83,9 @@ def main():
         print("skipped: chromedriver is not installed")
         return SKIP
     site_port, driver_port = free_port(), free_port()
-    server = subprocess.Popen([serve_web, site, str(site_port)], stdout=subprocess.DEVNULL)
+    server = subprocess.Popen([serve_web, site, str(site_port)], stdout=subprocess.PIPE, text=True)
+    # The server prints its address once it listens: the first visit must not come before.
+    server.stdout.readline()
     driver = subprocess.Popen(["chromedriver", f"--port={driver_port}"],
                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     profile = tempfile.mkdtemp(prefix="velmor-offline-")
