@@ -1,0 +1,239 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en" sourcelanguage="pt_BR">
+<context>
+    <name>velmor::CommandLine</name>
+    <message>
+        <source>velmor: falta o valor de %1 (veja velmor --help).</source>
+        <translation>velmor: %1 needs a value (see velmor --help).</translation>
+    </message>
+    <message>
+        <source>velmor: --score-file espera o caminho de um arquivo, não um texto vazio.</source>
+        <translation>velmor: --score-file expects the path of a file, not an empty text.</translation>
+    </message>
+    <message>
+        <source>velmor: --seed espera um número inteiro de 0 a 18446744073709551615.</source>
+        <translation>velmor: --seed expects a whole number from 0 to 18446744073709551615.</translation>
+    </message>
+    <message>
+        <source>velmor: opção desconhecida: %1 (veja velmor --help).</source>
+        <translation>velmor: unknown option: %1 (see velmor --help).</translation>
+    </message>
+    <message>
+        <source>velmor: argumento inesperado: %1 (veja velmor --help).</source>
+        <translation>velmor: unexpected argument: %1 (see velmor --help).</translation>
+    </message>
+    <message>
+        <source>Uso: velmor [--score-file ARQUIVO] [--seed N] [--help] [--version]
+
+Velmor, um jogo de blocos que caem.
+
+Opções:
+  --score-file ARQUIVO  Guarda os recordes no arquivo ARQUIVO.
+  --seed N              Sorteia as peças a partir da semente N, em vez da hora do
+                        dia.
+  -h, --help            Mostra esta ajuda.
+  --version             Mostra a versão do programa.
+
+Ambiente:
+  VELMOR_SCORE_FILE     O arquivo dos recordes quando --score-file não é dado.
+
+Sem nenhum dos dois, os recordes ficam em:
+  %1
+</source>
+        <translation>Usage: velmor [--score-file FILE] [--seed N] [--help] [--version]
+
+Velmor, a falling blocks game.
+
+Options:
+  --score-file FILE     Keeps the score tables in the file FILE.
+  --seed N              Draws the pieces from the seed N instead of the time of
+                        day.
+  -h, --help            Shows this help.
+  --version             Shows the program&apos;s version.
+
+Environment:
+  VELMOR_SCORE_FILE     The score file when --score-file is not given.
+
+With neither of them, the score tables are kept in:
+  %1
+</translation>
+    </message>
+</context>
+<context>
+    <name>velmor::GameWindow</name>
+    <message>
+        <source>Pontos: %1</source>
+        <translation>Points: %1</translation>
+    </message>
+    <message>
+        <source>Setas para a esquerda e para a direita movem a peça, seta para cima gira, seta para baixo faz a peça cair de uma vez; P pausa</source>
+        <translation>Left and right arrows move the piece, up arrow turns it, down arrow drops it at once; P pauses</translation>
+    </message>
+    <message>
+        <source>Poço</source>
+        <translation>Well</translation>
+    </message>
+    <message>
+        <source>Poço de 10 colunas por 25 linhas onde as peças caem</source>
+        <translation>Well of 10 columns by 25 rows where the pieces fall</translation>
+    </message>
+    <message>
+        <source>Próxima peça</source>
+        <translation>Next piece</translation>
+    </message>
+    <message>
+        <source>A peça que entra depois da que está caindo</source>
+        <translation>The piece that comes in after the falling one</translation>
+    </message>
+    <message>
+        <source>Pontuação da partida</source>
+        <translation>Score of the game</translation>
+    </message>
+    <message>
+        <source>Moldura da pontuação</source>
+        <translation>Score frame</translation>
+    </message>
+    <message>
+        <source>Tem certeza que deseja sair do programa?</source>
+        <translation>Are you sure you want to quit the program?</translation>
+    </message>
+    <message>
+        <source>Pause.</source>
+        <translation>Paused.</translation>
+    </message>
+</context>
+<context>
+    <name>velmor::MenuWindow</name>
+    <message>
+        <source>Lento</source>
+        <translation>Slow</translation>
+    </message>
+    <message>
+        <source>Médio</source>
+        <translation>Medium</translation>
+    </message>
+    <message>
+        <source>Rápido</source>
+        <translation>Fast</translation>
+    </message>
+    <message>
+        <source>lenta</source>
+        <translation>slow</translation>
+    </message>
+    <message>
+        <source>média</source>
+        <translation>medium</translation>
+    </message>
+    <message>
+        <source>rápida</source>
+        <translation>fast</translation>
+    </message>
+    <message>
+        <source>Nome:</source>
+        <translation>Name:</translation>
+    </message>
+    <message>
+        <source>Velocidade</source>
+        <translation>Speed</translation>
+    </message>
+    <message>
+        <source>JOGAR!</source>
+        <translation>PLAY!</translation>
+    </message>
+    <message>
+        <source>Recordes, nome do jogador e velocidade da partida</source>
+        <translation>High scores, the player&apos;s name and the game&apos;s speed</translation>
+    </message>
+    <message>
+        <source>Três peças</source>
+        <translation>Three pieces</translation>
+    </message>
+    <message>
+        <source>Ilustração: um T magenta, uma barra verde-azulada e um zigue-zague azul-claro, em relevo sobre fundo cinza</source>
+        <translation>Picture: a magenta T, a teal bar and a light blue zigzag, raised on a grey background</translation>
+    </message>
+    <message>
+        <source>Título do jogo em letras decorativas</source>
+        <translation>The game&apos;s title in decorative letters</translation>
+    </message>
+    <message>
+        <source>Escrever um e-mail para a equipe</source>
+        <translation>Write an e-mail to the team</translation>
+    </message>
+    <message>
+        <source>Abrir a página do jogo</source>
+        <translation>Open the game&apos;s web page</translation>
+    </message>
+    <message>
+        <source>Nome do jogador, até %1 caracteres</source>
+        <translation>The player&apos;s name, up to %1 characters</translation>
+    </message>
+    <message>
+        <source>Começa a partida com o nome e a velocidade escolhidos</source>
+        <translation>Starts the game with the chosen name and speed</translation>
+    </message>
+    <message>
+        <source>Velocidade %1</source>
+        <extracomment>%1 is a speed&apos;s word: lenta, média or rápida</extracomment>
+        <translation>%1 speed</translation>
+    </message>
+    <message>
+        <source>Pontos – %1</source>
+        <extracomment>%1 is a speed&apos;s name: Lento, Médio or Rápido</extracomment>
+        <translation>Points – %1</translation>
+    </message>
+    <message>
+        <source>Recordes da velocidade %1, do maior para o menor</source>
+        <extracomment>%1 is a speed&apos;s word: lenta, média or rápida</extracomment>
+        <translation>High scores at %1 speed, highest first</translation>
+    </message>
+    <message>
+        <source>Nomes – %1</source>
+        <extracomment>%1 is a speed&apos;s name: Lento, Médio or Rápido</extracomment>
+        <translation>Names – %1</translation>
+    </message>
+    <message>
+        <source>Jogadores dos recordes da velocidade %1; escolher um nome o coloca na caixa Nome</source>
+        <extracomment>%1 is a speed&apos;s word: lenta, média or rápida</extracomment>
+        <translation>Players of the high scores at %1 speed; choosing a name puts it in the Name box</translation>
+    </message>
+    <message>
+        <source>Você deve especificar um nome.</source>
+        <translation>You must enter a name.</translation>
+    </message>
+</context>
+<context>
+    <name>velmor::MessageBox</name>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Sim</source>
+        <translation>Yes</translation>
+    </message>
+    <message>
+        <source>Não</source>
+        <translation>No</translation>
+    </message>
+</context>
+<context>
+    <name>velmor::Settings</name>
+    <message>
+        <source>Feito pela equipe Velmor</source>
+        <translation>Made by the Velmor team</translation>
+    </message>
+</context>
+<context>
+    <name>velmor::Start</name>
+    <message>
+        <source>velmor: não foi possível abrir as janelas: nenhuma tela disponível (verifique DISPLAY ou WAYLAND_DISPLAY).</source>
+        <translation>velmor: the windows could not open: no display available (check DISPLAY or WAYLAND_DISPLAY).</translation>
+    </message>
+    <message>
+        <source>velmor: não foi possível abrir as janelas: %1</source>
+        <translation>velmor: the windows could not open: %1</translation>
+    </message>
+</context>
+</TS>
