@@ -3,7 +3,8 @@
 server and in a headless Wayland compositor: start-up to the mapped window (X11: the server's map
 event; Wayland: the first frame committed), with its phases; peak memory at the first window; CPU
 over 10 s of play at the fastest speed, the tick period, and the time to end after the last window
-closes (X11). Medians of several runs, rounds alternating, each figure with its ratio game/bare.
+closes (X11). Medians of several runs, rounds alternating, each figure with its ratio game/bare;
+the start-up on X11 also in English, with the time from main to the language chosen and loaded.
 Where gnome-mines is installed (scripts/install-deps bench), its start-up and memory on X11 are
 measured in the same rounds as the lightest desktop puzzle game at hand.
 
@@ -32,8 +33,10 @@ STARTUP_ROUNDS = 12  # rounds of start-up alone on each platform, each program o
 MINES = "/usr/games/gnome-mines"
 WAYLAND_SOCKET = "velmor-bench"
 # The moments of start-up that bench/startup_phases marks, in their order, with their names here.
-PHASES = [("main", "main entered"), ("toolkit", "the toolkit ready"), ("fonts", "fonts read"),
-          ("shown", "windows built")]
+PHASES = [("main", "main entered"), ("language", "language chosen"),
+          ("toolkit", "the toolkit ready"), ("fonts", "fonts read"), ("shown", "windows built")]
+# The game in English beside the game in its own language, which the plain locale gives.
+ENGLISH = ["env", "LANG=en_US.UTF-8"]
 # Sounds go to a silent output, so they are decoded and played as on a desktop.
 SILENT_ALSA = "pcm.!default { type null }\nctl.!default { type hw card 0 }\n"
 
@@ -319,6 +322,10 @@ def main():
     commands = {"game": lambda folder: game_command(build, folder),
                 "bare": lambda folder: [os.path.join(build, "bench", "bare_window")]}
     peers = dict(commands)
+    peers["game in English"] = lambda folder: ENGLISH + game_command(build, folder)
+    for variable in ("LANGUAGE", "LC_ALL", "LC_MESSAGES"):
+        os.environ.pop(variable, None)
+    os.environ["LANG"] = "C.UTF-8"
     if shutil.which(MINES):
         peers["gnome-mines"] = lambda folder: [MINES]
     server = start_xvfb()
@@ -373,6 +380,14 @@ def main():
         for figure, phase in (("start-up to the mapped window, X11 (ms)", "mapped"),
                               ("peak memory at the first window (MB)", "peak memory")):
             print_row(figure, median(x11["game"], phase), median(x11["gnome-mines"], phase))
+    print(f"\n{'':42} {'Portug.':>9} {'English':>9} {'en/pt':>9}")
+    for figure, phase in (("language chosen and loaded, X11 (ms)", "language"),
+                          ("start-up to the mapped window, X11 (ms)", "mapped"),
+                          ("peak memory at the menu, X11 (MB)", "peak memory")):
+        before = "main" if phase == "language" else None
+        ours, theirs = ([run[phase] - (run[before] if before else 0) for run in x11[program]]
+                        for program in ("game", "game in English"))
+        print_row(figure, statistics.median(ours), statistics.median(theirs))
     print_phases("Start-up on X11", x11, ("mapped", "mapped"))
     print_phases("Start-up on Wayland", wayland, ("frame", "first frame"))
 
