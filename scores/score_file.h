@@ -1,7 +1,9 @@
 #pragma once
 
 #include "scores/score_state.h"
+#include "scores/score_text.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -65,15 +67,8 @@ public:
     ScoreFileLock& operator=(const ScoreFileLock&) = delete;
 
 private:
-#ifdef _WIN32
-    void* m_folder = nullptr; // the folder's lock
-#else
-    int m_folder = -1;
-#endif
+    std::intptr_t m_folder; // the folder's lock, as the system gives it
 };
-
-// A name as the file gives it back: without leading and trailing spaces.
-std::string WithoutOuterSpaces(std::string_view text);
 
 // The texts of the exclamation boxes that report a score file that is damaged or cannot be
 // read (empty when the read found nothing to tell) and one that cannot be written.

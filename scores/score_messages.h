@@ -1,0 +1,27 @@
+#pragma once
+
+// Every text that the score file gives the player, in the player's language. Each is one whole
+// sentence or clause with named places for the path and the reason, so that it can be put into
+// another language as a whole.
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <system_error>
+
+namespace velmor {
+
+// Why a call of the system failed, as a clause: "permissão negada".
+std::string ReasonText(std::error_code error);
+
+// Why a write leaves the file there as it is, as a clause.
+std::string UnreadableOldFileReason(std::error_code error);
+std::string DamagedCopyFailedReason(const std::filesystem::path& copy);
+
+// The texts of the exclamation boxes: a score file that cannot be read, one that is damaged
+// (with where its copy was kept, when it was), and one that cannot be written.
+std::string CannotReadMessage(const std::filesystem::path& path, std::string_view reason);
+std::string DamagedMessage(const std::filesystem::path& path, const std::filesystem::path& copy);
+std::string CannotWriteMessage(const std::filesystem::path& path, std::string_view reason);
+
+} // namespace velmor
