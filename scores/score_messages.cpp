@@ -10,6 +10,23 @@ namespace fs = std::filesystem;
 
 namespace {
 
+constexpr const char* Context = "velmor::ScoreMessages";
+
+// Marks a text for the translators where it stands, under this file's context.
+constexpr const char* Marked(const char* /*context*/, const char* text) {
+    return text;
+}
+
+// The language installed, the one piece of state of the messages: set once as the program
+// starts, before any message is made.
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables): the program's one setting
+MessageLanguage Language = nullptr;
+
+// A marked text in the player's language.
+std::string Spoken(const char* text) {
+    return Language != nullptr ? Language(Context, text) : std::string(text);
+}
+
 std::string Displayed(const fs::path& path) {
     const std::u8string text = path.u8string();
     return {text.begin(), text.end()};
@@ -37,57 +54,76 @@ std::string Filled(std::string_view text,
 
 } // namespace
 
+void SpeakMessagesIn(MessageLanguage language) {
+    Language = language;
+}
+
 std::string ReasonText(std::error_code error) {
     struct Reason {
         std::errc error;
         const char* text;
     };
     static constexpr Reason Reasons[] = {
-        {std::errc::permission_denied, "permissão negada"},
-        {std::errc::operation_not_permitted, "permissão negada"},
-        {std::errc::read_only_file_system, "o disco só permite leitura"},
-        {std::errc::no_space_on_device, "não há espaço no disco"},
-        {std::errc::is_a_directory, "há uma pasta com esse nome"},
-        {std::errc::not_a_directory, "uma parte do caminho não é uma pasta"},
-        {std::errc::file_exists, "uma parte do caminho não é uma pasta"},
-        {std::errc::too_many_symbolic_link_levels, "há um ciclo de ligações simbólicas no caminho"},
-        {std::errc::io_error, "erro de leitura ou gravação no disco"},
-        {std::errc::filename_too_long, "o caminho é longo demais"},
+        {std::errc::permission_denied, Marked("velmor::ScoreMessages", "permissão negada")},
+        {std::errc::operation_not_permitted, Marked("velmor::ScoreMessages", "permissão negada")},
+        {std::errc::read_only_file_system,
+         Marked("velmor::ScoreMessages", "o disco só permite leitura")},
+        {std::errc::no_space_on_device, Marked("velmor::ScoreMessages", "não há espaço no disco")},
+        {std::errc::is_a_directory, Marked("velmor::ScoreMessages", "há uma pasta com esse nome")},
+        {std::errc::not_a_directory,
+         Marked("velmor::ScoreMessages", "uma parte do caminho não é uma pasta")},
+        {std::errc::file_exists,
+         Marked("velmor::ScoreMessages", "uma parte do caminho não é uma pasta")},
+        {std::errc::too_many_symbolic_link_levels,
+         Marked("velmor::ScoreMessages", "há um ciclo de ligações simbólicas no caminho")},
+        {std::errc::io_error,
+         Marked("velmor::ScoreMessages", "erro de leitura ou gravação no disco")},
+        {std::errc::filename_too_long, Marked("velmor::ScoreMessages", "o caminho é longo demais")},
     };
     for (const Reason& reason : Reasons) {
         if (error == reason.error) {
-            return reason.text;
+            return Spoken(reason.text);
         }
     }
-    return Filled("erro do sistema ({detail})", {{"{detail}", error.message()}});
+    return Filled(Spoken(Marked("velmor::ScoreMessages", "erro do sistema ({detail})")),
+                  {{"{detail}", error.message()}});
 }
 
 std::string UnreadableOldFileReason(std::error_code error) {
-    return Filled("o arquivo existente não pode ser lido ({reason})",
-                  {{"{reason}", ReasonText(error)}});
+    return Filled(
+        Spoken(Marked("velmor::ScoreMessages", "o arquivo existente não pode ser lido ({reason})")),
+        {{"{reason}", ReasonText(error)}});
 }
 
 std::string DamagedCopyFailedReason(const fs::path& copy) {
-    return Filled("não foi possível guardar uma cópia do arquivo danificado em {path}",
-                  {{"{path}", Displayed(copy)}});
+    return Filled(
+        Spoken(Marked("velmor::ScoreMessages",
+                      "não foi possível guardar uma cópia do arquivo danificado em {path}")),
+        {{"{path}", Displayed(copy)}});
 }
 
 std::string CannotReadMessage(const fs::path& path, std::string_view reason) {
-    return Filled("Não foi possível ler os recordes em {path}: {reason}.",
+    return Filled(Spoken(Marked("velmor::ScoreMessages",
+                                "Não foi possível ler os recordes em {path}: {reason}.")),
                   {{"{path}", Displayed(path)}, {"{reason}", reason}});
 }
 
 std::string DamagedMessage(const fs::path& path, const fs::path& copy) {
-    std::string text =
-        Filled("O arquivo de recordes {path} está danificado.", {{"{path}", Displayed(path)}});
+    std::string text = Filled(
+        Spoken(Marked("velmor::ScoreMessages", "O arquivo de recordes {path} está danificado.")),
+        {{"{path}", Displayed(path)}});
     if (!copy.empty()) {
-        text += Filled(" Uma cópia foi guardada em {path}.", {{"{path}", Displayed(copy)}});
+        //: Follows the sentence above, so it starts with a space; {path} is the copy
+        text +=
+            Filled(Spoken(Marked("velmor::ScoreMessages", " Uma cópia foi guardada em {path}.")),
+                   {{"{path}", Displayed(copy)}});
     }
     return text;
 }
 
 std::string CannotWriteMessage(const fs::path& path, std::string_view reason) {
-    return Filled("Não foi possível gravar os recordes em {path}: {reason}.",
+    return Filled(Spoken(Marked("velmor::ScoreMessages",
+                                "Não foi possível gravar os recordes em {path}: {reason}.")),
                   {{"{path}", Displayed(path)}, {"{reason}", reason}});
 }
 

@@ -219,6 +219,70 @@ With neither of them, the score tables are kept in:
     </message>
 </context>
 <context>
+    <name>velmor::ScoreMessages</name>
+    <message>
+        <source>permissão negada</source>
+        <translation>permission denied</translation>
+    </message>
+    <message>
+        <source>o disco só permite leitura</source>
+        <translation>the disk is read-only</translation>
+    </message>
+    <message>
+        <source>não há espaço no disco</source>
+        <translation>there is no space left on the disk</translation>
+    </message>
+    <message>
+        <source>há uma pasta com esse nome</source>
+        <translation>there is a folder of that name</translation>
+    </message>
+    <message>
+        <source>uma parte do caminho não é uma pasta</source>
+        <translation>a part of the path is not a folder</translation>
+    </message>
+    <message>
+        <source>há um ciclo de ligações simbólicas no caminho</source>
+        <translation>there is a loop of symbolic links in the path</translation>
+    </message>
+    <message>
+        <source>erro de leitura ou gravação no disco</source>
+        <translation>error reading or writing the disk</translation>
+    </message>
+    <message>
+        <source>o caminho é longo demais</source>
+        <translation>the path is too long</translation>
+    </message>
+    <message>
+        <source>erro do sistema ({detail})</source>
+        <translation>system error ({detail})</translation>
+    </message>
+    <message>
+        <source>o arquivo existente não pode ser lido ({reason})</source>
+        <translation>the existing file cannot be read ({reason})</translation>
+    </message>
+    <message>
+        <source>não foi possível guardar uma cópia do arquivo danificado em {path}</source>
+        <translation>a copy of the damaged file could not be kept at {path}</translation>
+    </message>
+    <message>
+        <source>Não foi possível ler os recordes em {path}: {reason}.</source>
+        <translation>The high scores in {path} could not be read: {reason}.</translation>
+    </message>
+    <message>
+        <source>O arquivo de recordes {path} está danificado.</source>
+        <translation>The high score file {path} is damaged.</translation>
+    </message>
+    <message>
+        <source> Uma cópia foi guardada em {path}.</source>
+        <extracomment>Follows the sentence above, so it starts with a space; {path} is the copy</extracomment>
+        <translation> A copy was kept at {path}.</translation>
+    </message>
+    <message>
+        <source>Não foi possível gravar os recordes em {path}: {reason}.</source>
+        <translation>The high scores could not be saved in {path}: {reason}.</translation>
+    </message>
+</context>
+<context>
     <name>velmor::Settings</name>
     <message>
         <source>Feito pela equipe Velmor</source>

@@ -1,5 +1,7 @@
 #include "ui/language.h"
 
+#include "scores/score_messages.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QLibraryInfo>
@@ -36,6 +38,11 @@ QString ToolkitFile(std::string_view language) {
 std::string_view Variable(const char* name) {
     const char* value = std::getenv(name); // NOLINT(concurrency-mt-unsafe): read before any thread
     return value != nullptr ? std::string_view(value) : std::string_view();
+}
+
+// A text of the rules (the score file's messages) in the language the application has installed.
+std::string InInstalledLanguage(const char* context, const char* text) {
+    return QCoreApplication::translate(context, text).toStdString();
 }
 
 } // namespace
@@ -93,6 +100,7 @@ QString Translations::text(const char* context, const char* source) const {
 void Translations::install() {
     QCoreApplication::installTranslator(&m_toolkit);
     QCoreApplication::installTranslator(&m_game);
+    SpeakMessagesIn(&InInstalledLanguage);
 }
 
 } // namespace velmor

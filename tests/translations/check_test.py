@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """The translations' check on a copy of the checkout: it passes on the code as it is, and fails,
-naming the text, on a text added to the code without a translation, on a translation left
-unfinished, and on a translation whose text is no longer in the code.
+naming the text, on a text added to the code without a translation (in the windows or in the
+rules), on a translation left unfinished or that loses a place of its text, and on a translation
+whose text is no longer in the code.
 
 Usage: check_test.py CHECKOUT"""
 
@@ -40,7 +41,7 @@ def add_text_to_code(folder):
 def add_text_to_rules(folder):
     (folder / "scores" / "new_message.h").write_text(
         'inline constexpr const char* NewMessage =\n'
-        '    VELMOR_TEXT("velmor::ScoreMessages", "Uma mensagem nova");\n', encoding="utf-8")
+        '    Marked("velmor::ScoreMessages", "Uma mensagem nova");\n', encoding="utf-8")
     return "Uma mensagem nova"
 
 
@@ -51,6 +52,15 @@ def leave_unfinished(folder):
                       '<translation type="unfinished">Speed</translation>', text, count=1)
         ts.write_text(text, encoding="utf-8")
     return "Velocidade"
+
+
+def lose_a_place(folder):
+    for ts in (folder / "translations").glob("velmor_*.ts"):
+        text = ts.read_text(encoding="utf-8")
+        text = text.replace("<translation>Points: %1</translation>",
+                            "<translation>Points</translation>", 1)
+        ts.write_text(text, encoding="utf-8")
+    return "Pontos: %1"
 
 
 def drop_text_from_code(folder):
@@ -67,8 +77,9 @@ def main():
         code, output = check(folder)
         if code != 0:
             failures.append(f"the check fails on the code as it is:\n{output}")
-        for change in (add_text_to_code, add_text_to_rules, leave_unfinished,
-                       drop_text_from_code):
+        changes = (add_text_to_code, add_text_to_rules, leave_unfinished, lose_a_place,
+                   drop_text_from_code)
+        for change in changes:
             folder = pathlib.Path(root) / change.__name__
             copy_of_checkout(folder)
             text = change(folder)
@@ -78,7 +89,7 @@ def main():
                                 f"{output}")
     for failure in failures:
         print("FAIL:", failure)
-    print(f"{5 - len(failures)} passed, {len(failures)} failed")
+    print(f"{1 + len(changes) - len(failures)} passed, {len(failures)} failed")
     sys.exit(1 if failures else 0)
 
 

@@ -263,6 +263,52 @@ TEST_F(LanguageTest, TheBoxesAskAndTellInEnglish) {
     }
 }
 
+// The score file's messages, made by the rules, reach the player in English with their paths
+// and reasons in place, and in Portuguese as they are written.
+TEST_F(LanguageTest, TheScoreFilesMessagesSpeakThePlayersLanguage) {
+    // The boxes of a damaged file and of a folder that cannot be made, in a folder of their own.
+    const auto boxes = [this](const char* folder) {
+        const fs::path home = scoreFile().parent_path() / folder;
+        fs::create_directories(home);
+        std::ofstream(home / "Velmor.dat", std::ios::binary) << "not a score file\r\n";
+        std::ofstream(home / "blocked") << "a file where the folder should be";
+        std::vector<std::string> texts;
+        for (const fs::path& file :
+             {home / "Velmor.dat", home / "blocked" / "Velmor" / "Velmor.dat"}) {
+            const MessageBoxProbe probe(ClickButton(QStringLiteral("OK")));
+            Program program(file, 7);
+            program.start();
+            for (int round = 0; round < 12 && !probe.seen(); ++round) {
+                QCoreApplication::processEvents();
+            }
+            texts.push_back(probe.seen() ? probe.seen()->text.toStdString() : std::string());
+            for (QWidget* window : QApplication::topLevelWidgets()) {
+                delete window;
+            }
+        }
+        return std::pair{home, texts};
+    };
+    const auto [portugueseHome, portuguese] = boxes("pt");
+    Translations english("en");
+    english.install();
+    const auto [englishHome, translated] = boxes("en");
+
+    EXPECT_EQ(portuguese[0], QStringLiteral("O arquivo de recordes %1/Velmor.dat está danificado. "
+                                            "Uma cópia foi guardada em %1/Velmor.dat.bak.")
+                                 .arg(QString::fromStdString(portugueseHome.string()))
+                                 .toStdString());
+    const QString home = QString::fromStdString(englishHome.string());
+    EXPECT_EQ(translated[0], QStringLiteral("The high score file %1/Velmor.dat is damaged. A copy "
+                                            "was kept at %1/Velmor.dat.bak.")
+                                 .arg(home)
+                                 .toStdString());
+    EXPECT_EQ(translated[1], QStringLiteral("The high scores could not be saved in "
+                                            "%1/blocked/Velmor/Velmor.dat: a part of the path is "
+                                            "not a folder.")
+                                 .arg(home)
+                                 .toStdString());
+}
+
 // One game played from the menu to its end, by the same keys from the same seed.
 std::string PlayOneGame(const fs::path& scoreFile) {
     Program program(scoreFile, 11);
