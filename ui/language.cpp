@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <ranges>
 
 namespace velmor {
 
@@ -56,8 +55,10 @@ std::string ChooseLanguage(const DesktopLanguages& desktop, const std::vector<st
         return std::string(SourceLanguage);
     }
     std::vector<std::string> wanted;
-    for (const auto entry : std::views::split(desktop.language, ':')) {
-        wanted.push_back(LanguageCode(std::string_view(entry.begin(), entry.end())));
+    for (std::string_view list = desktop.language; !list.empty();) {
+        const std::size_t end = std::min(list.find(':'), list.size());
+        wanted.push_back(LanguageCode(list.substr(0, end)));
+        list.remove_prefix(std::min(end + 1, list.size()));
     }
     wanted.push_back(LanguageCode(locale));
     for (const std::string& code : wanted) {
