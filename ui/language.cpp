@@ -71,11 +71,17 @@ std::string ChooseLanguage(const DesktopLanguages& desktop, const std::vector<st
 
 std::vector<std::string> TranslatedLanguages() {
     std::vector<std::string> languages;
-    const QStringList files =
-        QDir(TranslationsFolder).entryList({GameFilePrefix + QStringLiteral("*.qm")});
-    for (const QString& file : files) {
-        languages.push_back(file.sliced(GameFilePrefix.size()).chopped(3).toStdString());
+    // Every name is looked at here: the toolkit's name filters and sorting would bring in its
+    // pattern matching and the locale's collation, together a good part of a megabyte, for a
+    // handful of names.
+    const QString suffix = QStringLiteral(".qm");
+    for (const QString& file : QDir(TranslationsFolder).entryList(QDir::Files, QDir::Unsorted)) {
+        if (file.startsWith(GameFilePrefix) && file.endsWith(suffix)) {
+            languages.push_back(
+                file.sliced(GameFilePrefix.size()).chopped(suffix.size()).toStdString());
+        }
     }
+    std::ranges::sort(languages);
     return languages;
 }
 
