@@ -109,8 +109,11 @@ DamagedCopy KeepDamagedCopy(const fs::path& path) {
             if (error) {
                 std::error_code ignored;
                 fs::remove(copy, ignored);
+                return {copy};
             }
-            return {copy, !error};
+            // The copy's name too must outlast a power cut before the damaged file may go.
+            FlushFolder(copy);
+            return {copy, true};
         }
         if (errno != EEXIST) {
             return {copy};

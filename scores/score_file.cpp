@@ -1,3 +1,28 @@
+// How a save keeps the player's records through a stop or a power cut. The calls, in order:
+//
+//  1. The score folder and any folder missing above it are made, each flushed (fsync of the
+//     folder that holds it): the file of a first save is only as lasting as its folder's name.
+//  2. The file there is read whole (open, read, close). One that cannot be read, or that the
+//     player may not write, is left as it is and the save refused.
+//  3. A damaged file is first copied under a new name (created exclusively, so no earlier copy is
+//     overwritten), the copy flushed, then its folder flushed: the copy's bytes and its name are
+//     on the disk before anything may take the damaged file's place.
+//  4. Temporary files of stopped runs are removed. No flush: one a power cut brings back is
+//     removed again by the next save.
+//  5. The new bytes go to a temporary file of a name of its own beside the file (created
+//     exclusively, with the old file's access copied onto it), which is flushed and closed. This
+//     flush comes before the rename: otherwise the disk may keep the new name before the bytes,
+//     and a power cut would leave an empty or partial file where the records were.
+//  6. The temporary file is renamed over the file in one step, and the folder is flushed. This
+//     flush comes before the save is reported: only then does the new name outlast a power cut,
+//     so a record the player was told is saved is not lost.
+//
+// A file with more than one name (hard links), or one whose folder takes no new file from the
+// player, is instead written in place: its bytes overwritten, then cut to the new length, then
+// flushed. A power cut before that flush can leave any mix of old and new blocks; since the cut
+// comes last, a stop after the writes leaves the new tables whole, and any old bytes after them
+// read as damage with the new tables kept.
+
 #include "scores/score_file.h"
 
 #include "scores/damaged_copy.h"
@@ -153,18 +178,99 @@ std::error_code WriteTemporary(const fs::path& path, std::string_view bytes, fs:
     return error;
 }
 
+// Writes the bytes over the file's own, then cuts off what is left of the old ones, and flushes
+// them to the disk: the file stays the one it is, under every name it has. The cut comes last, so
+// that a stop between the two leaves the new tables whole with old bytes after them, which the
+// next read keeps aside as damage, rather than an empty file.
+std::error_code WriteInPlace(const fs::path& file, std::string_view bytes) {
+    errno = 0;
+    const int opened = OpenForWritingInPlace(file);
+    if (opened < 0) {
+        return LastError();
+    }
+    std::error_code error = WriteAll(opened, bytes);
+    if (!error && CutFileAt(opened, bytes.size()) != 0) {
+        error = LastError();
+    }
+    if (!error && FlushToDisk(opened) != 0) {
+        error = LastError();
+    }
+    if (CloseFile(opened) != 0 && !error) {
+        error = LastError();
+    }
+    return error;
+}
+
+// Whether the folder refused a new file, or the replacing of this one (another player's file, in
+// a folder where only owners may replace files): the file itself may still take the bytes.
+bool FolderRefused(std::error_code error, bool creating) {
+    return error == std::errc::operation_not_permitted ||
+           (creating && error == std::errc::permission_denied);
+}
+
+// Writes the bytes to a temporary file beside the file, which then takes its place, and flushes
+// the folder so that the new name survives a power cut. Where the folder refuses, the file that is
+// there is written in place instead.
+std::error_code ReplaceWith(const fs::path& file, std::string_view bytes,
+                            const BeforeReplaceStep& beforeReplace) {
+    fs::path temporary;
+    std::error_code error = WriteTemporary(file, bytes, temporary);
+    if (error && temporary.empty()) {
+        return FolderRefused(error, true) && fs::exists(file) ? WriteInPlace(file, bytes) : error;
+    }
+    if (!error && beforeReplace) {
+        error = beforeReplace(temporary);
+    }
+    const bool replacing = !error;
+    if (replacing) {
+        error = MoveOver(temporary, file);
+    }
+    if (!error) {
+        FlushFolder(file);
+        return {};
+    }
+    std::error_code ignored;
+    fs::remove(temporary, ignored);
+    return replacing && FolderRefused(error, false) ? WriteInPlace(file, bytes) : error;
+}
+
+// Makes the folder and every folder missing above it, each flushed in the one that holds it, so
+// that a power cut does not take the first save's file away with a folder the disk forgot.
+std::error_code MakeFolder(const fs::path& folder) {
+    std::error_code error;
+    if (fs::is_directory(folder, error)) {
+        return {};
+    }
+    // Asking about a folder that is not there is no failure: making it tells.
+    error.clear();
+    if (const fs::path above = folder.parent_path(); !above.empty() && above != folder) {
+        error = MakeFolder(above);
+    }
+    if (!error && fs::create_directory(folder, error)) {
+        FlushFolder(folder);
+    }
+    return error;
+}
+
 ScoreFileWrite Failure(std::string reason) {
     return ScoreFileWrite{false, std::move(reason)};
 }
 
-// Whatever is at the path is never lost by a write: a file that does not read whole is copied
-// aside first, even when no read of this run saw it or the copy made then failed, and a file
-// that cannot be read at all stays where it is. Empty when the write may go on.
+// Whatever is at the path is never lost by a write: a file that the player may not write is
+// left as it is, a file that does not read whole is copied aside first, even when no read of
+// this run saw it or the copy made then failed, and a file that cannot be read at all stays
+// where it is. Empty when the write may go on.
 std::string WhyTheOldFileStays(const fs::path& path) {
     ScoreState scratch;
     const Inspection inspection = Inspect(path, scratch);
     if (inspection.found == Found::Unreadable) {
         return UnreadableOldFileReason(inspection.error);
+    }
+    if (inspection.found != Found::Nothing) {
+        if (const std::error_code refused = WriteAccess(path)) {
+            return refused == std::errc::permission_denied ? ReadOnlyFileReason()
+                                                           : ReasonText(refused);
+        }
     }
     if (inspection.found == Found::Damaged) {
         if (const DamagedCopy copy = KeepDamagedCopy(path); !copy.Made) {
@@ -189,8 +295,12 @@ ScoreFileRead ReadScoreFile(ScoreState& state, const fs::path& path) {
 }
 
 ScoreFileWrite MakeScoreFolder(const fs::path& path) {
-    std::error_code error;
-    fs::create_directories(FolderOf(path), error);
+    std::error_code error = MakeFolder(FolderOf(path));
+    // A link made ahead into a folder that is not there yet (a synced folder still to come, say)
+    // is written through like the default path: the file's own folder is made too.
+    if (!error) {
+        error = MakeFolder(FolderOf(FileBehind(path)));
+    }
     return error ? Failure(ReasonText(error)) : ScoreFileWrite{};
 }
 
@@ -204,23 +314,13 @@ ScoreFileWrite WriteScoreFile(const ScoreState& state, const fs::path& path,
     }
     const fs::path file = FileBehind(path);
     RemoveStaleTemporaries(file);
-    fs::path temporary;
-    std::error_code error = WriteTemporary(file, ScoreFileBytes(state), temporary);
-    if (!error && beforeReplace) {
-        error = beforeReplace(temporary);
-    }
-    if (!error) {
-        error = MoveOver(temporary, file);
-    }
-    if (error) {
-        std::error_code ignored;
-        if (!temporary.empty()) {
-            fs::remove(temporary, ignored);
-        }
-        return Failure(ReasonText(error));
-    }
-    FlushFolder(file);
-    return {};
+    const std::string bytes = ScoreFileBytes(state);
+    std::error_code hardLinks;
+    // A new file would take the place of one name only; the others would keep the old tables.
+    const std::error_code error = fs::hard_link_count(file, hardLinks) > 1 && !hardLinks
+                                      ? WriteInPlace(file, bytes)
+                                      : ReplaceWith(file, bytes, beforeReplace);
+    return error ? Failure(ReasonText(error)) : ScoreFileWrite{};
 }
 
 ScoreFileLock::ScoreFileLock(const fs::path& path)

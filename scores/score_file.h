@@ -41,8 +41,9 @@ using BeforeReplaceStep = std::function<std::error_code(const std::filesystem::p
 // link's final target). A copy kept earlier of the same bytes serves again.
 ScoreFileRead ReadScoreFile(ScoreState& state, const std::filesystem::path& path);
 
-// Makes the folder of the score file at path. The program does it at start, so that a folder
-// that cannot be made is known before a game is played.
+// Makes the folder of the score file at path and, where path is a symbolic link, the folder of
+// its final target. The program does it at start, so that a folder that cannot be made is known
+// before a game is played.
 ScoreFileWrite MakeScoreFolder(const std::filesystem::path& path);
 
 // Replaces the file at path with the three tables, creating its folder if needed; where path is

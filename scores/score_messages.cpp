@@ -1,6 +1,7 @@
 #include "scores/score_messages.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <initializer_list>
 #include <utility>
 
@@ -63,6 +64,7 @@ std::string ReasonText(std::error_code error) {
         std::errc error;
         const char* text;
     };
+    // Every reason that a read or a save of the file can meet, never the C library's English.
     static constexpr Reason Reasons[] = {
         {std::errc::permission_denied, Marked("velmor::ScoreMessages", "permissão negada")},
         {std::errc::operation_not_permitted, Marked("velmor::ScoreMessages", "permissão negada")},
@@ -79,14 +81,52 @@ std::string ReasonText(std::error_code error) {
         {std::errc::io_error,
          Marked("velmor::ScoreMessages", "erro de leitura ou gravação no disco")},
         {std::errc::filename_too_long, Marked("velmor::ScoreMessages", "o caminho é longo demais")},
+        {std::errc::no_such_file_or_directory,
+         Marked("velmor::ScoreMessages", "uma pasta do caminho não existe")},
+#ifdef EDQUOT
+        {static_cast<std::errc>(EDQUOT),
+         Marked("velmor::ScoreMessages", "a cota de disco do jogador se esgotou")},
+#endif
+        {std::errc::file_too_large,
+         Marked("velmor::ScoreMessages", "o arquivo ficou grande demais para o disco")},
+        {std::errc::too_many_files_open,
+         Marked("velmor::ScoreMessages", "há arquivos demais abertos no programa")},
+        {std::errc::too_many_files_open_in_system,
+         Marked("velmor::ScoreMessages", "há arquivos demais abertos no sistema")},
+        {std::errc::not_enough_memory, Marked("velmor::ScoreMessages", "falta memória")},
+        {std::errc::cross_device_link,
+         Marked("velmor::ScoreMessages", "o arquivo e a sua pasta estão em discos diferentes")},
+        {std::errc::device_or_resource_busy,
+         Marked("velmor::ScoreMessages", "o arquivo está em uso")},
+        {std::errc::text_file_busy, Marked("velmor::ScoreMessages", "o arquivo está em uso")},
+        {std::errc::resource_unavailable_try_again,
+         Marked("velmor::ScoreMessages", "o sistema está ocupado; tente de novo")},
+        {std::errc::interrupted, Marked("velmor::ScoreMessages", "a operação foi interrompida")},
+        {std::errc::invalid_argument,
+         Marked("velmor::ScoreMessages", "o disco recusou a operação")},
+        {std::errc::not_supported,
+         Marked("velmor::ScoreMessages", "o disco não permite essa operação")},
+        {std::errc::operation_not_supported,
+         Marked("velmor::ScoreMessages", "o disco não permite essa operação")},
+        {std::errc::no_such_device, Marked("velmor::ScoreMessages", "o disco não está disponível")},
+        {std::errc::no_such_device_or_address,
+         Marked("velmor::ScoreMessages", "o disco não está disponível")},
+        {std::errc::too_many_links,
+         Marked("velmor::ScoreMessages", "o arquivo tem ligações demais")},
+        {std::errc::value_too_large, Marked("velmor::ScoreMessages", "o arquivo é grande demais")},
+        {std::errc::timed_out, Marked("velmor::ScoreMessages", "o disco não respondeu a tempo")},
+#ifdef ESTALE
+        {static_cast<std::errc>(ESTALE),
+         Marked("velmor::ScoreMessages", "o arquivo na rede não está mais disponível")},
+#endif
     };
     for (const Reason& reason : Reasons) {
         if (error == reason.error) {
             return Spoken(reason.text);
         }
     }
-    return Filled(Spoken(Marked("velmor::ScoreMessages", "erro do sistema ({detail})")),
-                  {{"{detail}", error.message()}});
+    return Filled(Spoken(Marked("velmor::ScoreMessages", "erro do sistema número {number}")),
+                  {{"{number}", std::to_string(error.value())}});
 }
 
 std::string UnreadableOldFileReason(std::error_code error) {
@@ -100,6 +140,10 @@ std::string DamagedCopyFailedReason(const fs::path& copy) {
         Spoken(Marked("velmor::ScoreMessages",
                       "não foi possível guardar uma cópia do arquivo danificado em {path}")),
         {{"{path}", Displayed(copy)}});
+}
+
+std::string ReadOnlyFileReason() {
+    return Spoken(Marked("velmor::ScoreMessages", "o arquivo só permite leitura"));
 }
 
 std::string CannotReadMessage(const fs::path& path, std::string_view reason) {

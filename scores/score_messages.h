@@ -23,6 +23,7 @@ std::string ReasonText(std::error_code error);
 // Why a write leaves the file there as it is, as a clause.
 std::string UnreadableOldFileReason(std::error_code error);
 std::string DamagedCopyFailedReason(const std::filesystem::path& copy);
+std::string ReadOnlyFileReason();
 
 // The texts of the exclamation boxes: a score file that cannot be read, one that is damaged
 // (with where its copy was kept, when it was), and one that cannot be written.

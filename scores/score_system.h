@@ -18,9 +18,15 @@ namespace velmor {
 int OpenForReading(const std::filesystem::path& path);
 // Creates the file for writing, failing with EEXIST where there is one of that name already.
 int CreateNewFile(const std::filesystem::path& path);
+// Opens the file that is there for writing over its bytes, from its start, keeping them all.
+int OpenForWritingInPlace(const std::filesystem::path& path);
+// Whether this process may write the file that is there: an error telling why not, or none.
+std::error_code WriteAccess(const std::filesystem::path& path);
 // Reads or writes up to size bytes once, as the system gives them: how many, -1 on failure.
 std::ptrdiff_t ReadSome(int file, char* into, std::size_t size);
 std::ptrdiff_t WriteSome(int file, std::string_view bytes);
+// Makes the file end after size bytes: 0, or -1 on failure.
+int CutFileAt(int file, std::size_t size);
 // Makes what was written to the file survive a power cut: 0, or -1 on failure.
 int FlushToDisk(int file);
 int CloseFile(int file);
@@ -33,8 +39,10 @@ std::error_code MoveOver(const std::filesystem::path& from, const std::filesyste
 void FlushFolder(const std::filesystem::path& path);
 
 // The new file takes the access of the file at old where the system keeps access per file:
-// permission bits and, where this process may give it, the group, so that a file made private
-// stays private. Nothing is kept when there is no file at old.
+// permission bits, its access list and other attributes the player gave it and, where this
+// process may give it, the group, so that a file made private stays private and one shared with
+// another account stays shared. What this process may not set is left behind. Nothing is kept
+// when there is no file at old.
 std::error_code KeepAccessOf(const std::filesystem::path& old, int file);
 
 int ProcessId();

@@ -76,12 +76,27 @@ int CreateNewFile(const std::filesystem::path& path) {
     return _wopen(path.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY, _S_IREAD | _S_IWRITE);
 }
 
+int OpenForWritingInPlace(const std::filesystem::path& path) {
+    return _wopen(path.c_str(), _O_WRONLY | _O_BINARY);
+}
+
+// The read-only attribute is what a player sets to keep a file as it is.
+std::error_code WriteAccess(const std::filesystem::path& path) {
+    errno = 0;
+    return _waccess(path.c_str(), 2) == 0 ? std::error_code{} : LastError();
+}
+
 std::ptrdiff_t ReadSome(int file, char* into, std::size_t size) {
     return _read(file, into, static_cast<unsigned>(size));
 }
 
 std::ptrdiff_t WriteSome(int file, std::string_view bytes) {
     return _write(file, bytes.data(), static_cast<unsigned>(bytes.size()));
+}
+
+int CutFileAt(int file, std::size_t size) {
+    errno = _chsize_s(file, static_cast<long long>(size));
+    return errno == 0 ? 0 : -1;
 }
 
 int FlushToDisk(int file) {

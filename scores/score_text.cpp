@@ -46,6 +46,18 @@ public:
         return found && !m_failed && Finish(line);
     }
 
+    // Whether all that is left holds only spaces and line ends, which a hand edit may leave after
+    // the tables; false when reading fails.
+    bool onlyBlanksLeft() {
+        while (m_at < m_end || fill()) {
+            const char next = m_block[m_at++];
+            if (next != ' ' && next != '\r' && next != '\n') {
+                return false;
+            }
+        }
+        return !m_failed;
+    }
+
     // Whether reading failed.
     bool failed() const { return m_failed; }
 
@@ -139,7 +151,8 @@ void AppendLine(std::string& bytes, std::string_view line) {
 
 TablesRead ReadScoreTables(const ByteSource& source, ScoreState& state) {
     LineReader in(source);
-    if (ReadTables(in, state)) {
+    // What follows the tables is the player's too: a save would drop it, so it is damage.
+    if (ReadTables(in, state) && in.onlyBlanksLeft()) {
         return TablesRead::Whole;
     }
     return in.failed() ? TablesRead::Failed : TablesRead::Damaged;

@@ -17,9 +17,9 @@ namespace velmor {
 // is not a name, and holding it whole could take all the memory there is.
 inline constexpr std::size_t LongestLine = 1024;
 
-// What the bytes held. Damaged where they break off, hold something other than the format or a
-// line longer than LongestLine: the tables then keep the whole entries read before the fault,
-// with every count within 0..15.
+// What the bytes held. Damaged where they break off, hold something other than the format, a
+// line longer than LongestLine, or anything but spaces and line ends after the tables: the tables
+// then keep the whole entries read before the fault, with every count within 0..15.
 struct ScoreText {
     ScoreState Tables;
     bool Damaged = false;

@@ -253,10 +253,6 @@ With neither of them, the score tables are kept in:
         <translation>the path is too long</translation>
     </message>
     <message>
-        <source>erro do sistema ({detail})</source>
-        <translation>system error ({detail})</translation>
-    </message>
-    <message>
         <source>o arquivo existente não pode ser lido ({reason})</source>
         <translation>the existing file cannot be read ({reason})</translation>
     </message>
@@ -280,6 +276,82 @@ With neither of them, the score tables are kept in:
     <message>
         <source>Não foi possível gravar os recordes em {path}: {reason}.</source>
         <translation>The high scores could not be saved in {path}: {reason}.</translation>
+    </message>
+    <message>
+        <source>uma pasta do caminho não existe</source>
+        <translation>a folder of the path does not exist</translation>
+    </message>
+    <message>
+        <source>a cota de disco do jogador se esgotou</source>
+        <translation>the player&apos;s disk quota is used up</translation>
+    </message>
+    <message>
+        <source>o arquivo ficou grande demais para o disco</source>
+        <translation>the file grew too large for the disk</translation>
+    </message>
+    <message>
+        <source>há arquivos demais abertos no programa</source>
+        <translation>the program has too many files open</translation>
+    </message>
+    <message>
+        <source>há arquivos demais abertos no sistema</source>
+        <translation>the system has too many files open</translation>
+    </message>
+    <message>
+        <source>falta memória</source>
+        <translation>there is not enough memory</translation>
+    </message>
+    <message>
+        <source>o arquivo e a sua pasta estão em discos diferentes</source>
+        <translation>the file and its folder are on different disks</translation>
+    </message>
+    <message>
+        <source>o arquivo está em uso</source>
+        <translation>the file is in use</translation>
+    </message>
+    <message>
+        <source>o sistema está ocupado; tente de novo</source>
+        <translation>the system is busy; try again</translation>
+    </message>
+    <message>
+        <source>a operação foi interrompida</source>
+        <translation>the operation was interrupted</translation>
+    </message>
+    <message>
+        <source>o disco recusou a operação</source>
+        <translation>the disk refused the operation</translation>
+    </message>
+    <message>
+        <source>o disco não permite essa operação</source>
+        <translation>the disk does not allow that operation</translation>
+    </message>
+    <message>
+        <source>o disco não está disponível</source>
+        <translation>the disk is not available</translation>
+    </message>
+    <message>
+        <source>o arquivo tem ligações demais</source>
+        <translation>the file has too many links</translation>
+    </message>
+    <message>
+        <source>o arquivo é grande demais</source>
+        <translation>the file is too large</translation>
+    </message>
+    <message>
+        <source>o disco não respondeu a tempo</source>
+        <translation>the disk did not answer in time</translation>
+    </message>
+    <message>
+        <source>o arquivo na rede não está mais disponível</source>
+        <translation>the file on the network is no longer available</translation>
+    </message>
+    <message>
+        <source>erro do sistema número {number}</source>
+        <translation>system error number {number}</translation>
+    </message>
+    <message>
+        <source>o arquivo só permite leitura</source>
+        <translation>the file is read-only</translation>
     </message>
 </context>
 <context>
