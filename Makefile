@@ -16,6 +16,7 @@ CHECKS += check-crash
 CHECKS += check-fuzz
 CHECKS += check-windows
 CHECKS += check-fallbacks
+CHECKS += check-translations
 
 .PHONY: run test build package bench deps format check $(CHECKS) clang-tree
 
@@ -24,6 +25,16 @@ run: build
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j$(JOBS)
+
+# The translation sources in translations/ refreshed from the code: new texts come in unfinished
+# for the translators, texts gone from the code are dropped.
+.PHONY: translations
+translations: deps
+	scripts/translations update
+
+# Every text of the code has a finished translation in every language, and none is left over.
+check-translations: deps
+	scripts/translations check
 
 # The Debian package, build/velmor_<version>_<arch>.deb.
 package: build

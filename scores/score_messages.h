@@ -2,7 +2,7 @@
 
 // Every text that the score file gives the player, in the player's language. Each is one whole
 // sentence or clause with named places for the path and the reason, so that it can be put into
-// another language as a whole.
+// another language as a whole; the translators find each where it is marked, below its context.
 
 #include <filesystem>
 #include <string>
@@ -10,6 +10,12 @@
 #include <system_error>
 
 namespace velmor {
+
+// How the messages reach the player's language: the program hands each text, written in
+// Portuguese with its places, to the language it installs, and gets it back in the player's
+// language. Until one is installed every text reads as it is written.
+using MessageLanguage = std::string (*)(const char* context, const char* text);
+void SpeakMessagesIn(MessageLanguage language);
 
 // Why a call of the system failed, as a clause: "permissão negada".
 std::string ReasonText(std::error_code error);
