@@ -19,7 +19,7 @@ def settings(source):
     text = (source / "ui" / "settings.h").read_text(encoding="utf-8")
     values = {}
     for key, name in SETTINGS.items():
-        found = re.search(r'\b' + name + r'\s*=\s*"((?:[^"\\]|\\.)*)"', text)
+        found = re.search(r'\b' + name + r'\s*=\s*(?:QT_TRANSLATE_NOOP\(\s*"[^"]*",\s*)?"((?:[^"\\]|\\.)*)"', text)
         if not found:
             sys.exit(f"ui/settings.h has no {name}")
         values[key] = found.group(1)
