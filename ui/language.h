@@ -39,8 +39,11 @@ DesktopLanguages EnvironmentLanguages();
 class Translations {
 public:
     explicit Translations(std::string_view language);
+    ~Translations() = default;
     Translations(const Translations&) = delete;
     Translations& operator=(const Translations&) = delete;
+    Translations(Translations&&) = delete;
+    Translations& operator=(Translations&&) = delete;
 
     // A text of the game in this language, under the context it was marked with.
     [[nodiscard]] QString text(const char* context, const char* source) const;

@@ -37,7 +37,7 @@ const std::vector<std::string> Translated{"en"};
 TEST(ChooseLanguage, FollowsTheDesktopsFirstLanguageThatTheGameHas) {
     const struct {
         DesktopLanguages desktop;
-        const char* language;
+        const char* language = nullptr;
     } cases[] = {
         {{"", "", "", ""}, "pt"},
         {{"", "", "", "C"}, "pt"},
