@@ -50,7 +50,7 @@ TEST(FitInArea, MovesAWindowTheLeastThatPutsItOnTheScreen) {
 TEST(FitInArea, AWindowThatFitsEndsWithinTheScreensPixels) {
     const struct {
         QSize screen;
-        qreal scale;
+        qreal scale = 1;
     } screens[] = {{{1024, 768}, 1.5},
                    {{1366, 768}, 1.25},
                    {{1280, 800}, 1.75},
