@@ -3,6 +3,7 @@
 // transfers, compressed as a static host sends it; and a gravity tick's work in the wasm engine.
 //
 // Usage: node bench/page_bench.mjs SITE_FOLDER [RUNS]
+import path from "node:path";
 import { launchBrowser, serveSite } from "../tests/page/harness.mjs";
 
 const site = await serveSite(process.argv[2]);
@@ -53,7 +54,10 @@ for (let run = 0; run < runs; run += 1) {
 
 // The engine alone in a page of its own: seeded games at the fast speed, the player dropping
 // every tenth piece's worth of ticks, each tick's call timed.
+// The engine's own module is bundled into the page's; the build keeps it beside the site.
 const page = await browser.newPage();
+await page.route("**/velmor.mjs", (route) =>
+  route.fulfill({ path: path.join(process.argv[2], "..", "page", "velmor.mjs"), contentType: "text/javascript" }));
 await page.goto(site.url);
 const ticks = await page.evaluate(async () => {
   const { default: createVelmor } = await import("./velmor.mjs");

@@ -453,7 +453,9 @@ describe("looks and language", () => {
   });
 
   it("follows the player's language where the desktop has a translation", async (t) => {
-    const { default: translations } = await import(path.join(siteFolder(), "translations.js"));
+    const { default: translations } = await import(
+      // The page's tables before the build bundles them into its module.
+      path.join(siteFolder(), "..", "page", "translations.js"));
     for (const [locale, play] of [["pt-BR", "JOGAR!"], ["en-GB", translations.en?.["JOGAR!"] ?? "JOGAR!"],
       ["ja", "JOGAR!"]]) {
       const page = await openPage(t, { locale });

@@ -62,12 +62,11 @@ navigator.serviceWorker.ready.then(() => {
   wait();
 });"""
 
+# The page's one module and the wasm: the menu is ready and its caption is the engine's title.
 ENGINE = """const done = arguments[0];
-import('./velmor.mjs').then((m) => m.default()).then((engine) => {
-  const length = engine._velmor_text(0);
-  const at = engine._velmor_output();
-  done(new TextDecoder().decode(engine.HEAPU8.slice(at, at + length)));
-}, (error) => done('no engine: ' + error));"""
+const wait = () => document.body.dataset.ready
+  ? done(document.getElementById('Velmor2-caption').textContent) : setTimeout(wait, 20);
+wait();"""
 
 FACES = """const done = arguments[0];
 document.fonts.ready.then(() => done([...document.fonts].filter((f) => f.status === 'loaded')
