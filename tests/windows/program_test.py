@@ -23,6 +23,7 @@ from game_window_test import (GAME_PLACE, GAME_SIZE, MENU_SIZE, Screen,  # noqa:
 from menu_test import FAST_OPTION, MENU_PLACE, file_state, play_until_lost, wait_for_menu  # noqa: E402
 
 SEED = "5"
+NAME_BOX = (462, 185)  # inside the name box, from the menu's client area
 # The libraries a mingw-w64 build would otherwise need beside it.
 COMPILER_LIBRARIES = {"libstdc++-6.dll", "libgcc_s_seh-1.dll", "libwinpthread-1.dll"}
 RECORD = re.compile(rb" 0 \r\n 0 \r\n 2 \r\n(Ana|Bia)\r\n ([1-9][0-9]*0) \r\n(Ana|Bia)\r\n \2 \r\n")
@@ -100,13 +101,15 @@ def stopped(process):
         process.wait()
 
 
-def choose_fast_game(name):
-    """From the menu that has the keyboard: the player's name, "Rápido", and the game starts."""
+def choose_fast_game(name, start=True):
+    """From the menu that has the keyboard: the player's name, "Rápido", and the game starts
+    unless told not to."""
     subprocess.run(["xdotool", "mousemove", "5", "5", "type", name], check=True)
     subprocess.run(["xdotool", "mousemove", str(MENU_PLACE[0] + FAST_OPTION[0]),
                     str(MENU_PLACE[1] + FAST_OPTION[1]), "click", "1", "mousemove", "5", "5"],
                    check=True)
-    key("Return")
+    if start:
+        key("Return")
 
 
 def played_game(program, screen, score_file, shots=None):
@@ -137,7 +140,7 @@ def quit_question(screen, game, shots):
     key("Return")
     window_id = wait_for(lambda: screen.window_of_size(GAME_SIZE), 20, "the next game")[0]
     screen.ask_to_close(window_id)
-    wait_for(lambda: len(screen.velmor_windows()) > 2, 10, "the quit question")
+    wait_for(lambda: len(screen.velmor_windows()) > 1, 10, "the quit question")
     screenshot(shots, "question")
     key("Return")
     ends_soon(game, "the quit question was answered Yes")
@@ -185,41 +188,40 @@ def test_windows_and_record(wine, linux, screen, folder, shots):
 
 
 def test_damaged_file(wine, screen, folder, shots):
-    """A damaged file is copied to .bak and told at the game's end; the record goes in anew."""
+    """A damaged file is copied to .bak and told as the menu opens; a game's record then goes into
+    the file anew."""
     score_file = os.path.join(folder, "damaged.dat")
     damaged = b"not a score table\r\n\xff\x00\r\n"
     with open(score_file, "wb") as file:
         file.write(damaged)
     game = launch(wine, score_file)
     try:
-        wait_for_menu(screen)
-        choose_fast_game("Ana")
-        wait_for(lambda: screen.window_of_size(GAME_SIZE), 20, "the game window")
-
-        def told():
-            windows = screen.velmor_windows().values()
-            if any(size[2:] not in (MENU_SIZE, GAME_SIZE) for size in windows):
-                return True
-            key("Down")
-            return False
-        wait_for(told, 60, "the damaged file to be told", poll=0.03)
+        wait_for(lambda: any(size[2:] not in (MENU_SIZE, GAME_SIZE)
+                             for size in screen.velmor_windows().values()), 20,
+                 "the damaged file to be told")
         screenshot(shots, "damaged")
         key("Return")
-        wait_for(lambda: list(screen.velmor_windows().values()) and all(
-            size[2:] == MENU_SIZE for size in screen.velmor_windows().values()), 20,
-            "the menu alone")
         with open(score_file + ".bak", "rb") as file:
             if file.read() != damaged:
                 fail("the damaged file's copy does not hold its bytes")
-        if not re.fullmatch(rb" 0 \r\n 0 \r\n 1 \r\nAna\r\n [1-9][0-9]*0 \r\n",
-                            file_state(score_file)[0]):
-            fail(f"after the damaged file the score file holds {file_state(score_file)[0]!r}")
+        wait_for(lambda: len(screen.velmor_windows()) == 1, 10, "the menu alone")
+        # With no window manager, a click gives the menu the keyboard back.
+        subprocess.run(["xdotool", "mousemove", str(MENU_PLACE[0] + NAME_BOX[0]),
+                        str(MENU_PLACE[1] + NAME_BOX[1]), "click", "1"], check=True)
+        choose_fast_game("Ana")
+        play_until_lost(screen, game)
+        scores = wait_for(lambda: (lambda state: state and state[0] != damaged and state[0])(
+            file_state(score_file)), 5, "the record in the score file")
+        if not re.fullmatch(rb" 0 \r\n 0 \r\n 1 \r\nAna\r\n [1-9][0-9]*0 \r\n", scores):
+            fail(f"after the damaged file the score file holds {scores!r}")
     finally:
         stopped(game)
 
 
 def menus(screen):
-    return sum(1 for size in screen.velmor_windows().values() if size[2:] == MENU_SIZE)
+    """The menu windows shown, by their ids."""
+    return [window_id for window_id, size in screen.velmor_windows().items()
+            if size[2:] == MENU_SIZE]
 
 
 def test_two_copies(wine, screen, folder):
@@ -229,12 +231,18 @@ def test_two_copies(wine, screen, folder):
     second = None
     try:
         wait_for_menu(screen)
-        choose_fast_game("Ana")
-        # The first game runs while the second copy starts; gravity alone ends both games.
+        choose_fast_game("Ana", start=False)
         second = launch(wine, score_file)
-        wait_for(lambda: menus(screen) == 2, 20, "the second copy's menu")
+        wait_for(lambda: len(menus(screen)) == 2, 20, "the second copy's menu")
         choose_fast_game("Bia")
-        wait_for(lambda: menus(screen) == 2 and screen.window_of_size(GAME_SIZE) is None, 120,
+        # The first copy's menu, left alone, takes the keyboard back and starts its game; gravity
+        # alone then ends both games.
+        menu = wait_for(lambda: (lambda left: left[0] if len(left) == 1 else None)(menus(screen)),
+                        20, "the second copy's game")
+        subprocess.run(["xdotool", "windowfocus", "--sync", str(menu)], check=True)
+        key("Return")
+        wait_for(lambda: not menus(screen), 20, "both games")
+        wait_for(lambda: len(menus(screen)) == 2 and screen.window_of_size(GAME_SIZE) is None, 120,
                  "both games to end")
         scores = wait_for(lambda: (lambda state: state and RECORD.fullmatch(state[0]))(
             file_state(score_file)), 10, "both records in the score file")
