@@ -12,9 +12,11 @@ export CCACHE_BASEDIR := $(CURDIR)
 CHECKS := check-clang
 CHECKS += check-tidy
 CHECKS += check-sanitize
+CHECKS += check-crash
 CHECKS += check-fuzz
 CHECKS += check-windows
 CHECKS += check-fallbacks
+CHECKS += check-translations
 
 .PHONY: run test build package bench deps format check $(CHECKS) clang-tree
 
@@ -23,6 +25,16 @@ run: build
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j$(JOBS)
+
+# The translation sources in translations/ refreshed from the code: new texts come in unfinished
+# for the translators, texts gone from the code are dropped.
+.PHONY: translations
+translations: deps
+	scripts/translations update
+
+# Every text of the code has a finished translation in every language, and none is left over.
+check-translations: deps
+	scripts/translations check
 
 # The Debian package, build/velmor_<version>_<arch>.deb.
 package: build
@@ -33,6 +45,39 @@ package: build
 bench: build
 	@scripts/install-deps bench
 	/usr/bin/python3 bench/run_bench.py $(BUILD)
+
+# The browser edition: the engine built with emscripten in build-web/, the site assembled in
+# build-web/site/ with the art and sounds that the desktop's tree draws, and served on 127.0.0.1
+# (the address is printed). Debian's emscripten runs its JavaScript tools with the node on the
+# PATH, which finds Debian's node modules only through NODE_PATH; the tests run under node, whose
+# own fetch cannot load a wasm file.
+WEB_BUILD := build-web
+WEB_ENV := NODE_PATH=/usr/share/nodejs
+.PHONY: web web-site web-test
+web-site: deps
+	$(CONFIGURE) -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release
+	cmake --build $(BUILD) -j$(JOBS) --target velmor_web_assets
+	$(WEB_ENV) CMAKE_GENERATOR=Ninja CMAKE_CXX_COMPILER_LAUNCHER=ccache emcmake cmake -S . -B $(WEB_BUILD) \
+	  -DCMAKE_BUILD_TYPE=Release -DVELMOR_RULES_ONLY=ON -DVELMOR_WEB_ASSETS=$(CURDIR)/$(BUILD)/assets/web \
+	  "-DCMAKE_CROSSCOMPILING_EMULATOR=node;--no-experimental-fetch"
+	$(WEB_ENV) cmake --build $(WEB_BUILD) -j$(JOBS) --target site
+
+web: web-site
+	scripts/serve-web $(WEB_BUILD)/site
+
+# The page's tests and benchmark drive Chromium through the npm package pinned in
+# tests/page/package-lock.json, installed once; they run on the site that web-site assembles.
+.PHONY: page-deps
+page-deps: deps
+	@[ -d tests/page/node_modules/playwright-core ] || npm ci --prefix tests/page --no-audit --no-fund
+test bench: web-site page-deps
+
+# The engine's tests, the rule tests and the score file's format tests under node, and the size
+# of what the page transfers; part of `make test`.
+web-test: web-site
+	$(WEB_ENV) cmake --build $(WEB_BUILD) -j$(JOBS)
+	cd $(WEB_BUILD) && ctest --output-on-failure -j$(JOBS)
+test: web-test
 
 # The toolkit's own sound and window icon in place of Linux's, as a Windows or macOS build has
 # them: built in build-fallbacks, and every test run there once.
@@ -90,6 +135,13 @@ check-sanitize: deps
 	cmake --build build-sanitize -j$(JOBS)
 	cd build-sanitize && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 	  ctest --output-on-failure -j$(JOBS) -E '^(e2e|package|install)\.'
+
+# The score file's save replayed in the game's own tree: every state a power cut may leave at each
+# of its calls, and each call failing in turn (tests/scores/crash).
+check-crash: deps
+	$(CONFIGURE) -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release
+	cmake --build $(BUILD) -j$(JOBS) --target crash_replay crash_replay_without_flushes
+	cd $(BUILD) && ctest --output-on-failure -j$(JOBS) -L '^crash$$'
 
 # The score file's fuzz targets, built with clang++ and libFuzzer under AddressSanitizer and
 # UndefinedBehaviorSanitizer.

@@ -1,5 +1,9 @@
 #include "app/command_line.h"
 
+#include "ui/language.h"
+
+#include <QString>
+
 #include <charconv>
 #include <string_view>
 
@@ -7,12 +11,24 @@ namespace velmor {
 
 namespace {
 
-const std::string SeeHelp = " (veja velmor --help).";
+constexpr const char* Context = "velmor::CommandLine";
+
+// A line of the command line's in the player's language.
+std::string Line(const Translations& words, const char* source) {
+    return words.text(Context, source).toStdString();
+}
+
+// The same with its one argument put in.
+std::string Line(const Translations& words, const char* source, std::string_view argument) {
+    return words.text(Context, source)
+        .arg(QString::fromUtf8(argument.data(), static_cast<qsizetype>(argument.size())))
+        .toStdString();
+}
 
 // The value of an option given as "--name value" or "--name=value"; moves index past what it
 // took. Empty when the option is not this one.
 std::optional<std::string> OptionValue(std::string_view name, int argc, const char* const* argv,
-                                       int& index, std::string& error) {
+                                       int& index, const Translations& words, std::string& error) {
     const std::string_view argument = argv[index];
     if (argument.substr(0, name.size()) != name) {
         return std::nullopt;
@@ -20,7 +36,10 @@ std::optional<std::string> OptionValue(std::string_view name, int argc, const ch
     const std::string_view rest = argument.substr(name.size());
     if (rest.empty()) {
         if (index + 1 >= argc) {
-            error = "velmor: falta o valor de " + std::string(name) + SeeHelp;
+            error = Line(words,
+                         QT_TRANSLATE_NOOP("velmor::CommandLine",
+                                           "velmor: falta o valor de %1 (veja velmor --help)."),
+                         name);
             return std::string();
         }
         return std::string(argv[++index]);
@@ -42,57 +61,75 @@ std::optional<std::uint64_t> Seed(const std::string& text) {
 }
 
 // Takes one argument (and the value after it) into the command line.
-void ReadArgument(CommandLine& line, int argc, const char* const* argv, int& index) {
+void ReadArgument(CommandLine& line, int argc, const char* const* argv, int& index,
+                  const Translations& words) {
     const std::string_view argument = argv[index];
     if (argument == "-h" || argument == "--help") {
         line.help = true;
     } else if (argument == "--version") {
         line.version = true;
-    } else if (const auto file = OptionValue("--score-file", argc, argv, index, line.error)) {
+    } else if (const auto file =
+                   OptionValue("--score-file", argc, argv, index, words, line.error)) {
         if (file->empty() && line.error.empty()) {
-            line.error = "velmor: --score-file espera o caminho de um arquivo, não um texto vazio.";
+            line.error =
+                Line(words, QT_TRANSLATE_NOOP("velmor::CommandLine",
+                                              "velmor: --score-file espera o caminho de um "
+                                              "arquivo, não um texto vazio."));
         }
         line.scoreFile = std::filesystem::path(*file);
-    } else if (const auto seed = OptionValue("--seed", argc, argv, index, line.error)) {
+    } else if (const auto seed = OptionValue("--seed", argc, argv, index, words, line.error)) {
         line.seed = Seed(*seed);
         if (!line.seed && line.error.empty()) {
-            line.error = "velmor: --seed espera um número inteiro de 0 a 18446744073709551615.";
+            line.error = Line(words, QT_TRANSLATE_NOOP("velmor::CommandLine",
+                                                       "velmor: --seed espera um número inteiro de "
+                                                       "0 a 18446744073709551615."));
         }
     } else if (argument.substr(0, 1) == "-") {
-        line.error = "velmor: opção desconhecida: " + std::string(argument) + SeeHelp;
+        line.error = Line(words,
+                          QT_TRANSLATE_NOOP("velmor::CommandLine",
+                                            "velmor: opção desconhecida: %1 (veja velmor --help)."),
+                          argument);
     } else {
-        line.error = "velmor: argumento inesperado: " + std::string(argument) + SeeHelp;
+        line.error =
+            Line(words,
+                 QT_TRANSLATE_NOOP("velmor::CommandLine",
+                                   "velmor: argumento inesperado: %1 (veja velmor --help)."),
+                 argument);
     }
 }
 
 } // namespace
 
-CommandLine ReadCommandLine(int argc, const char* const* argv) {
+CommandLine ReadCommandLine(int argc, const char* const* argv, const Translations& words) {
     CommandLine line;
     for (int index = 1; index < argc && line.error.empty(); ++index) {
-        ReadArgument(line, argc, argv, index);
+        ReadArgument(line, argc, argv, index, words);
     }
     return line;
 }
 
-std::string HelpText(const std::filesystem::path& defaultScoreFile) {
-    return "Uso: velmor [--score-file ARQUIVO] [--seed N] [--help] [--version]\n"
-           "\n"
-           "Velmor, um jogo de blocos que caem.\n"
-           "\n"
-           "Opções:\n"
-           "  --score-file ARQUIVO  Guarda os recordes no arquivo ARQUIVO.\n"
-           "  --seed N              Sorteia as peças a partir da semente N, em vez da hora do\n"
-           "                        dia.\n"
-           "  -h, --help            Mostra esta ajuda.\n"
-           "  --version             Mostra a versão do programa.\n"
-           "\n"
-           "Ambiente:\n"
-           "  VELMOR_SCORE_FILE     O arquivo dos recordes quando --score-file não é dado.\n"
-           "\n"
-           "Sem nenhum dos dois, os recordes ficam em:\n"
-           "  " +
-           defaultScoreFile.string() + "\n";
+std::string HelpText(const std::filesystem::path& defaultScoreFile, const Translations& words) {
+    return Line(
+        words,
+        QT_TRANSLATE_NOOP(
+            "velmor::CommandLine",
+            "Uso: velmor [--score-file ARQUIVO] [--seed N] [--help] [--version]\n"
+            "\n"
+            "Velmor, um jogo de blocos que caem.\n"
+            "\n"
+            "Opções:\n"
+            "  --score-file ARQUIVO  Guarda os recordes no arquivo ARQUIVO.\n"
+            "  --seed N              Sorteia as peças a partir da semente N, em vez da hora do\n"
+            "                        dia.\n"
+            "  -h, --help            Mostra esta ajuda.\n"
+            "  --version             Mostra a versão do programa.\n"
+            "\n"
+            "Ambiente:\n"
+            "  VELMOR_SCORE_FILE     O arquivo dos recordes quando --score-file não é dado.\n"
+            "\n"
+            "Sem nenhum dos dois, os recordes ficam em:\n"
+            "  %1\n"),
+        defaultScoreFile.string());
 }
 
 } // namespace velmor

@@ -7,6 +7,8 @@
 
 namespace velmor {
 
+class Translations;
+
 // velmor [--score-file ARQUIVO] [--seed N] [--help] [--version], read before the window system
 // is reached, so that help, version and mistakes need no display.
 struct CommandLine {
@@ -18,9 +20,11 @@ struct CommandLine {
     std::string error;
 };
 
-CommandLine ReadCommandLine(int argc, const char* const* argv);
+// Its mistakes are told in the player's language.
+CommandLine ReadCommandLine(int argc, const char* const* argv, const Translations& words);
 
-// The help, naming the score file used when neither --score-file nor VELMOR_SCORE_FILE is given.
-std::string HelpText(const std::filesystem::path& defaultScoreFile);
+// The help in the player's language, naming the score file used when neither --score-file nor
+// VELMOR_SCORE_FILE is given.
+std::string HelpText(const std::filesystem::path& defaultScoreFile, const Translations& words);
 
 } // namespace velmor

@@ -2,6 +2,7 @@
 // to game and back until the player closes a window.
 #include "app/command_line.h"
 #include "platform/score_file_path.h"
+#include "ui/language.h"
 #include "ui/program.h"
 
 #include <QApplication>
@@ -32,15 +33,37 @@ struct HeldMessage {
 // NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables): the handler's only store
 std::vector<HeldMessage> HeldMessages;
 
+// The lines of a failed start, in the player's language, put in before the application starts.
+struct StartFailureLines {
+    QByteArray noDisplay;
+    QString failed;
+};
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables): read by the handler alone
+StartFailureLines FailureLines;
+
+void PrepareStartFailureLines(const velmor::Translations& words) {
+    constexpr const char* context = "velmor::Start";
+    FailureLines.noDisplay =
+        words
+            .text(context, QT_TRANSLATE_NOOP("velmor::Start",
+                                             "velmor: não foi possível abrir as janelas: nenhuma "
+                                             "tela disponível (verifique DISPLAY ou "
+                                             "WAYLAND_DISPLAY)."))
+            .toLocal8Bit();
+    FailureLines.failed =
+        words.text(context, QT_TRANSLATE_NOOP("velmor::Start",
+                                              "velmor: não foi possível abrir as janelas: %1"));
+}
+
 // The platform plugins' own words when they cannot reach their window system (X11, Wayland).
 bool SaysNoDisplay(const HeldMessage& held) {
     return held.text.contains(u"could not connect to display") ||
            held.text.contains(u"Failed to create wl_display");
 }
 
-// The toolkit's own account of a failed start: what its platform plugins said, then its last word,
-// on one line.
-QByteArray StartFailureReason(const QString& lastWord) {
+// The line of a failed start with the toolkit's own account: what its platform plugins said, then
+// its last word.
+QByteArray StartFailureLine(const QString& lastWord) {
     QStringList parts;
     for (const HeldMessage& held : HeldMessages) {
         if (held.category.starts_with("qt.qpa")) {
@@ -48,7 +71,7 @@ QByteArray StartFailureReason(const QString& lastWord) {
         }
     }
     parts << lastWord.simplified();
-    return parts.join(u"; ").toLocal8Bit();
+    return FailureLines.failed.arg(parts.join(u"; ")).toLocal8Bit();
 }
 
 // The toolkit aborts the program when its platform cannot start, after a few lines of its own.
@@ -57,12 +80,9 @@ QByteArray StartFailureReason(const QString& lastWord) {
 void HoldStartMessage(QtMsgType type, const QMessageLogContext& context, const QString& text) {
     if (type == QtFatalMsg) {
         if (std::ranges::any_of(HeldMessages, SaysNoDisplay)) {
-            std::fputs("velmor: não foi possível abrir as janelas: nenhuma tela disponível "
-                       "(verifique DISPLAY ou WAYLAND_DISPLAY).\n",
-                       stderr);
+            std::fprintf(stderr, "%s\n", FailureLines.noDisplay.constData());
         } else {
-            std::fprintf(stderr, "velmor: não foi possível abrir as janelas: %s\n",
-                         StartFailureReason(text).constData());
+            std::fprintf(stderr, "%s\n", StartFailureLine(text).constData());
         }
         std::_Exit(EXIT_FAILURE);
     }
@@ -110,13 +130,15 @@ void PrintToStartingConsole() {
 int main(int argc, char** argv) {
     ReturnLargeBuffersToTheSystem();
     PrintToStartingConsole();
-    const velmor::CommandLine line = velmor::ReadCommandLine(argc, argv);
+    velmor::Translations words(
+        velmor::ChooseLanguage(velmor::EnvironmentLanguages(), velmor::TranslatedLanguages()));
+    const velmor::CommandLine line = velmor::ReadCommandLine(argc, argv, words);
     if (!line.error.empty()) {
         std::fprintf(stderr, "%s\n", line.error.c_str());
         return 2;
     }
     if (line.help) {
-        std::fputs(velmor::HelpText(velmor::DefaultScoreFilePath()).c_str(), stdout);
+        std::fputs(velmor::HelpText(velmor::DefaultScoreFilePath(), words).c_str(), stdout);
         return EXIT_SUCCESS;
     }
     if (line.version) {
@@ -124,8 +146,10 @@ int main(int argc, char** argv) {
         return EXIT_SUCCESS;
     }
 
+    PrepareStartFailureLines(words);
     const QtMessageHandler handler = qInstallMessageHandler(HoldStartMessage);
     QApplication app(argc, argv);
+    words.install();
     QApplication::setApplicationName(QStringLiteral("velmor"));
     QApplication::setApplicationVersion(QStringLiteral(VELMOR_VERSION));
     // Lets the desktop match the windows with the installed launcher and its icon.

@@ -2,6 +2,10 @@
 // the icon at each size that follows it. Beside them go what the program would otherwise make
 // at every start: the menu's picture and title drawn at their own size, the style's group frame
 // picture decoded, and the X11 icon property, all as raw pixels.
+//
+// With --web first, it makes the browser edition's art and sounds instead: the picture and the
+// title as PNG at each device pixel ratio the page serves, the icons the page and its manifest
+// name, and the two sounds.
 #include "assets/art.h"
 #include "assets/raw_image.h"
 #include "assets/sound_art.h"
@@ -100,18 +104,45 @@ bool save(const Sound& sound, const QDir& dir, const QString& name) {
 
 } // namespace
 
+// The page's files: art/ and sounds/ under the folder given. A picture at ratio r has its
+// 1x size times r, rounded as the drawing rounds it.
+bool makeWebAssets(const QDir& dir) {
+    if (!dir.mkpath("art") || !dir.mkpath("sounds")) {
+        return false;
+    }
+    const QDir art(dir.filePath("art"));
+    bool ok = save(drawIconSvg(), art, "icon.svg");
+    for (const int size : {16, 32, 180, 192, 512}) {
+        ok &= save(drawIcon(size), art, QStringLiteral("icon-%1.png").arg(size));
+    }
+    for (const char* ratio : {"1", "1.5", "2", "3"}) {
+        const double scale = QString::fromLatin1(ratio).toDouble();
+        ok &= save(drawTitle(scale), art, QStringLiteral("title-%1x.png").arg(ratio));
+        ok &= save(drawPiecesPicture(scale), art, QStringLiteral("pieces-%1x.png").arg(ratio));
+    }
+    const QDir sounds(dir.filePath("sounds"));
+    ok &= save(makeRowSound(), sounds, "row.wav");
+    ok &= save(makeGameOverSound(), sounds, "gameover.wav");
+    return ok;
+}
+
 int main(int argc, char** argv) {
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: make_assets OUTPUT_DIR [ICON_SIZE...]\n");
+    const bool web = argc >= 2 && qstrcmp(argv[1], "--web") == 0;
+    if (argc < 2 + (web ? 1 : 0)) {
+        std::fprintf(stderr, "usage: make_assets OUTPUT_DIR [ICON_SIZE...]\n"
+                             "       make_assets --web OUTPUT_DIR\n");
         return 2;
     }
     // No screen, but the system's fonts, for the title.
     qputenv("QT_QPA_PLATFORM", "minimal:enable_fonts");
     // The widgets' application, whose library holds the style's pictures.
     QApplication app(argc, argv);
-    const QDir dir(QString::fromLocal8Bit(argv[1]));
+    const QDir dir(QString::fromLocal8Bit(argv[web ? 2 : 1]));
     if (!dir.mkpath(".")) {
         return 1;
+    }
+    if (web) {
+        return makeWebAssets(dir) ? 0 : 1;
     }
     // Every asset is tried, so that one run names every failure.
     bool ok = save(drawIconSvg(), dir, "icon.svg");

@@ -3,9 +3,11 @@
 server and in a headless Wayland compositor: start-up to the mapped window (X11: the server's map
 event; Wayland: the first frame committed), with its phases; peak memory at the first window; CPU
 over 10 s of play at the fastest speed, the tick period, and the time to end after the last window
-closes (X11). Medians of several runs, rounds alternating, each figure with its ratio game/bare.
+closes (X11). Medians of several runs, rounds alternating, each figure with its ratio game/bare;
+the start-up on X11 also in English, with the time from main to the language chosen and loaded.
 Where gnome-mines is installed (scripts/install-deps bench), its start-up and memory on X11 are
-measured in the same rounds as the lightest desktop puzzle game at hand.
+measured in the same rounds as the lightest desktop puzzle game at hand. Then the browser
+edition's page in headless Chromium (bench/page_bench.mjs).
 
 Usage: run_bench.py BUILD_DIR [RUNS]"""
 
@@ -30,10 +32,16 @@ PLAY_SPAN = 5.0  # seconds of each game's play that count; a game left alone las
 GAMES = 2
 STARTUP_ROUNDS = 12  # rounds of start-up alone on each platform, each program once a round
 MINES = "/usr/games/gnome-mines"
+HERE = os.path.dirname(os.path.abspath(__file__))
+# The browser edition's site, which `make web-site` assembles; bench/page_bench.mjs measures it.
+PAGE_SITE = os.path.join(HERE, "..", "build-web", "site")
 WAYLAND_SOCKET = "velmor-bench"
 # The moments of start-up that bench/startup_phases marks, in their order, with their names here.
-PHASES = [("main", "main entered"), ("toolkit", "the toolkit ready"), ("fonts", "fonts read"),
-          ("shown", "windows built")]
+PHASES = [("main", "main entered"), ("language", "language chosen"),
+          ("toolkit", "the toolkit ready"), ("fonts", "fonts read"), ("shown", "windows built")]
+# The game in English beside the game in its own language, which the plain locale gives: the
+# language each program is started in, where it is not the plain locale's.
+LANGUAGES = {"game in English": {"LANG": "en_US.UTF-8"}}
 # Sounds go to a silent output, so they are decoded and played as on a desktop.
 SILENT_ALSA = "pcm.!default { type null }\nctl.!default { type hw card 0 }\n"
 
@@ -178,11 +186,11 @@ def end(program):
     return program.communicate(timeout=10)[1].decode(errors="replace")
 
 
-def x11_start(command, folder, phases_library):
+def x11_start(command, folder, phases_library, environment):
     """One start on X11: the time to the mapped window and its phases, and the peak memory."""
     phases = os.path.join(folder, "phases")
     watch = MapWatch()
-    program, start = spawn(command, folder, (phases_library, phases))
+    program, start = spawn(command, folder, (phases_library, phases), environment)
     mapped = watch.wait_for_map(program.pid, 10)
     watch.close()
     time.sleep(1)
@@ -223,7 +231,7 @@ def startup_rounds(commands, start_one):
     for _ in range(STARTUP_ROUNDS):
         for name, command in commands.items():
             with tempfile.TemporaryDirectory() as folder:
-                figures, printed = start_one(command(folder), folder)
+                figures, printed = start_one(command(folder), folder, LANGUAGES.get(name, {}))
             if printed and name != "gnome-mines":
                 print(f"{name} printed:\n{printed}", file=sys.stderr)
             found[name].append(figures)
@@ -319,6 +327,10 @@ def main():
     commands = {"game": lambda folder: game_command(build, folder),
                 "bare": lambda folder: [os.path.join(build, "bench", "bare_window")]}
     peers = dict(commands)
+    peers["game in English"] = commands["game"]
+    for variable in ("LANGUAGE", "LC_ALL", "LC_MESSAGES"):
+        os.environ.pop(variable, None)
+    os.environ["LANG"] = "C.UTF-8"
     if shutil.which(MINES):
         peers["gnome-mines"] = lambda folder: [MINES]
     server = start_xvfb()
@@ -332,8 +344,8 @@ def main():
     os.mkdir(runtime, 0o700)
     os.environ["XDG_RUNTIME_DIR"] = runtime
     try:
-        x11 = startup_rounds(peers, lambda command, run_folder: x11_start(
-            command, run_folder, phases_library))
+        x11 = startup_rounds(peers, lambda command, run_folder, language: x11_start(
+            command, run_folder, phases_library, dict(os.environ, **language)))
         screen = ProcessScreen()
         game, bare = [], []
         # Alternating, so that whatever else the machine does weighs on both alike.
@@ -347,8 +359,8 @@ def main():
         server.wait()
     weston, environment = start_weston(folder.name)
     try:
-        wayland = startup_rounds(commands, lambda command, run_folder: wayland_start(
-            command, run_folder, phases_library, environment))
+        wayland = startup_rounds(commands, lambda command, run_folder, language: wayland_start(
+            command, run_folder, phases_library, dict(environment, **language)))
     finally:
         weston.terminate()
         weston.wait()
@@ -373,8 +385,19 @@ def main():
         for figure, phase in (("start-up to the mapped window, X11 (ms)", "mapped"),
                               ("peak memory at the first window (MB)", "peak memory")):
             print_row(figure, median(x11["game"], phase), median(x11["gnome-mines"], phase))
+    print(f"\n{'':42} {'English':>9} {'Portug.':>9} {'en/pt':>9}")
+    for figure, phase in (("language chosen and loaded, X11 (ms)", "language"),
+                          ("start-up to the mapped window, X11 (ms)", "mapped"),
+                          ("peak memory at the menu, X11 (MB)", "peak memory")):
+        before = "main" if phase == "language" else None
+        ours, theirs = ([run[phase] - (run[before] if before else 0) for run in x11[program]]
+                        for program in ("game in English", "game"))
+        print_row(figure, statistics.median(ours), statistics.median(theirs))
     print_phases("Start-up on X11", x11, ("mapped", "mapped"))
     print_phases("Start-up on Wayland", wayland, ("frame", "first frame"))
+    print()
+    sys.stdout.flush()
+    subprocess.run(["node", os.path.join(HERE, "page_bench.mjs"), PAGE_SITE], check=True)
 
 
 if __name__ == "__main__":

@@ -1,6 +1,7 @@
 // Loaded with LD_PRELOAD into a starting program, marks the moments of its start-up in the file
 // that STARTUP_PHASES_FILE names, one "<phase> <CLOCK_MONOTONIC ns>" line each time one happens
-// (the bench reads the first of each): main entered, the application object built, the font
+// (the bench reads the first of each): main entered, the language chosen and loaded (the program
+// does that before it makes its application object), the application object built, the font
 // catalogue read, the first window shown, and on Wayland the first frame committed. The program
 // itself is not changed; the marks are taken where it calls into the C library, the toolkit,
 // fontconfig and libwayland.
@@ -75,6 +76,7 @@ void ApplicationConstructor(void* self, int& argc, char** argv,
 void ApplicationConstructor(void* self, int& argc, char** argv, int flags) {
     using Constructor = void (*)(void*, int&, char**, int);
     static const auto real = Next<Constructor>("_ZN12QApplicationC1ERiPPci");
+    Mark("language");
     real(self, argc, argv, flags);
     Mark("toolkit");
 }

@@ -1,5 +1,6 @@
 #include "platform/message_box.h"
 
+#include <QCoreApplication>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -11,7 +12,8 @@ const QString Title = QStringLiteral("Velmor");
 
 void ShowOk(QWidget* parent, QMessageBox::Icon icon, const QString& text) {
     QMessageBox box(icon, Title, text, QMessageBox::NoButton, parent);
-    box.setDefaultButton(box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole));
+    box.setDefaultButton(box.addButton(QCoreApplication::translate("velmor::MessageBox", "OK"),
+                                       QMessageBox::AcceptRole));
     box.exec();
 }
 
@@ -27,8 +29,9 @@ void ShowExclamation(QWidget* parent, const QString& text) {
 
 bool AskYesNo(QWidget* parent, const QString& text) {
     QMessageBox box(QMessageBox::Warning, Title, text, QMessageBox::NoButton, parent);
-    QPushButton* yes = box.addButton(QStringLiteral("Sim"), QMessageBox::YesRole);
-    box.addButton(QStringLiteral("Não"), QMessageBox::NoRole);
+    QPushButton* yes = box.addButton(QCoreApplication::translate("velmor::MessageBox", "Sim"),
+                                     QMessageBox::YesRole);
+    box.addButton(QCoreApplication::translate("velmor::MessageBox", "Não"), QMessageBox::NoRole);
     box.setDefaultButton(yes);
     box.exec();
     return box.clickedButton() == static_cast<QAbstractButton*>(yes);

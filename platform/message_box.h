@@ -6,8 +6,8 @@ class QWidget;
 
 namespace velmor {
 
-// Modal boxes titled "Velmor" whose buttons read in Portuguese. Each returns when the player
-// closes it; timers keep running meanwhile, so a caller that must stand still holds its own.
+// Modal boxes titled "Velmor" whose buttons read in the game's language. Each returns when the
+// player closes it; timers keep running meanwhile, so a caller that must stand still holds its own.
 
 // "OK" only, no icon.
 void ShowMessage(QWidget* parent, const QString& text);
@@ -15,8 +15,8 @@ void ShowMessage(QWidget* parent, const QString& text);
 // "OK" only, with the exclamation icon.
 void ShowExclamation(QWidget* parent, const QString& text);
 
-// "Sim" and "Não" with the exclamation icon; "Sim" is the default, so Enter answers yes.
-// Returns whether the player answered yes.
+// "Sim" and "Não" (or their translations) with the exclamation icon; "Sim" is the default, so Enter
+// answers yes. Returns whether the player answered yes.
 bool AskYesNo(QWidget* parent, const QString& text);
 
 } // namespace velmor

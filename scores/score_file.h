@@ -1,7 +1,9 @@
 #pragma once
 
 #include "scores/score_state.h"
+#include "scores/score_text.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -39,8 +41,9 @@ using BeforeReplaceStep = std::function<std::error_code(const std::filesystem::p
 // link's final target). A copy kept earlier of the same bytes serves again.
 ScoreFileRead ReadScoreFile(ScoreState& state, const std::filesystem::path& path);
 
-// Makes the folder of the score file at path. The program does it at start, so that a folder
-// that cannot be made is known before a game is played.
+// Makes the folder of the score file at path and, where path is a symbolic link, the folder of
+// its final target. The program does it at start, so that a folder that cannot be made is known
+// before a game is played.
 ScoreFileWrite MakeScoreFolder(const std::filesystem::path& path);
 
 // Replaces the file at path with the three tables, creating its folder if needed; where path is
@@ -65,15 +68,8 @@ public:
     ScoreFileLock& operator=(const ScoreFileLock&) = delete;
 
 private:
-#ifdef _WIN32
-    void* m_folder = nullptr; // the folder's lock
-#else
-    int m_folder = -1;
-#endif
+    std::intptr_t m_folder; // the folder's lock, as the system gives it
 };
-
-// A name as the file gives it back: without leading and trailing spaces.
-std::string WithoutOuterSpaces(std::string_view text);
 
 // The texts of the exclamation boxes that report a score file that is damaged or cannot be
 // read (empty when the read found nothing to tell) and one that cannot be written.

@@ -1,5 +1,7 @@
 #include "scores/score_record.h"
 
+#include "scores/score_messages.h"
+
 namespace velmor {
 
 namespace {
@@ -27,6 +29,8 @@ int LowestEntry(const LevelTable& table, int count) {
     return lowest;
 }
 
+} // namespace
+
 bool RecordInTable(ScoreState& state, std::int32_t score) {
     LevelTable& table = state.ScoreTable[state.SpeedLevel];
     int& count = state.EntryCount[state.SpeedLevel];
@@ -51,14 +55,18 @@ bool RecordInTable(ScoreState& state, std::int32_t score) {
     return true;
 }
 
-} // namespace
-
 GameRecord RecordGameResult(ScoreState& state, std::int32_t score,
                             const std::filesystem::path& path) {
     const ScoreFileLock lock(path);
     GameRecord record;
     ClearScoreTables(state);
     record.Read = ReadScoreFile(state, path);
+    // Tables that could not be read are not known: written now, they would drop every record
+    // in the file, should the system give it back to the write.
+    if (!record.Read.Unreadable.empty()) {
+        record.Write = ScoreFileWrite{false, UnreadableOldFileReason(record.Read.Unreadable)};
+        return record;
+    }
     record.Changed = RecordInTable(state, score);
     if (record.Changed) {
         record.Write = WriteScoreFile(state, path);

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace velmor {
 
@@ -32,5 +33,10 @@ struct ScoreState {
 // Empties levels 1..3: counts to 0, every entry's name, score and listed mark cleared. Level 0
 // and entry 0 are left alone.
 void ClearScoreTables(ScoreState& state);
+
+// The entries of a level (1..3) as the menu lists them: by falling score, equal scores in entry
+// order, each marked listed. A pass that finds nothing unlisted above 0 falls back on entry 0, so
+// such a row reads 0 with no name.
+std::vector<ScoreEntry> ListedEntries(ScoreState& state, int level);
 
 } // namespace velmor

@@ -16,6 +16,7 @@ set(expected
   share/applications/${APP_ID}.desktop
   share/metainfo/${APP_ID}.metainfo.xml
   share/man/man6/velmor.6.gz
+  share/man/pt/man6/velmor.6.gz
   share/doc/velmor/copyright
   share/doc/velmor/changelog.gz
   share/icons/hicolor/scalable/apps/${APP_ID}.svg

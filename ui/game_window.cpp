@@ -117,7 +117,7 @@ void AddDescribedArea(QWidget* window, const char* name, const QRect& place,
 }
 
 QString ScoreAccessibleName(std::int32_t score) {
-    return QStringLiteral("Pontos: %1").arg(score);
+    return GameWindow::tr("Pontos: %1").arg(score);
 }
 
 QFont TimesNewRoman(double points, bool bold) {
@@ -190,8 +190,8 @@ void GameWindow::buildControls() {
     label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     FitTitle(label1);
 
-    QLabel* label2 = MakeLabel(this, "Label2", QString::fromUtf8(CreditLine), Label2Rect,
-                               TimesNewRoman(15.75, false));
+    QLabel* label2 =
+        MakeLabel(this, "Label2", CreditLineText(), Label2Rect, TimesNewRoman(15.75, false));
     label2->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
 
     m_label3 = MakeLabel(this, "Label3", QStringLiteral("0"), Label3Rect, TimesNewRoman(36, true));
@@ -206,18 +206,15 @@ void GameWindow::buildControls() {
 // The window keeps every key, so its description tells the keys; the score label reads as the
 // score.
 void GameWindow::describeForScreenReaders() {
-    setAccessibleDescription(QStringLiteral(
-        "Setas para a esquerda e para a direita movem a peça, seta para cima gira, seta para "
-        "baixo faz a peça cair de uma vez; P pausa"));
-    AddDescribedArea(this, "Shape1", CellSquareRect(240).united(CellSquareRect(9)),
-                     QStringLiteral("Poço"),
-                     QStringLiteral("Poço de 10 colunas por 25 linhas onde as peças caem"));
-    AddDescribedArea(this, "Shape3", PreviewFrameRect, QStringLiteral("Próxima peça"),
-                     QStringLiteral("A peça que entra depois da que está caindo"));
+    setAccessibleDescription(tr("Setas para a esquerda e para a direita movem a peça, seta para "
+                                "cima gira, seta para baixo faz a peça cair de uma vez; P pausa"));
+    AddDescribedArea(this, "Shape1", CellSquareRect(240).united(CellSquareRect(9)), tr("Poço"),
+                     tr("Poço de 10 colunas por 25 linhas onde as peças caem"));
+    AddDescribedArea(this, "Shape3", PreviewFrameRect, tr("Próxima peça"),
+                     tr("A peça que entra depois da que está caindo"));
     m_label3->setAccessibleName(ScoreAccessibleName(0));
-    m_label3->setAccessibleDescription(QStringLiteral("Pontuação da partida"));
-    findChild<QWidget*>(QStringLiteral("Shape4"))
-        ->setAccessibleName(QStringLiteral("Moldura da pontuação"));
+    m_label3->setAccessibleDescription(tr("Pontuação da partida"));
+    findChild<QWidget*>(QStringLiteral("Shape4"))->setAccessibleName(tr("Moldura da pontuação"));
 }
 
 void GameWindow::closeWithoutQuestion() {
@@ -281,7 +278,7 @@ void GameWindow::closeEvent(QCloseEvent* event) {
     event->ignore();
     // No tick while the question is open; after yes none ever comes again.
     m_timer1->stop();
-    if (AskYesNo(this, QStringLiteral("Tem certeza que deseja sair do programa?"))) {
+    if (AskYesNo(this, tr("Tem certeza que deseja sair do programa?"))) {
         QCoreApplication::exit(0);
         return;
     }
@@ -329,7 +326,7 @@ void GameWindow::setScoreCaption(std::int32_t score) {
 // Qt keeps timers running inside a message box, so the game's own stands still meanwhile.
 void GameWindow::showPause() {
     m_timer1->stop();
-    ShowMessage(this, QStringLiteral("Pause."));
+    ShowMessage(this, tr("Pause."));
     m_timer1->start();
 }
 

@@ -41,7 +41,18 @@ namespace {
 constexpr qsizetype NameLength = 12;
 
 // The three speeds, slow to fast: the options' captions and the tables' headings.
-constexpr const char* SpeedNames[] = {"Lento", "Médio", "Rápido"};
+constexpr const char* SpeedNames[] = {
+    QT_TRANSLATE_NOOP("velmor::MenuWindow", "Lento"),
+    QT_TRANSLATE_NOOP("velmor::MenuWindow", "Médio"),
+    QT_TRANSLATE_NOOP("velmor::MenuWindow", "Rápido"),
+};
+
+// The same speeds as the words that describe a speed ("Velocidade lenta").
+constexpr const char* SpeedAdjectives[] = {
+    QT_TRANSLATE_NOOP("velmor::MenuWindow", "lenta"),
+    QT_TRANSLATE_NOOP("velmor::MenuWindow", "média"),
+    QT_TRANSLATE_NOOP("velmor::MenuWindow", "rápida"),
+};
 
 void Place(QWidget* widget, const QString& name, int x, int y, int width, int height) {
     widget->setObjectName(name);
@@ -200,7 +211,7 @@ void MenuWindow::buildControls() {
     ShowDrawnPicture(msWordArt1, drawTitle, BundledTitle);
 
     // The three labels size themselves to their texts from their top-left corners.
-    auto* label1 = new QLabel(QString::fromUtf8(CreditLine), this);
+    auto* label1 = new QLabel(CreditLineText(), this);
     Place(label1, "Label1", 280, 88, 273, 24);
     label1->setFont(LayoutFont("Times New Roman", "Liberation Serif", 15.75, true));
     label1->setAlignment(Qt::AlignCenter);
@@ -219,7 +230,7 @@ void MenuWindow::buildControls() {
         link->adjustSize();
     }
 
-    auto* nameLabel = new QLabel(QStringLiteral("Nome:"), this);
+    auto* nameLabel = new QLabel(tr("Nome:"), this);
     Place(nameLabel, "Label2(3)", 424, 160, 57, 17);
 
     m_text1 = new QLineEdit(this);
@@ -230,14 +241,14 @@ void MenuWindow::buildControls() {
             [this](const QString& text) { m_nameValidator->allowLength(text.size()); });
     nameLabel->setBuddy(m_text1);
 
-    auto* frame1 = new SpeedFrame(QStringLiteral("Velocidade"), this);
+    auto* frame1 = new SpeedFrame(tr("Velocidade"), this);
     Place(frame1, "Frame1", 424, 208, 137, 105);
     const struct {
         int y;
         int width;
     } options[] = {{24, 97}, {48, 89}, {72, 113}};
     for (int index = 0; index < 3; ++index) {
-        m_option1[index] = new QRadioButton(QString::fromUtf8(SpeedNames[index]), frame1);
+        m_option1[index] = new QRadioButton(tr(SpeedNames[index]), frame1);
         Place(m_option1[index], QStringLiteral("Option1(%1)").arg(index), 8, options[index].y,
               options[index].width, 17);
         connect(m_option1[index], &QRadioButton::clicked, this,
@@ -246,7 +257,7 @@ void MenuWindow::buildControls() {
     }
     m_option1[1]->setChecked(true);
 
-    m_command1 = new PlayButton(QStringLiteral("JOGAR!"), this);
+    m_command1 = new PlayButton(tr("JOGAR!"), this);
     Place(m_command1, "Command1", 424, 320, 137, 49);
     m_command1->setFont(LayoutFont("Times New Roman", "Liberation Serif", 20.25, false));
     m_command1->setDefault(true);
@@ -257,7 +268,7 @@ void MenuWindow::buildControls() {
     for (int index = 0; index < 3; ++index) {
         const int x = 136 * index;
         const QString suffix = QStringLiteral("(%1)").arg(index);
-        auto* heading = new QLabel(QString::fromUtf8(SpeedNames[index]), this);
+        auto* heading = new QLabel(tr(SpeedNames[index]), this);
         Place(heading, QStringLiteral("Label2") + suffix, 16 + x, 184, 105, 17);
 
         m_list1[index] = new QListWidget(this);
@@ -318,33 +329,35 @@ bool MenuWindow::chooseByArrowKey(int index, int key) {
 }
 
 void MenuWindow::describeForScreenReaders() {
-    setAccessibleDescription(QStringLiteral("Recordes, nome do jogador e velocidade da partida"));
+    setAccessibleDescription(tr("Recordes, nome do jogador e velocidade da partida"));
     auto* image1 = findChild<QWidget*>(QStringLiteral("Image1"));
-    image1->setAccessibleName(QStringLiteral("Três peças"));
+    image1->setAccessibleName(tr("Três peças"));
     image1->setAccessibleDescription(
-        QStringLiteral("Ilustração: um T magenta, uma barra verde-azulada e um zigue-zague "
-                       "azul-claro, em relevo sobre fundo cinza"));
+        tr("Ilustração: um T magenta, uma barra verde-azulada e um zigue-zague azul-claro, em "
+           "relevo sobre fundo cinza"));
     auto* msWordArt1 = findChild<QWidget*>(QStringLiteral("MSWordArt1"));
     msWordArt1->setAccessibleName(QStringLiteral("Velmor"));
-    msWordArt1->setAccessibleDescription(QStringLiteral("Título do jogo em letras decorativas"));
-    m_lblMail->setAccessibleDescription(QStringLiteral("Escrever um e-mail para a equipe"));
-    m_label3->setAccessibleDescription(QStringLiteral("Abrir a página do jogo"));
-    m_text1->setAccessibleDescription(
-        QStringLiteral("Nome do jogador, até %1 caracteres").arg(NameLength));
+    msWordArt1->setAccessibleDescription(tr("Título do jogo em letras decorativas"));
+    m_lblMail->setAccessibleDescription(tr("Escrever um e-mail para a equipe"));
+    m_label3->setAccessibleDescription(tr("Abrir a página do jogo"));
+    m_text1->setAccessibleDescription(tr("Nome do jogador, até %1 caracteres").arg(NameLength));
     m_command1->setAccessibleDescription(
-        QStringLiteral("Começa a partida com o nome e a velocidade escolhidos"));
-    const char* speeds[] = {"lenta", "média", "rápida"};
+        tr("Começa a partida com o nome e a velocidade escolhidos"));
     for (int index = 0; index < 3; ++index) {
-        const QString level = QString::fromUtf8(SpeedNames[index]);
-        const QString speed = QString::fromUtf8(speeds[index]);
-        m_option1[index]->setAccessibleDescription(QStringLiteral("Velocidade %1").arg(speed));
-        m_list1[index]->setAccessibleName(QStringLiteral("Pontos – %1").arg(level));
+        const QString level = tr(SpeedNames[index]);
+        const QString speed = tr(SpeedAdjectives[index]);
+        //: %1 is a speed's word: lenta, média or rápida
+        m_option1[index]->setAccessibleDescription(tr("Velocidade %1").arg(speed));
+        //: %1 is a speed's name: Lento, Médio or Rápido
+        m_list1[index]->setAccessibleName(tr("Pontos – %1").arg(level));
         m_list1[index]->setAccessibleDescription(
-            QStringLiteral("Recordes da velocidade %1, do maior para o menor").arg(speed));
-        m_list2[index]->setAccessibleName(QStringLiteral("Nomes – %1").arg(level));
+            //: %1 is a speed's word: lenta, média or rápida
+            tr("Recordes da velocidade %1, do maior para o menor").arg(speed));
+        //: %1 is a speed's name: Lento, Médio or Rápido
+        m_list2[index]->setAccessibleName(tr("Nomes – %1").arg(level));
         m_list2[index]->setAccessibleDescription(
-            QStringLiteral("Jogadores dos recordes da velocidade %1; escolher um nome o coloca "
-                           "na caixa Nome")
+            //: %1 is a speed's word: lenta, média or rápida
+            tr("Jogadores dos recordes da velocidade %1; escolher um nome o coloca na caixa Nome")
                 .arg(speed));
     }
 }
@@ -362,25 +375,11 @@ void MenuWindow::load() {
     m_state.Random.seed(m_state.Seed.value_or(TimeOfDaySeed()));
 }
 
-// Each level's entries by falling score, equal scores in entry order. A pass that finds nothing
-// unlisted above 0 falls back on entry 0, so such a row reads 0 with no name.
 void MenuWindow::fillScoreLists() {
-    ScoreState& scores = m_state.Scores;
     for (int level = 1; level <= SpeedLevels; ++level) {
-        for (int pass = 0; pass < scores.EntryCount[level]; ++pass) {
-            std::int32_t best = 0;
-            int picked = 0;
-            for (int entry = 1; entry <= scores.EntryCount[level]; ++entry) {
-                if (scores.ListedFlags[level][entry] == 0 &&
-                    scores.ScoreTable[level][entry].Score > best) {
-                    best = scores.ScoreTable[level][entry].Score;
-                    picked = entry;
-                }
-            }
-            scores.ListedFlags[level][picked] = 1;
-            m_list1[level - 1]->addItem(QString::number(best));
-            m_list2[level - 1]->addItem(
-                QString::fromStdString(scores.ScoreTable[level][picked].Name));
+        for (const ScoreEntry& entry : ListedEntries(m_state.Scores, level)) {
+            m_list1[level - 1]->addItem(QString::number(entry.Score));
+            m_list2[level - 1]->addItem(QString::fromStdString(entry.Name));
         }
     }
 }
@@ -425,7 +424,7 @@ void MenuWindow::command1Click() {
     // The score file drops a name's outer spaces, so the name is kept without them from the start.
     const std::string name = WithoutOuterSpaces(m_text1->text().toStdString());
     if (name.empty()) {
-        ShowExclamation(this, QStringLiteral("Você deve especificar um nome."));
+        ShowExclamation(this, tr("Você deve especificar um nome."));
         m_text1->setFocus();
         return;
     }

@@ -6,9 +6,10 @@ class QWidget;
 
 namespace velmor {
 
-// Where a window laid out at `place` opens within `area`, the screen's room for windows: moved the
-// least that puts it wholly inside; one larger than the area keeps its top-left corner inside.
-QRect FitInArea(const QRect& place, const QRect& area);
+// Where a window laid out at `place` opens within `area`, the screen's room for windows, on a
+// screen of `scale` pixels to the unit: moved the least that puts it wholly inside, its pixels
+// rounded outward; one larger than the area keeps its top-left corner inside.
+QRect FitInArea(const QRect& place, const QRect& area, qreal scale);
 
 // Gives a top-level window its place from the layout, fitted to the available area of the screen
 // that the place lies on.

@@ -2,7 +2,8 @@
 """The command line with no display at all: help and version print in Portuguese and end with 0, a
 mistake ends with 2 and one Portuguese line, and a start with no window system says so in one
 line and ends with 1 instead of aborting; one whose platform cannot start on a display that is
-there gives the toolkit's reason in that line instead.
+there gives the toolkit's reason in that line instead. On a desktop in English, or in a language
+the program does not have, the help and those lines are in English.
 
 Usage: command_line_test.py PATH_TO_VELMOR VERSION (under xvfb-run, whose display only the cases
 that ask for it see)"""
@@ -19,11 +20,14 @@ NO_DISPLAY = {"DISPLAY": None, "WAYLAND_DISPLAY": None, "QT_QPA_PLATFORM": None,
               "XDG_SESSION_TYPE": None}
 ACCOUNT_HOME = pwd.getpwuid(os.getuid()).pw_dir
 REACHABLE_DISPLAY = os.environ["DISPLAY"]
+# The language every case has unless it says otherwise: the plain locale's, Portuguese.
+PLAIN_LOCALE = {"LANGUAGE": None, "LC_ALL": None, "LC_MESSAGES": None, "LANG": "C.UTF-8"}
+ENGLISH = {"LANG": "en_US.UTF-8"}
 
 
 def run(arguments, environment, folder):
     env = dict(os.environ, VELMOR_SCORE_FILE=os.path.join(folder, "Velmor.dat"))
-    for name, value in {**NO_DISPLAY, **environment}.items():
+    for name, value in {**NO_DISPLAY, **PLAIN_LOCALE, **environment}.items():
         if value is None:
             env.pop(name, None)
         else:
@@ -41,6 +45,17 @@ def help_naming(default_file):
         missing = [text for text in wanted if text not in out]
         english = re.findall(r"\b(Usage|Options|Displays|Arguments)\b", out)
         return not missing and not english
+    return check
+
+
+def english_help_naming(default_file):
+    """Checks for a help wholly in English that names both ways to the score file."""
+    def check(out):
+        wanted = ["Usage: velmor [--score-file FILE] [--seed N] [--help] [--version]\n",
+                  "\nOptions:\n", "VELMOR_SCORE_FILE", f"\n  {default_file}\n"]
+        missing = [text for text in wanted if text not in out]
+        portuguese = re.findall(r"\b(Uso|Opções|Ambiente|arquivo|recordes)\b", out)
+        return not missing and not portuguese
     return check
 
 
@@ -86,6 +101,36 @@ CASES = [
     ([], {"DISPLAY": ":999"}, 1, nothing, one_line(NO_SCREEN)),
     ([], {"DISPLAY": REACHABLE_DISPLAY, "QT_QPA_PLATFORM": "bogus"}, 1, nothing,
      one_line(r'velmor: não foi possível abrir as janelas: '
+              r'Could not find the Qt platform plugin "bogus" in ""; .*xcb.*\.')),
+    # The desktop's language: Portuguese ones and the plain locale as above, English and any
+    # language the program does not have in English.
+    (["--help"], {"LANG": "pt_BR.UTF-8", "XDG_DATA_HOME": "/data"}, 0,
+     help_naming("/data/Velmor/Velmor.dat"), nothing),
+    (["--help"], {"LANG": "en_US.UTF-8", "LANGUAGE": "pt_PT", "XDG_DATA_HOME": "/data"}, 0,
+     help_naming("/data/Velmor/Velmor.dat"), nothing),
+    (["--help"], {"LANG": None, "XDG_DATA_HOME": "/data"}, 0,
+     help_naming("/data/Velmor/Velmor.dat"), nothing),
+    (["--help"], {**ENGLISH, "XDG_DATA_HOME": "/data"}, 0,
+     english_help_naming("/data/Velmor/Velmor.dat"), nothing),
+    (["-h"], {"LANG": "de_DE.UTF-8", "XDG_DATA_HOME": "/data"}, 0,
+     english_help_naming("/data/Velmor/Velmor.dat"), nothing),
+    (["--help"], {"LANG": "pt_BR.UTF-8", "LC_MESSAGES": "en_GB.UTF-8", "XDG_DATA_HOME": "/data"},
+     0, english_help_naming("/data/Velmor/Velmor.dat"), nothing),
+    (["--version"], ENGLISH, 0, lambda out: out == f"velmor {VERSION}\n", nothing),
+    (["--bogus"], ENGLISH, 2, nothing,
+     one_line(r"velmor: unknown option: --bogus \(see velmor --help\)\.")),
+    (["extra"], ENGLISH, 2, nothing,
+     one_line(r"velmor: unexpected argument: extra \(see velmor --help\)\.")),
+    (["--seed"], ENGLISH, 2, nothing, one_line(r"velmor: --seed needs a value \(see velmor --help\)\.")),
+    (["--seed", "abc"], ENGLISH, 2, nothing,
+     one_line(r"velmor: --seed expects a whole number from 0 to 18446744073709551615\.")),
+    (["--score-file="], ENGLISH, 2, nothing,
+     one_line(r"velmor: --score-file expects the path of a file, not an empty text\.")),
+    ([], ENGLISH, 1, nothing,
+     one_line(r"velmor: the windows could not open: no display available "
+              r"\(check DISPLAY or WAYLAND_DISPLAY\)\.")),
+    ([], {**ENGLISH, "DISPLAY": REACHABLE_DISPLAY, "QT_QPA_PLATFORM": "bogus"}, 1, nothing,
+     one_line(r'velmor: the windows could not open: '
               r'Could not find the Qt platform plugin "bogus" in ""; .*xcb.*\.')),
 ]
 

@@ -114,7 +114,12 @@ INSTANTIATE_TEST_SUITE_P(
         Damage{Counts + "Ana\r\n 120 \r\nRui\r\n 80 \r\nBia\r\n",
                {{{"Ana", 120}, {"Rui", 80}}, {}, {}}},
         Damage{Counts + "Ana\r\n 120 \r\nRui\r\n 80 \r\nBia\r\n\r\n",
-               {{{"Ana", 120}, {"Rui", 80}}, {}, {}}}));
+               {{{"Ana", 120}, {"Rui", 80}}, {}, {}}},
+        // Anything past complete tables but spaces and line ends: a save would drop it.
+        Damage{ExampleBytes + "Eva\r\n 999 \r\n", ExampleTables},
+        Damage{ExampleBytes + "\r\n\r\n  x", ExampleTables},
+        Damage{ExampleBytes + std::string(2000, 'e') + "\r\n", ExampleTables},
+        Damage{ExampleBytes + "\t\r\n", ExampleTables}));
 
 // No name comes near 1,024 bytes: a longer line, name or score, is damage and ends the read, with
 // whatever line end it has.
@@ -216,7 +221,7 @@ TEST_F(DamagedScoreFile, AWriteLeavesADamagedFileThatCannotBeCopiedAside) {
 }
 
 TEST_F(DamagedScoreFile, AWholeFileIsReplacedWithoutACopy) {
-    WriteBytes(m_path, ExampleBytes + "tail past the counts\r\n");
+    WriteBytes(m_path, ExampleBytes + "  \r\n\r\n ");
     ASSERT_TRUE(WriteScoreFile(StateOf(Nothing), m_path).Ok);
     EXPECT_FALSE(std::filesystem::exists(m_backup));
 }
@@ -364,8 +369,9 @@ public:
             }
         }
         lines += entries[0] + entries[1] + entries[2];
+        // Blank lines after the tables, as a hand edit may leave them.
         if (Chance(8)) {
-            lines += Name() + LineEnd(lfOnly);
+            lines += std::string(Below(4), ' ') + LineEnd(lfOnly);
         }
         if (Chance(8)) {
             lines.resize(lines.size() - (lfOnly ? 1 : 2));

@@ -136,8 +136,9 @@ INSTANTIATE_TEST_SUITE_P(
                       NumberLine{"007", 7}, NumberLine{" 2147483647 ", 2147483647},
                       NumberLine{"-2147483648 ", std::numeric_limits<std::int32_t>::min()}));
 
-TEST_F(ScoreFileFormat, LinesPastTheCountsAreIgnoredAndGoneAtTheNextWrite) {
-    const std::string longer = ExampleBytes + "Eva\r\n 999 \r\n not a number\r\n\r\n";
+// Spaces and line ends that a hand edit leaves after the tables hold nothing of the player's.
+TEST_F(ScoreFileFormat, BlankLinesPastTheTablesAreNotDamageAndGoneAtTheNextWrite) {
+    const std::string longer = ExampleBytes + "\r\n   \r\n\n  \r";
     WriteBytes(InFolder("Velmor.dat"), longer);
     const ScoreState state = ReadBack(InFolder("Velmor.dat"));
     EXPECT_EQ(TablesOf(state), ExampleTables);

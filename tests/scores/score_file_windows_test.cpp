@@ -1,5 +1,5 @@
 #include "scores/score_file.h"
-#include "scores/windows_files.h"
+#include "scores/score_system.h"
 
 #include "score_test_support.h"
 
@@ -72,7 +72,7 @@ TEST_F(HeldScoreFile, ASaveGivesUpOnAFileHeldLongerAndLeavesItWhole) {
 
 // Another copy of the game reading the scores for its menu keeps no one from saving.
 TEST_F(HeldScoreFile, AReadingCopyLetsAnotherSave) {
-    const int reading = OpenSharedForReading(m_path);
+    const int reading = OpenForReading(m_path);
     ASSERT_GE(reading, 0);
     const ScoreFileWrite write = SaveLettingGoAfterAMoment([reading] { _close(reading); });
     EXPECT_TRUE(write.Ok) << write.Reason;

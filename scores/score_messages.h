@@ -1,0 +1,34 @@
+#pragma once
+
+// Every text that the score file gives the player, in the player's language. Each is one whole
+// sentence or clause with named places for the path and the reason, so that it can be put into
+// another language as a whole; the translators find each where it is marked, below its context.
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <system_error>
+
+namespace velmor {
+
+// How the messages reach the player's language: the program hands each text, written in
+// Portuguese with its places, to the language it installs, and gets it back in the player's
+// language. Until one is installed every text reads as it is written.
+using MessageLanguage = std::string (*)(const char* context, const char* text);
+void SpeakMessagesIn(MessageLanguage language);
+
+// Why a call of the system failed, as a clause: "permissão negada".
+std::string ReasonText(std::error_code error);
+
+// Why a write leaves the file there as it is, as a clause.
+std::string UnreadableOldFileReason(std::string_view reason);
+std::string DamagedCopyFailedReason(const std::filesystem::path& copy);
+std::string ReadOnlyFileReason();
+
+// The texts of the exclamation boxes: a score file that cannot be read, one that is damaged
+// (with where its copy was kept, when it was), and one that cannot be written.
+std::string CannotReadMessage(const std::filesystem::path& path, std::string_view reason);
+std::string DamagedMessage(const std::filesystem::path& path, const std::filesystem::path& copy);
+std::string CannotWriteMessage(const std::filesystem::path& path, std::string_view reason);
+
+} // namespace velmor

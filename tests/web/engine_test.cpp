@@ -1,0 +1,261 @@
+#include "web/engine/velmor_web.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace velmor {
+namespace {
+
+// The engine lives as long as the page, as one instance: each test starts from a menu load and
+// a new game, as the page does.
+
+int Length(std::string_view text) {
+    return static_cast<int>(text.size());
+}
+
+std::string Output() {
+    return {velmor_output(), static_cast<std::size_t>(velmor_output_length())};
+}
+
+int LoadMenu(const std::optional<std::string>& stored) {
+    return stored ? velmor_menu_load(stored->data(), Length(*stored))
+                  : velmor_menu_load(nullptr, -1);
+}
+
+int Record(const std::optional<std::string>& stored) {
+    return stored ? velmor_record(stored->data(), Length(*stored)) : velmor_record(nullptr, -1);
+}
+
+int Play(std::string_view name) {
+    return velmor_play(name.data(), Length(name));
+}
+
+std::vector<std::pair<std::int32_t, std::string>> ListedRows(int level) {
+    std::vector<std::pair<std::int32_t, std::string>> rows;
+    for (int row = 0; row < velmor_menu_rows(level); ++row) {
+        velmor_menu_name(level, row);
+        rows.emplace_back(velmor_menu_score(level, row), Output());
+    }
+    return rows;
+}
+
+// Runs the clock at each due time, late by a few milliseconds, until the game is lost; a key
+// from keyAfter(tick) follows each tick. Gives the number of ticks.
+template <typename Keys> int PlayToTheEnd(Keys keyAfter) {
+    int ticks = 0;
+    for (;;) {
+        const double due = velmor_next_tick();
+        EXPECT_GE(due, 0.0);
+        const int events = velmor_clock(due + ticks % 9);
+        EXPECT_EQ(events & ~0x7F, 0) << "unknown event bits";
+        ++ticks;
+        if ((events & VELMOR_GAME_LOST) != 0 || ticks > 100000) {
+            return ticks;
+        }
+        if (const int key = keyAfter(ticks); key != 0) {
+            velmor_key(key);
+        }
+    }
+}
+
+int NoKey(int) {
+    return 0;
+}
+
+void StartAt(int level, std::string_view name, double now = 0.0) {
+    velmor_choose_speed(level);
+    ASSERT_EQ(Play(name), 1);
+    velmor_start_game(now);
+}
+
+std::uint64_t WellHash() {
+    std::uint64_t hash = 1469598103934665603ULL;
+    for (int k = 0; k < 250; ++k) {
+        hash = (hash ^ velmor_well_fill(k)) * 1099511628211ULL;
+    }
+    return hash;
+}
+
+// The same seed and keys play the same game as the desktop's build: these figures come from the
+// rules compiled with g++ and seeded as --seed 42 seeds them.
+TEST(WebEngine, ASeededGamePlaysAsOnTheDesktop) {
+    const std::string seed = "42";
+    ASSERT_EQ(velmor_set_seed(seed.data(), Length(seed)), 1);
+    LoadMenu(std::nullopt);
+    StartAt(2, "Ana");
+    const int ticks = PlayToTheEnd([](int tick) {
+        for (const auto& [every, key] : {std::pair{5, 37}, {7, 38}, {11, 39}, {13, 40}}) {
+            if (tick % every == 0) {
+                return key;
+            }
+        }
+        return 0;
+    });
+    EXPECT_EQ(ticks, 171);
+    EXPECT_EQ(velmor_score(), 170);
+    EXPECT_EQ(WellHash(), 4987120283951154286ULL);
+    EXPECT_EQ(Record(std::nullopt), VELMOR_SCORES_CHANGED);
+    EXPECT_EQ(Output(), " 0 \r\n 1 \r\n 0 \r\nAna\r\n 170 \r\n");
+}
+
+TEST(WebEngine, TheSeedIsTakenAsTheCommandLineTakesIt) {
+    for (const std::string good : {"0", "18446744073709551615"}) {
+        EXPECT_EQ(velmor_set_seed(good.data(), Length(good)), 1) << good;
+    }
+    for (const std::string bad : {"", "-1", "18446744073709551616", "12a", " 1", "+1"}) {
+        EXPECT_EQ(velmor_set_seed(bad.data(), Length(bad)), 0) << bad;
+    }
+}
+
+TEST(WebEngine, TheMenuListsEachLevelByFallingScore) {
+    LoadMenu(" 3 \r\n 2 \r\n 0 \r\nAna\r\n 80 \r\nRui\r\n 120 \r\nBia\r\n 80 \r\n"
+             "Ana\r\n 50 \r\nRui\r\n 0 \r\n");
+    using Rows = std::vector<std::pair<std::int32_t, std::string>>;
+    EXPECT_EQ(ListedRows(1), (Rows{{120, "Rui"}, {80, "Ana"}, {80, "Bia"}}));
+    EXPECT_EQ(ListedRows(2), (Rows{{50, "Ana"}, {0, ""}}));
+    EXPECT_EQ(ListedRows(3), Rows{});
+    EXPECT_EQ(velmor_menu_rows(0), 0);
+    EXPECT_EQ(velmor_menu_score(1, 3), 0);
+}
+
+TEST(WebEngine, TheSpeedAndTheNameOutliveTheMenu) {
+    velmor_choose_speed(3);
+    EXPECT_EQ(Play("   "), 0);
+    EXPECT_EQ(Play("  Rui Lopes "), 1);
+    LoadMenu(std::nullopt);
+    EXPECT_EQ(velmor_speed_level(), 3);
+    velmor_player_name();
+    EXPECT_EQ(Output(), "Rui Lopes");
+    velmor_start_game(0.0);
+    EXPECT_EQ(velmor_timer_period(), 40);
+    EXPECT_EQ(velmor_next_tick(), 40.0);
+    velmor_choose_speed(0);
+    EXPECT_EQ(velmor_speed_level(), 3);
+}
+
+TEST(WebEngine, AGameStartsWithEverySquareToPaintAndTheCaptionAtZero) {
+    LoadMenu(std::nullopt);
+    velmor_choose_speed(1);
+    ASSERT_EQ(Play("Bia"), 1);
+    const int events = velmor_start_game(10.0);
+    EXPECT_EQ(events, VELMOR_WELL_CHANGED | VELMOR_PREVIEW_CHANGED | VELMOR_SCORE_CHANGED);
+    EXPECT_EQ(velmor_score(), 0);
+    EXPECT_EQ(velmor_timer_period(), 275);
+    EXPECT_EQ(velmor_take_well_changes(), 250);
+    EXPECT_EQ(velmor_well_change(249), 249);
+    EXPECT_EQ(velmor_well_change(250), -1);
+    EXPECT_EQ(velmor_take_well_changes(), 0);
+    EXPECT_EQ(velmor_take_preview_changes(), 12);
+    EXPECT_EQ(velmor_well_fill(0), 0xFFFFFFU);
+    EXPECT_EQ(velmor_well_border(0), 0xFFFFFFU);
+
+    // The first tick brings in the first piece at the top: a few squares of the top three rows.
+    EXPECT_EQ(velmor_clock(284.9), 0);
+    const int first = velmor_clock(285.0);
+    EXPECT_EQ(first & (VELMOR_SCORE_CHANGED | VELMOR_WELL_CHANGED | VELMOR_PREVIEW_CHANGED),
+              VELMOR_SCORE_CHANGED | VELMOR_WELL_CHANGED | VELMOR_PREVIEW_CHANGED);
+    const int changed = velmor_take_well_changes();
+    EXPECT_GT(changed, 0);
+    EXPECT_LE(changed, 4);
+    for (int place = 0; place < changed; ++place) {
+        EXPECT_GE(velmor_well_change(place), 220);
+        EXPECT_NE(velmor_well_fill(velmor_well_change(place)), 0xFFFFFFU);
+    }
+    EXPECT_EQ(velmor_score(), 0);
+}
+
+TEST(WebEngine, PauseStopsTheClockAndTheKeysUntilTheBoxCloses) {
+    LoadMenu(std::nullopt);
+    StartAt(2, "Ana");
+    velmor_clock(125.0);
+    EXPECT_EQ(velmor_key(80), VELMOR_PAUSE);
+    EXPECT_LT(velmor_next_tick(), 0.0);
+    EXPECT_EQ(velmor_clock(10000.0), 0);
+    EXPECT_EQ(velmor_key(37), 0);
+    velmor_clock_restart(20000.0);
+    EXPECT_EQ(velmor_next_tick(), 20125.0);
+    EXPECT_NE(velmor_key(37), 0);
+}
+
+TEST(WebEngine, ALostGameStopsForGoodAndRecordsOnlyABetterScore) {
+    LoadMenu(std::nullopt);
+    StartAt(2, "Ana");
+    PlayToTheEnd(NoKey);
+    const std::int32_t score = velmor_score();
+    EXPECT_LT(velmor_next_tick(), 0.0);
+    velmor_clock_restart(0.0);
+    EXPECT_LT(velmor_next_tick(), 0.0);
+    EXPECT_EQ(velmor_key(37), 0);
+    EXPECT_EQ(velmor_end_pause(), 500);
+
+    const std::string better = " 0 \r\n 1 \r\n 0 \r\nAna\r\n" + std::string(" 99999 \r\n");
+    EXPECT_EQ(Record(better), 0);
+    const std::string worse = " 0 \r\n 2 \r\n 0 \r\nRui\r\n 5 \r\nAna\r\n-5 \r\n";
+    EXPECT_EQ(Record(worse), VELMOR_SCORES_CHANGED);
+    EXPECT_EQ(Output(),
+              " 0 \r\n 2 \r\n 0 \r\nRui\r\n 5 \r\nAna\r\n " + std::to_string(score) + " \r\n");
+}
+
+// The only test that meets damage: the player is told once per page's life.
+TEST(WebEngine, DamagedBytesAreToldOnceAndTheirWholeEntriesKept) {
+    const std::string damaged = " 0 \r\n 2 \r\n 0 \r\nRui\r\n 500 \r\nBia";
+    EXPECT_EQ(LoadMenu(damaged), VELMOR_SCORES_DAMAGED | VELMOR_SCORES_TELL);
+    using Rows = std::vector<std::pair<std::int32_t, std::string>>;
+    EXPECT_EQ(ListedRows(2), (Rows{{500, "Rui"}}));
+    EXPECT_EQ(LoadMenu(damaged), VELMOR_SCORES_DAMAGED);
+
+    StartAt(2, "Ana");
+    PlayToTheEnd(NoKey);
+    EXPECT_EQ(Record(damaged), VELMOR_SCORES_DAMAGED | VELMOR_SCORES_CHANGED);
+    const std::string kept = " 0 \r\n 2 \r\n 0 \r\nRui\r\n 500 \r\nAna\r\n";
+    EXPECT_EQ(Output().substr(0, kept.size()), kept);
+
+    velmor_copy_name(0);
+    const std::string copy = Output();
+    EXPECT_EQ(copy, "Velmor.dat.bak");
+    velmor_copy_name(2);
+    EXPECT_EQ(Output(), "Velmor.dat.2.bak");
+    velmor_damage_message(copy.data(), Length(copy));
+    EXPECT_EQ(Output(), "O arquivo de recordes Velmor.dat está danificado. Uma cópia foi guardada "
+                        "em Velmor.dat.bak.");
+}
+
+TEST(WebEngine, TheNameBoxTakesWhatTheFileKeeps) {
+    const std::pair<std::string, int> cases[] = {
+        {"Ana", 1},  {"José Ção", 1}, {"€ œ Ÿ", 1},    {"", 1},         {"日本", 0},
+        {"a\tb", 0}, {"\x7f", 0},     {"\xc2\x81", 0}, {"\xff\xfe", 0},
+    };
+    for (const auto& [name, keeps] : cases) {
+        EXPECT_EQ(velmor_name_keeps(name.data(), Length(name)), keeps) << name;
+    }
+    EXPECT_EQ(velmor_name_length_limit(), 12);
+}
+
+TEST(WebEngine, TheTextsAreTheDesktopsOwn) {
+    const std::pair<int, std::string> cases[] = {
+        {VELMOR_TEXT_TITLE, "Velmor"},
+        {VELMOR_TEXT_NO_NAME, "Você deve especificar um nome."},
+        {VELMOR_TEXT_PAUSE, "Pause."},
+        {VELMOR_TEXT_QUIT, "Tem certeza que deseja sair do programa?"},
+        {VELMOR_TEXT_SLOW, "Lento"},
+        {VELMOR_TEXT_MEDIUM, "Médio"},
+        {VELMOR_TEXT_FAST, "Rápido"},
+        {7, ""},
+        {-1, ""},
+    };
+    for (const auto& [which, text] : cases) {
+        EXPECT_EQ(velmor_text(which), Length(text));
+        EXPECT_EQ(Output(), text);
+    }
+    velmor_file_name();
+    EXPECT_EQ(Output(), "Velmor.dat");
+}
+
+} // namespace
+} // namespace velmor

@@ -1,0 +1,375 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en" sourcelanguage="pt_BR">
+<context>
+    <name>velmor::CommandLine</name>
+    <message>
+        <source>velmor: falta o valor de %1 (veja velmor --help).</source>
+        <translation>velmor: %1 needs a value (see velmor --help).</translation>
+    </message>
+    <message>
+        <source>velmor: --score-file espera o caminho de um arquivo, não um texto vazio.</source>
+        <translation>velmor: --score-file expects the path of a file, not an empty text.</translation>
+    </message>
+    <message>
+        <source>velmor: --seed espera um número inteiro de 0 a 18446744073709551615.</source>
+        <translation>velmor: --seed expects a whole number from 0 to 18446744073709551615.</translation>
+    </message>
+    <message>
+        <source>velmor: opção desconhecida: %1 (veja velmor --help).</source>
+        <translation>velmor: unknown option: %1 (see velmor --help).</translation>
+    </message>
+    <message>
+        <source>velmor: argumento inesperado: %1 (veja velmor --help).</source>
+        <translation>velmor: unexpected argument: %1 (see velmor --help).</translation>
+    </message>
+    <message>
+        <source>Uso: velmor [--score-file ARQUIVO] [--seed N] [--help] [--version]
+
+Velmor, um jogo de blocos que caem.
+
+Opções:
+  --score-file ARQUIVO  Guarda os recordes no arquivo ARQUIVO.
+  --seed N              Sorteia as peças a partir da semente N, em vez da hora do
+                        dia.
+  -h, --help            Mostra esta ajuda.
+  --version             Mostra a versão do programa.
+
+Ambiente:
+  VELMOR_SCORE_FILE     O arquivo dos recordes quando --score-file não é dado.
+
+Sem nenhum dos dois, os recordes ficam em:
+  %1
+</source>
+        <translation>Usage: velmor [--score-file FILE] [--seed N] [--help] [--version]
+
+Velmor, a falling blocks game.
+
+Options:
+  --score-file FILE     Keeps the score tables in the file FILE.
+  --seed N              Draws the pieces from the seed N instead of the time of
+                        day.
+  -h, --help            Shows this help.
+  --version             Shows the program&apos;s version.
+
+Environment:
+  VELMOR_SCORE_FILE     The score file when --score-file is not given.
+
+With neither of them, the score tables are kept in:
+  %1
+</translation>
+    </message>
+</context>
+<context>
+    <name>velmor::GameWindow</name>
+    <message>
+        <source>Pontos: %1</source>
+        <translation>Points: %1</translation>
+    </message>
+    <message>
+        <source>Setas para a esquerda e para a direita movem a peça, seta para cima gira, seta para baixo faz a peça cair de uma vez; P pausa</source>
+        <translation>Left and right arrows move the piece, up arrow turns it, down arrow drops it at once; P pauses</translation>
+    </message>
+    <message>
+        <source>Poço</source>
+        <translation>Well</translation>
+    </message>
+    <message>
+        <source>Poço de 10 colunas por 25 linhas onde as peças caem</source>
+        <translation>Well of 10 columns by 25 rows where the pieces fall</translation>
+    </message>
+    <message>
+        <source>Próxima peça</source>
+        <translation>Next piece</translation>
+    </message>
+    <message>
+        <source>A peça que entra depois da que está caindo</source>
+        <translation>The piece that comes in after the falling one</translation>
+    </message>
+    <message>
+        <source>Pontuação da partida</source>
+        <translation>Score of the game</translation>
+    </message>
+    <message>
+        <source>Moldura da pontuação</source>
+        <translation>Score frame</translation>
+    </message>
+    <message>
+        <source>Tem certeza que deseja sair do programa?</source>
+        <translation>Are you sure you want to quit the program?</translation>
+    </message>
+    <message>
+        <source>Pause.</source>
+        <translation>Paused.</translation>
+    </message>
+</context>
+<context>
+    <name>velmor::MenuWindow</name>
+    <message>
+        <source>Lento</source>
+        <translation>Slow</translation>
+    </message>
+    <message>
+        <source>Médio</source>
+        <translation>Medium</translation>
+    </message>
+    <message>
+        <source>Rápido</source>
+        <translation>Fast</translation>
+    </message>
+    <message>
+        <source>lenta</source>
+        <translation>slow</translation>
+    </message>
+    <message>
+        <source>média</source>
+        <translation>medium</translation>
+    </message>
+    <message>
+        <source>rápida</source>
+        <translation>fast</translation>
+    </message>
+    <message>
+        <source>Nome:</source>
+        <translation>Name:</translation>
+    </message>
+    <message>
+        <source>Velocidade</source>
+        <translation>Speed</translation>
+    </message>
+    <message>
+        <source>JOGAR!</source>
+        <translation>PLAY!</translation>
+    </message>
+    <message>
+        <source>Recordes, nome do jogador e velocidade da partida</source>
+        <translation>High scores, the player&apos;s name and the game&apos;s speed</translation>
+    </message>
+    <message>
+        <source>Três peças</source>
+        <translation>Three pieces</translation>
+    </message>
+    <message>
+        <source>Ilustração: um T magenta, uma barra verde-azulada e um zigue-zague azul-claro, em relevo sobre fundo cinza</source>
+        <translation>Picture: a magenta T, a teal bar and a light blue zigzag, raised on a grey background</translation>
+    </message>
+    <message>
+        <source>Título do jogo em letras decorativas</source>
+        <translation>The game&apos;s title in decorative letters</translation>
+    </message>
+    <message>
+        <source>Escrever um e-mail para a equipe</source>
+        <translation>Write an e-mail to the team</translation>
+    </message>
+    <message>
+        <source>Abrir a página do jogo</source>
+        <translation>Open the game&apos;s web page</translation>
+    </message>
+    <message>
+        <source>Nome do jogador, até %1 caracteres</source>
+        <translation>The player&apos;s name, up to %1 characters</translation>
+    </message>
+    <message>
+        <source>Começa a partida com o nome e a velocidade escolhidos</source>
+        <translation>Starts the game with the chosen name and speed</translation>
+    </message>
+    <message>
+        <source>Velocidade %1</source>
+        <extracomment>%1 is a speed&apos;s word: lenta, média or rápida</extracomment>
+        <translation>%1 speed</translation>
+    </message>
+    <message>
+        <source>Pontos – %1</source>
+        <extracomment>%1 is a speed&apos;s name: Lento, Médio or Rápido</extracomment>
+        <translation>Points – %1</translation>
+    </message>
+    <message>
+        <source>Recordes da velocidade %1, do maior para o menor</source>
+        <extracomment>%1 is a speed&apos;s word: lenta, média or rápida</extracomment>
+        <translation>High scores at %1 speed, highest first</translation>
+    </message>
+    <message>
+        <source>Nomes – %1</source>
+        <extracomment>%1 is a speed&apos;s name: Lento, Médio or Rápido</extracomment>
+        <translation>Names – %1</translation>
+    </message>
+    <message>
+        <source>Jogadores dos recordes da velocidade %1; escolher um nome o coloca na caixa Nome</source>
+        <extracomment>%1 is a speed&apos;s word: lenta, média or rápida</extracomment>
+        <translation>Players of the high scores at %1 speed; choosing a name puts it in the Name box</translation>
+    </message>
+    <message>
+        <source>Você deve especificar um nome.</source>
+        <translation>You must enter a name.</translation>
+    </message>
+</context>
+<context>
+    <name>velmor::MessageBox</name>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Sim</source>
+        <translation>Yes</translation>
+    </message>
+    <message>
+        <source>Não</source>
+        <translation>No</translation>
+    </message>
+</context>
+<context>
+    <name>velmor::ScoreMessages</name>
+    <message>
+        <source>permissão negada</source>
+        <translation>permission denied</translation>
+    </message>
+    <message>
+        <source>o disco só permite leitura</source>
+        <translation>the disk is read-only</translation>
+    </message>
+    <message>
+        <source>não há espaço no disco</source>
+        <translation>there is no space left on the disk</translation>
+    </message>
+    <message>
+        <source>há uma pasta com esse nome</source>
+        <translation>there is a folder of that name</translation>
+    </message>
+    <message>
+        <source>uma parte do caminho não é uma pasta</source>
+        <translation>a part of the path is not a folder</translation>
+    </message>
+    <message>
+        <source>há um ciclo de ligações simbólicas no caminho</source>
+        <translation>there is a loop of symbolic links in the path</translation>
+    </message>
+    <message>
+        <source>erro de leitura ou gravação no disco</source>
+        <translation>error reading or writing the disk</translation>
+    </message>
+    <message>
+        <source>o caminho é longo demais</source>
+        <translation>the path is too long</translation>
+    </message>
+    <message>
+        <source>o arquivo existente não pode ser lido ({reason})</source>
+        <translation>the existing file cannot be read ({reason})</translation>
+    </message>
+    <message>
+        <source>não foi possível guardar uma cópia do arquivo danificado em {path}</source>
+        <translation>a copy of the damaged file could not be kept at {path}</translation>
+    </message>
+    <message>
+        <source>Não foi possível ler os recordes em {path}: {reason}.</source>
+        <translation>The high scores in {path} could not be read: {reason}.</translation>
+    </message>
+    <message>
+        <source>O arquivo de recordes {path} está danificado.</source>
+        <translation>The high score file {path} is damaged.</translation>
+    </message>
+    <message>
+        <source> Uma cópia foi guardada em {path}.</source>
+        <extracomment>Follows the sentence above, so it starts with a space; {path} is the copy</extracomment>
+        <translation> A copy was kept at {path}.</translation>
+    </message>
+    <message>
+        <source>Não foi possível gravar os recordes em {path}: {reason}.</source>
+        <translation>The high scores could not be saved in {path}: {reason}.</translation>
+    </message>
+    <message>
+        <source>uma pasta do caminho não existe</source>
+        <translation>a folder of the path does not exist</translation>
+    </message>
+    <message>
+        <source>a cota de disco do jogador se esgotou</source>
+        <translation>the player&apos;s disk quota is used up</translation>
+    </message>
+    <message>
+        <source>o arquivo ficou grande demais para o disco</source>
+        <translation>the file grew too large for the disk</translation>
+    </message>
+    <message>
+        <source>há arquivos demais abertos no programa</source>
+        <translation>the program has too many files open</translation>
+    </message>
+    <message>
+        <source>há arquivos demais abertos no sistema</source>
+        <translation>the system has too many files open</translation>
+    </message>
+    <message>
+        <source>falta memória</source>
+        <translation>there is not enough memory</translation>
+    </message>
+    <message>
+        <source>o arquivo e a sua pasta estão em discos diferentes</source>
+        <translation>the file and its folder are on different disks</translation>
+    </message>
+    <message>
+        <source>o arquivo está em uso</source>
+        <translation>the file is in use</translation>
+    </message>
+    <message>
+        <source>o sistema está ocupado; tente de novo</source>
+        <translation>the system is busy; try again</translation>
+    </message>
+    <message>
+        <source>a operação foi interrompida</source>
+        <translation>the operation was interrupted</translation>
+    </message>
+    <message>
+        <source>o disco recusou a operação</source>
+        <translation>the disk refused the operation</translation>
+    </message>
+    <message>
+        <source>o disco não permite essa operação</source>
+        <translation>the disk does not allow that operation</translation>
+    </message>
+    <message>
+        <source>o disco não está disponível</source>
+        <translation>the disk is not available</translation>
+    </message>
+    <message>
+        <source>o arquivo tem ligações demais</source>
+        <translation>the file has too many links</translation>
+    </message>
+    <message>
+        <source>o arquivo é grande demais</source>
+        <translation>the file is too large</translation>
+    </message>
+    <message>
+        <source>o disco não respondeu a tempo</source>
+        <translation>the disk did not answer in time</translation>
+    </message>
+    <message>
+        <source>o arquivo na rede não está mais disponível</source>
+        <translation>the file on the network is no longer available</translation>
+    </message>
+    <message>
+        <source>erro do sistema número {number}</source>
+        <translation>system error number {number}</translation>
+    </message>
+    <message>
+        <source>o arquivo só permite leitura</source>
+        <translation>the file is read-only</translation>
+    </message>
+</context>
+<context>
+    <name>velmor::Settings</name>
+    <message>
+        <source>Feito pela equipe Velmor</source>
+        <translation>Made by the Velmor team</translation>
+    </message>
+</context>
+<context>
+    <name>velmor::Start</name>
+    <message>
+        <source>velmor: não foi possível abrir as janelas: nenhuma tela disponível (verifique DISPLAY ou WAYLAND_DISPLAY).</source>
+        <translation>velmor: the windows could not open: no display available (check DISPLAY or WAYLAND_DISPLAY).</translation>
+    </message>
+    <message>
+        <source>velmor: não foi possível abrir as janelas: %1</source>
+        <translation>velmor: the windows could not open: %1</translation>
+    </message>
+</context>
+</TS>

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cmath>
+#include <optional>
+
+namespace velmor {
+
+// The game's clock: ticks fall on a beat of whole periods from the moment the game last set the
+// period, whatever the lateness of the calls that run them.
+class GravityClock {
+public:
+    // The period counts from the moment the engine is at: a tick's due time inside a tick.
+    void restart(double moment, int period) {
+        m_period = period;
+        m_due = moment + period;
+        m_running = true;
+    }
+    void restart(double moment) { restart(moment, m_period); }
+    void stop() { m_running = false; }
+
+    bool running() const { return m_running; }
+    int period() const { return m_period; }
+    double due() const { return m_running ? m_due : -1.0; }
+
+    // The due time of the tick that runs at now, skipping whole periods missed; none when no
+    // tick is due. The next one is then one period later, unless the tick sets the period.
+    std::optional<double> takeTick(double now) {
+        if (!m_running || now < m_due) {
+            return std::nullopt;
+        }
+        const double missed = std::floor((now - m_due) / m_period);
+        const double moment = m_due + missed * m_period;
+        m_due = moment + m_period;
+        return moment;
+    }
+
+private:
+    int m_period = 0;
+    double m_due = 0.0;
+    bool m_running = false;
+};
+
+} // namespace velmor

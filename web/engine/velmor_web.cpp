@@ -1,0 +1,413 @@
+#include "web/engine/velmor_web.h"
+
+#include "core/game.h"
+#include "core/game_host.h"
+#include "core/game_state.h"
+#include "core/random_source.h"
+#include "scores/score_messages.h"
+#include "scores/score_state.h"
+#include "scores/score_text.h"
+#include "scores/windows1252.h"
+#include "web/engine/gravity_clock.h"
+#include "web/engine/score_bytes.h"
+
+#include <array>
+#include <bitset>
+#include <charconv>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten/emscripten.h>
+#define VELMOR_EXPORT EMSCRIPTEN_KEEPALIVE
+#else
+#define VELMOR_EXPORT
+#endif
+
+namespace velmor {
+
+namespace {
+
+constexpr int NameLengthLimit = 12;
+// The frozen moment after a lost game, as long as the desktop's.
+constexpr int EndPauseMilliseconds = 500;
+constexpr const char* ScoreFileName = "Velmor.dat";
+
+// The state the desktop's windows share for the whole run, and the game's window on the world:
+// what the rules ask of it becomes events for the page.
+class Engine final : public GameHost {
+public:
+    GameState Game;
+    ScoreState Scores;
+    SeededRandom Random;
+    std::optional<std::uint64_t> Seed;
+    bool DamageReported = false;
+    std::array<std::vector<ScoreEntry>, SpeedLevels + 1> Lists;
+    GravityClock Clock;
+    // The moment the engine is at: the due time of the running tick, or the time of the call.
+    double Moment = 0.0;
+    std::int32_t Caption = 0;
+    bool Lost = false;
+    int Events = 0;
+    // The squares changed since the page last took them, and the list it took.
+    std::bitset<decltype(GameState::Shape1)::size()> WellPending;
+    std::bitset<decltype(GameState::Shape3)::size()> PreviewPending;
+    std::vector<int> WellTaken;
+    std::vector<int> PreviewTaken;
+    std::string Output;
+
+    // The events of a call into the game, the squares it changed among them.
+    int takeEvents() {
+        for (const int k : Game.Shape1.takeChanged()) {
+            WellPending.set(static_cast<std::size_t>(k));
+            Events |= VELMOR_WELL_CHANGED;
+        }
+        for (const int j : Game.Shape3.takeChanged()) {
+            PreviewPending.set(static_cast<std::size_t>(j));
+            Events |= VELMOR_PREVIEW_CHANGED;
+        }
+        return std::exchange(Events, 0);
+    }
+
+    void setTimerPeriod(int milliseconds) override { Clock.restart(Moment, milliseconds); }
+    void playSound(std::string_view) override { Events |= VELMOR_ROW_SOUND; }
+    void focusGameWindow() override { Events |= VELMOR_FOCUS_GAME; }
+    void setScoreCaption(std::int32_t score) override {
+        Caption = score;
+        Events |= VELMOR_SCORE_CHANGED;
+    }
+    void showPause() override {
+        Clock.stop();
+        Events |= VELMOR_PAUSE;
+    }
+    void endGame() override {
+        Clock.stop();
+        Lost = true;
+        Events |= VELMOR_GAME_LOST;
+    }
+};
+
+Engine& TheEngine() {
+    static Engine engine;
+    return engine;
+}
+
+int PutOutput(std::string text) {
+    Engine& e = TheEngine();
+    e.Output = std::move(text);
+    return static_cast<int>(e.Output.size());
+}
+
+std::string_view TextOf(const char* text, int length) {
+    return length > 0 ? std::string_view(text, static_cast<std::size_t>(length))
+                      : std::string_view();
+}
+
+// Stored bytes as the page hands them: none stored when the length is negative.
+std::optional<std::string_view> StoredBytes(const char* bytes, int length) {
+    if (length < 0) {
+        return std::nullopt;
+    }
+    return TextOf(bytes, length);
+}
+
+bool ValidLevel(int level) {
+    return level >= 1 && level <= SpeedLevels;
+}
+
+void FillLists(Engine& e) {
+    for (int level = 1; level <= SpeedLevels; ++level) {
+        e.Lists[level] = ListedEntries(e.Scores, level);
+    }
+}
+
+// The flags of a read that found damage: the player is told the first time only.
+int DamageFlags(Engine& e, bool damaged) {
+    if (!damaged) {
+        return 0;
+    }
+    return VELMOR_SCORES_DAMAGED | (std::exchange(e.DamageReported, true) ? 0 : VELMOR_SCORES_TELL);
+}
+
+template <std::size_t Size> int TakePending(std::bitset<Size>& pending, std::vector<int>& taken) {
+    taken.clear();
+    for (std::size_t i = 0; i < Size; ++i) {
+        if (pending.test(i)) {
+            taken.push_back(static_cast<int>(i));
+        }
+    }
+    pending.reset();
+    return static_cast<int>(taken.size());
+}
+
+int TakenAt(const std::vector<int>& taken, int place) {
+    return place >= 0 && place < static_cast<int>(taken.size())
+               ? taken[static_cast<std::size_t>(place)]
+               : -1;
+}
+
+// A square's colour read from a surface; 0 for a square the surface does not have.
+template <std::size_t Size>
+Color SquareColor(const Surface<Size>& surface, int square,
+                  Color (Surface<Size>::*read)(std::size_t) const) {
+    if (square < 0 || static_cast<std::size_t>(square) >= Size) {
+        return 0;
+    }
+    return (surface.*read)(static_cast<std::size_t>(square));
+}
+
+bool HasControlCharacter(std::string_view utf8) {
+    const std::string bytes = Utf8ToWindows1252(utf8);
+    for (const char c : bytes) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7F) {
+            return true;
+        }
+    }
+    // U+0080..U+009F come back from the code page's undefined bytes only; they are controls too.
+    for (std::size_t i = 0; i + 1 < utf8.size(); ++i) {
+        if (static_cast<unsigned char>(utf8[i]) == 0xC2 &&
+            static_cast<unsigned char>(utf8[i + 1]) < 0xA0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+} // namespace velmor
+
+using namespace velmor;
+
+extern "C" {
+
+VELMOR_EXPORT const char* velmor_output() {
+    return TheEngine().Output.data();
+}
+
+VELMOR_EXPORT int velmor_output_length() {
+    return static_cast<int>(TheEngine().Output.size());
+}
+
+VELMOR_EXPORT int velmor_set_seed(const char* text, int length) {
+    const std::string_view digits = TextOf(text, length);
+    std::uint64_t seed = 0;
+    const char* end = digits.data() + digits.size();
+    const auto [stop, error] = std::from_chars(digits.data(), end, seed);
+    if (digits.empty() || error != std::errc{} || stop != end) {
+        return 0;
+    }
+    TheEngine().Seed = seed;
+    return 1;
+}
+
+VELMOR_EXPORT int velmor_menu_load(const char* bytes, int length) {
+    Engine& e = TheEngine();
+    ClearScoreTables(e.Scores);
+    const bool damaged = ReadScoreBytes(e.Scores, StoredBytes(bytes, length));
+    FillLists(e);
+    if (e.Scores.SpeedLevel == 0) {
+        e.Scores.SpeedLevel = 2;
+    }
+    e.Random.seed(e.Seed.value_or(TimeOfDaySeed()));
+    return DamageFlags(e, damaged);
+}
+
+VELMOR_EXPORT int velmor_menu_rows(int level) {
+    return ValidLevel(level) ? static_cast<int>(TheEngine().Lists[level].size()) : 0;
+}
+
+namespace {
+const velmor::ScoreEntry* ListedAt(int level, int row) {
+    if (row < 0 || row >= velmor_menu_rows(level)) {
+        return nullptr;
+    }
+    return &velmor::TheEngine().Lists[level][static_cast<std::size_t>(row)];
+}
+} // namespace
+
+VELMOR_EXPORT std::int32_t velmor_menu_score(int level, int row) {
+    const ScoreEntry* listed = ListedAt(level, row);
+    return listed ? listed->Score : 0;
+}
+
+VELMOR_EXPORT int velmor_menu_name(int level, int row) {
+    const ScoreEntry* listed = ListedAt(level, row);
+    return PutOutput(listed ? listed->Name : std::string());
+}
+
+VELMOR_EXPORT int velmor_speed_level() {
+    return TheEngine().Scores.SpeedLevel;
+}
+
+VELMOR_EXPORT void velmor_choose_speed(int level) {
+    if (ValidLevel(level)) {
+        TheEngine().Scores.SpeedLevel = level;
+    }
+}
+
+VELMOR_EXPORT int velmor_player_name() {
+    return PutOutput(TheEngine().Scores.PlayerName);
+}
+
+VELMOR_EXPORT int velmor_name_length_limit() {
+    return NameLengthLimit;
+}
+
+VELMOR_EXPORT int velmor_name_keeps(const char* text, int length) {
+    const std::string_view name = TextOf(text, length);
+    return !HasControlCharacter(name) && Windows1252ToUtf8(Utf8ToWindows1252(name)) == name;
+}
+
+VELMOR_EXPORT int velmor_play(const char* name, int length) {
+    Engine& e = TheEngine();
+    const std::string kept = WithoutOuterSpaces(TextOf(name, length));
+    if (kept.empty()) {
+        return 0;
+    }
+    e.Scores.PlayerName = kept;
+    e.Game.TickInterval = TickIntervals[static_cast<std::size_t>(e.Scores.SpeedLevel)];
+    return 1;
+}
+
+VELMOR_EXPORT int velmor_start_game(double now) {
+    Engine& e = TheEngine();
+    e.Lost = false;
+    e.Caption = 0;
+    e.Moment = now;
+    StartGame(e.Game, e, e.Random);
+    return e.takeEvents() | VELMOR_SCORE_CHANGED;
+}
+
+VELMOR_EXPORT int velmor_clock(double now) {
+    Engine& e = TheEngine();
+    const std::optional<double> moment = e.Clock.takeTick(now);
+    if (!moment) {
+        return 0;
+    }
+    e.Moment = *moment;
+    GravityTick(e.Game, e, e.Random);
+    return e.takeEvents();
+}
+
+VELMOR_EXPORT double velmor_next_tick() {
+    return TheEngine().Clock.due();
+}
+
+VELMOR_EXPORT int velmor_timer_period() {
+    return TheEngine().Clock.period();
+}
+
+VELMOR_EXPORT void velmor_clock_stop() {
+    TheEngine().Clock.stop();
+}
+
+VELMOR_EXPORT void velmor_clock_restart(double now) {
+    Engine& e = TheEngine();
+    if (!e.Lost) {
+        e.Clock.restart(now);
+    }
+}
+
+VELMOR_EXPORT int velmor_key(int virtualKey) {
+    Engine& e = TheEngine();
+    if (!e.Clock.running()) {
+        return 0;
+    }
+    KeyDown(e.Game, e, virtualKey);
+    return e.takeEvents();
+}
+
+VELMOR_EXPORT void velmor_leave_game() {
+    TheEngine().Clock.stop();
+}
+
+VELMOR_EXPORT std::int32_t velmor_score() {
+    return TheEngine().Caption;
+}
+
+VELMOR_EXPORT std::uint32_t velmor_well_fill(int square) {
+    return SquareColor(TheEngine().Game.Shape1, square, &decltype(GameState::Shape1)::fill);
+}
+
+VELMOR_EXPORT std::uint32_t velmor_well_border(int square) {
+    return SquareColor(TheEngine().Game.Shape1, square, &decltype(GameState::Shape1)::border);
+}
+
+VELMOR_EXPORT std::uint32_t velmor_preview_fill(int square) {
+    return SquareColor(TheEngine().Game.Shape3, square, &decltype(GameState::Shape3)::fill);
+}
+
+VELMOR_EXPORT std::uint32_t velmor_preview_border(int square) {
+    return SquareColor(TheEngine().Game.Shape3, square, &decltype(GameState::Shape3)::border);
+}
+
+VELMOR_EXPORT int velmor_take_well_changes() {
+    Engine& e = TheEngine();
+    return TakePending(e.WellPending, e.WellTaken);
+}
+
+VELMOR_EXPORT int velmor_well_change(int place) {
+    return TakenAt(TheEngine().WellTaken, place);
+}
+
+VELMOR_EXPORT int velmor_take_preview_changes() {
+    Engine& e = TheEngine();
+    return TakePending(e.PreviewPending, e.PreviewTaken);
+}
+
+VELMOR_EXPORT int velmor_preview_change(int place) {
+    return TakenAt(TheEngine().PreviewTaken, place);
+}
+
+VELMOR_EXPORT int velmor_end_pause() {
+    return EndPauseMilliseconds;
+}
+
+VELMOR_EXPORT int velmor_record(const char* bytes, int length) {
+    Engine& e = TheEngine();
+    const RecordedBytes recorded =
+        RecordInBytes(e.Scores, e.Game.Score, StoredBytes(bytes, length));
+    int flags = DamageFlags(e, recorded.Damaged);
+    if (recorded.Changed) {
+        PutOutput(recorded.Bytes);
+        flags |= VELMOR_SCORES_CHANGED;
+    }
+    return flags;
+}
+
+VELMOR_EXPORT int velmor_file_name() {
+    return PutOutput(ScoreFileName);
+}
+
+VELMOR_EXPORT int velmor_copy_name(int number) {
+    std::string name = std::string(ScoreFileName) + ".";
+    if (number > 0) {
+        name += std::to_string(number) + ".";
+    }
+    return PutOutput(name + "bak");
+}
+
+VELMOR_EXPORT int velmor_damage_message(const char* copyName, int length) {
+    const std::string_view copy = TextOf(copyName, length);
+    return PutOutput(DamagedMessage(ScoreFileName, std::u8string(copy.begin(), copy.end())));
+}
+
+VELMOR_EXPORT int velmor_text(int which) {
+    static constexpr const char* Texts[] = {
+        "Velmor", "Você deve especificar um nome.",
+        "Pause.", "Tem certeza que deseja sair do programa?",
+        "Lento",  "Médio",
+        "Rápido",
+    };
+    if (which < 0 || which >= static_cast<int>(std::size(Texts))) {
+        return PutOutput({});
+    }
+    return PutOutput(Texts[which]);
+}
+
+} // extern "C"

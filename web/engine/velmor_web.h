@@ -1,0 +1,173 @@
+#pragma once
+
+// The browser edition's engine: the rules of the game, its clock, the end of a game, the menu's
+// tables and the score file's bytes, behind plain functions that the page calls. Only numbers and
+// byte buffers cross: the page writes bytes into memory it got from malloc() and passes the
+// address and the length (a char* here is any bytes, not only text); what the engine gives back as
+// bytes or text (UTF-8) waits in one output buffer, read through velmor_output() and
+// velmor_output_length() until the next call that fills it. Times are milliseconds on the page's
+// own clock (performance.now()).
+//
+// There is one engine per page, living as long as the page: the state the desktop's windows share
+// for the whole run (the game, the tables, the speed, the player's name, the seed) lives here.
+
+#include <cstdint>
+
+extern "C" {
+
+// ---- Bytes crossing ----
+
+// The bytes or text the last filling call left; valid until the next such call.
+const char* velmor_output();
+int velmor_output_length();
+
+// ---- Seed ----
+
+// The page's ?seed=N: the decimal N, 0 to 18446744073709551615, as the desktop's --seed N takes
+// it. Accepted (1), every load of the menu seeds the pieces with N instead of the time of day, so
+// the same keys play the same game as the desktop's; refused (0), nothing changes.
+int velmor_set_seed(const char* text, int length);
+
+// ---- Menu ----
+
+// What velmor_menu_load() and velmor_record() tell, as bits.
+enum VelmorScoresFlags : int {
+    // The stored bytes are damaged: the whole entries before the damage were kept. The page keeps
+    // the stored bytes aside under a name of velmor_copy_name() before anything replaces them.
+    VELMOR_SCORES_DAMAGED = 1,
+    // The player is to be told about the damage (velmor_damage_message()); once per page's life,
+    // as the desktop tells once per run.
+    VELMOR_SCORES_TELL = 2,
+    // velmor_record() only: the table took the score; the output holds the new file's bytes,
+    // which the page stores in place of the old ones.
+    VELMOR_SCORES_CHANGED = 4,
+};
+
+// The menu window's load: empties the tables, reads the stored score file (length < 0: none is
+// stored, the first start), fills the six lists sorted by score, restores the speed (medium at
+// the first load) and seeds the pieces (the seed given, else the time of day). Gives
+// VelmorScoresFlags.
+int velmor_menu_load(const char* bytes, int length);
+
+// The rows of the lists of speed level 1..3, as the last load filled them: the count, each
+// row's score, and each row's name (UTF-8 into the output; gives its length).
+int velmor_menu_rows(int level);
+std::int32_t velmor_menu_score(int level, int row);
+int velmor_menu_name(int level, int row);
+
+// The chosen speed, 1 slow, 2 medium, 3 fast; a click on a speed option sets it.
+int velmor_speed_level();
+void velmor_choose_speed(int level);
+
+// The last player's name, for the name box (UTF-8 into the output; gives its length).
+int velmor_player_name();
+
+// Most characters typed into the name box (12); a longer name put in from the lists is kept whole.
+int velmor_name_length_limit();
+// 1 when the score file keeps the UTF-8 text exactly (Windows-1252, no control character), the
+// test the name box applies to every edit; 0 otherwise.
+int velmor_name_keeps(const char* text, int length);
+
+// The play button with the name box's text: 0 refuses an empty name (tell VELMOR_TEXT_NO_NAME);
+// 1 takes the name (without outer spaces) and the speed's gravity period for the next game.
+int velmor_play(const char* name, int length);
+
+// ---- Game ----
+
+// What a call into the game asks of the page, as bits.
+enum VelmorEvents : int {
+    VELMOR_WELL_CHANGED = 1,    // squares of the well changed: velmor_take_well_changes()
+    VELMOR_PREVIEW_CHANGED = 2, // squares of the preview changed: velmor_take_preview_changes()
+    VELMOR_SCORE_CHANGED = 4,   // the score caption shows velmor_score()
+    VELMOR_ROW_SOUND = 8,       // play "row.wav" (a new sound stops the one playing)
+    VELMOR_FOCUS_GAME = 16,     // give the game window the keyboard
+    // The "Pause." box (VELMOR_TEXT_PAUSE): the clock stands still; when the player closes the
+    // box the page calls velmor_clock_restart().
+    VELMOR_PAUSE = 32,
+    // The game is lost; the clock has stopped for good. The page plays "gameover.wav", beeps,
+    // waits velmor_end_pause() without blocking, then records with velmor_record().
+    VELMOR_GAME_LOST = 64,
+};
+
+// The game window's load: a new game at the speed the play button took; the clock starts at now.
+// Gives VelmorEvents.
+int velmor_start_game(double now);
+
+// The gravity clock. The page calls this when velmor_next_tick() has come, and at any other time
+// it likes: a tick runs when one is due at now, and the next falls one period after the moment
+// this one was due, not after now, so late calls do not add up over a game. A call later than a
+// whole period skips the ticks missed and keeps the beat. Gives VelmorEvents.
+int velmor_clock(double now);
+// When the next tick is due (page's clock), or a negative value while the clock stands still.
+double velmor_next_tick();
+// The gravity period the game last set, in milliseconds (275, 125 or 40).
+int velmor_timer_period();
+
+// The clock stands still while a box is open over the game (the pause box, the quit question),
+// and counts a whole period again from now when it closes.
+void velmor_clock_stop();
+void velmor_clock_restart(double now);
+
+// A key pressed in the game window, repeats included, as a virtual-key code: Left 37, Up 38,
+// Right 39, Down 40, P 80; others do nothing. Ignored while the clock stands still or after the
+// game is lost. Gives VelmorEvents.
+int velmor_key(int virtualKey);
+
+// The player left the game through the quit question: it is not recorded, and the clock stops.
+void velmor_leave_game();
+
+// The score of the game, as the score caption shows it.
+std::int32_t velmor_score();
+
+// The squares: the well's 250 (0 bottom-left, 9 bottom-right, 249 top-right) and the preview's 12
+// (0 top-left, three rows of four). Colours are 0xRRGGBB.
+std::uint32_t velmor_well_fill(int square);
+std::uint32_t velmor_well_border(int square);
+std::uint32_t velmor_preview_fill(int square);
+std::uint32_t velmor_preview_border(int square);
+
+// The squares changed since the last take, in increasing order: the count, then each index by
+// its place 0..count-1. Taking forgets them, so the page repaints each change once.
+int velmor_take_well_changes();
+int velmor_well_change(int place);
+int velmor_take_preview_changes();
+int velmor_preview_change(int place);
+
+// ---- End of a game ----
+
+// How long the well stands still after a lost game before the result is recorded, in ms.
+int velmor_end_pause();
+
+// Records the lost game for the player at the speed played, in the tables read again from the
+// stored bytes (length < 0: none is stored): the page holds its storage lock from reading those
+// bytes to storing the new ones. Gives VelmorScoresFlags; with VELMOR_SCORES_CHANGED the output
+// holds the bytes to store. The page then loads the menu again.
+int velmor_record(const char* bytes, int length);
+
+// ---- Texts ----
+
+// The name under which the page keeps its score file ("Velmor.dat"), and the names for damaged
+// copies of it: 0 gives "Velmor.dat.bak", n > 0 "Velmor.dat.n.bak". The page keeps a damaged
+// file under the first name that is free or that already holds the same bytes. UTF-8 into the
+// output; gives its length.
+int velmor_file_name();
+int velmor_copy_name(int number);
+
+// The message telling the player that the stored file was damaged and kept aside under copyName.
+// UTF-8 into the output; gives its length.
+int velmor_damage_message(const char* copyName, int length);
+
+enum VelmorText : int {
+    VELMOR_TEXT_TITLE = 0,   // the title of the windows and the message boxes
+    VELMOR_TEXT_NO_NAME = 1, // the play button's message for an empty name
+    VELMOR_TEXT_PAUSE = 2,   // the pause box
+    VELMOR_TEXT_QUIT = 3,    // the game window's closing question
+    VELMOR_TEXT_SLOW = 4,    // the names of the three speeds
+    VELMOR_TEXT_MEDIUM = 5,
+    VELMOR_TEXT_FAST = 6,
+};
+
+// One of the fixed texts, UTF-8 into the output; gives its length (0 for an unknown one).
+int velmor_text(int which);
+
+} // extern "C"

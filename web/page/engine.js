@@ -1,0 +1,167 @@
+// The engine: the game's rules, clock, end of game, menu tables and score file, compiled from
+// the desktop program's own C++ to WebAssembly. This module only carries numbers, texts and
+// bytes across; every decision is the engine's.
+import createVelmor from "./velmor.mjs";
+
+const encoder = new TextEncoder();
+const decoder = new TextDecoder();
+
+export const Events = {
+  wellChanged: 1, previewChanged: 2, scoreChanged: 4, rowSound: 8, focusGame: 16, pause: 32,
+  gameLost: 64,
+};
+export const ScoresFlags = { damaged: 1, tell: 2, changed: 4 };
+export const Texts = { title: 0, noName: 1, pause: 2, quit: 3, slow: 4, medium: 5, fast: 6 };
+
+class Engine {
+  constructor(module) {
+    this.m = module;
+  }
+
+  // Bytes into the engine's memory for one call; null stands for "none stored" (length -1).
+  withBytes(bytes, call) {
+    if (bytes === null) {
+      return call(0, -1);
+    }
+    const address = this.m._malloc(Math.max(1, bytes.length));
+    this.m.HEAPU8.set(bytes, address);
+    try {
+      return call(address, bytes.length);
+    } finally {
+      this.m._free(address);
+    }
+  }
+
+  withText(text, call) {
+    return this.withBytes(encoder.encode(text), call);
+  }
+
+  output(length = this.m._velmor_output_length()) {
+    const address = this.m._velmor_output();
+    return this.m.HEAPU8.slice(address, address + length);
+  }
+
+  outputText(length) {
+    return decoder.decode(this.output(length));
+  }
+
+  text(which) {
+    return this.outputText(this.m._velmor_text(which));
+  }
+
+  setSeed(text) {
+    return this.withText(text, (address, length) => this.m._velmor_set_seed(address, length)) === 1;
+  }
+
+  // ---- the menu ----
+
+  loadMenu(bytes) {
+    const flags = this.withBytes(bytes, (address, length) => this.m._velmor_menu_load(address, length));
+    const tables = [1, 2, 3].map((level) =>
+      Array.from({ length: this.m._velmor_menu_rows(level) }, (_, row) => ({
+        score: this.m._velmor_menu_score(level, row),
+        name: this.outputText(this.m._velmor_menu_name(level, row)),
+      })));
+    return {
+      flags, tables, speedLevel: this.m._velmor_speed_level(),
+      playerName: this.outputText(this.m._velmor_player_name()),
+    };
+  }
+
+  chooseSpeed(level) {
+    this.m._velmor_choose_speed(level);
+  }
+
+  nameLengthLimit() {
+    return this.m._velmor_name_length_limit();
+  }
+
+  keepsName(text) {
+    return this.withText(text, (address, length) => this.m._velmor_name_keeps(address, length)) === 1;
+  }
+
+  play(name) {
+    return this.withText(name, (address, length) => this.m._velmor_play(address, length)) === 1;
+  }
+
+  // ---- the game ----
+
+  startGame(now) {
+    return this.m._velmor_start_game(now);
+  }
+
+  clock(now) {
+    return this.m._velmor_clock(now);
+  }
+
+  nextTick() {
+    return this.m._velmor_next_tick();
+  }
+
+  stopClock() {
+    this.m._velmor_clock_stop();
+  }
+
+  restartClock(now) {
+    this.m._velmor_clock_restart(now);
+  }
+
+  key(virtualKey) {
+    return this.m._velmor_key(virtualKey);
+  }
+
+  leaveGame() {
+    this.m._velmor_leave_game();
+  }
+
+  score() {
+    return this.m._velmor_score();
+  }
+
+  wellSquare(k) {
+    return [this.m._velmor_well_border(k) >>> 0, this.m._velmor_well_fill(k) >>> 0];
+  }
+
+  previewSquare(j) {
+    return [this.m._velmor_preview_border(j) >>> 0, this.m._velmor_preview_fill(j) >>> 0];
+  }
+
+  wellChanges() {
+    const count = this.m._velmor_take_well_changes();
+    return Array.from({ length: count }, (_, place) => this.m._velmor_well_change(place));
+  }
+
+  previewChanges() {
+    const count = this.m._velmor_take_preview_changes();
+    return Array.from({ length: count }, (_, place) => this.m._velmor_preview_change(place));
+  }
+
+  // ---- the end of a game and the score file ----
+
+  endPause() {
+    return this.m._velmor_end_pause();
+  }
+
+  // The flags, and the bytes to store when the table took the score.
+  record(bytes) {
+    const flags = this.withBytes(bytes, (address, length) => this.m._velmor_record(address, length));
+    return { flags, bytes: flags & ScoresFlags.changed ? this.output() : null };
+  }
+
+  fileName() {
+    return this.outputText(this.m._velmor_file_name());
+  }
+
+  copyName(number) {
+    return this.outputText(this.m._velmor_copy_name(number));
+  }
+
+  damageMessage(copyName) {
+    return this.outputText(this.withText(copyName,
+      (address, length) => this.m._velmor_damage_message(address, length)));
+  }
+}
+
+export async function loadEngine() {
+  return new Engine(await createVelmor());
+}

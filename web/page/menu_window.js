@@ -1,0 +1,219 @@
+// The menu window "Velmor2": the three score tables, the name box, the speed and "JOGAR!", the
+// title, the picture and the contact links, at the places of the desktop program's menu. What the
+// tables hold, which speed is chosen and whether a name may start a game is the engine's to say.
+import { Texts, ScoresFlags } from "./engine.js";
+import { showExclamation } from "./message_box.js";
+import * as storage from "./storage.js";
+import { settings } from "./settings.js";
+import { tr } from "./texts.js";
+import { makeWindow, place } from "./window_frame.js";
+
+const Place = { x: 28, y: 97, width: 570, height: 383 };
+const SpeedAdjectives = ["lenta", "média", "rápida"];
+const Options = [{ y: 24, width: 97 }, { y: 48, width: 89 }, { y: 72, width: 113 }];
+
+// A picture drawn by the build at each pixel ratio, so that it stays sharp.
+function drawn(name) {
+  return {
+    src: `art/${name}-1x.png`,
+    srcset: ["1", "1.5", "2", "3"].map((ratio) => `art/${name}-${ratio}x.png ${ratio}x`).join(", "),
+  };
+}
+
+function element(tag, properties = {}) {
+  return Object.assign(document.createElement(tag), properties);
+}
+
+export class MenuWindow {
+  // engine: the engine, whose menu this window shows; onPlay(): the game window is due;
+  // onClose(): the player closed the menu, which ends the program.
+  constructor(desktop, engine, { onPlay, onClose }) {
+    this.engine = engine;
+    this.onPlay = onPlay;
+    this.speedNames = [Texts.slow, Texts.medium, Texts.fast].map((text) => tr(engine.text(text)));
+    const { frame, client } = makeWindow(desktop, {
+      name: "Velmor2", caption: engine.text(Texts.title), place: Place, onClose,
+    });
+    this.frame = frame;
+    this.client = client;
+    this.buildControls();
+  }
+
+  // In the order of the Tab key: the name box, the speed group, "JOGAR!", then the tables from
+  // left to right; the pictures, labels and links take no focus.
+  buildControls() {
+    const c = this.client;
+    c.setAttribute("aria-description", tr("Recordes, nome do jogador e velocidade da partida"));
+    const image1 = place(element("img", { ...drawn("pieces"), alt: tr("Três peças") }),
+      "Image1", 16, 8, 253, 160);
+    image1.setAttribute("aria-description", tr("Ilustração: um T magenta, uma barra " +
+      "verde-azulada e um zigue-zague azul-claro, em relevo sobre fundo cinza"));
+    const title = place(element("img", { ...drawn("title"), alt: this.engine.text(Texts.title) }),
+      "MSWordArt1", 288, 8, 257, 137);
+    title.setAttribute("aria-description", tr("Título do jogo em letras decorativas"));
+    // The credit line and the links size themselves to their texts from their top-left corners.
+    const label1 = place(element("div", { textContent: tr(settings.creditLine) }),
+      "Label1", 280, 88, 273, 24);
+    label1.style.width = "auto";
+    this.lblMail = this.link("lblMail", 320, 120, 209, `mailto:${settings.contactMail}`,
+      settings.contactMail, tr("Escrever um e-mail para a equipe"));
+    this.label3 = this.link("Label3", 296, 136, 259, settings.contactHomepage,
+      settings.contactHomepage, tr("Abrir a página do jogo"));
+
+    const nameLabel = place(element("label", { textContent: tr("Nome:"), htmlFor: "Text1" }),
+      "Label2(3)", 424, 160, 57, 17);
+    const limit = this.engine.nameLengthLimit();
+    this.text1 = place(element("input", {
+      type: "text", id: "Text1", maxLength: limit, autocomplete: "off", spellcheck: false,
+    }), "Text1", 424, 176, 137, 19);
+    this.text1.setAttribute("aria-description",
+      tr("Nome do jogador, até %1 caracteres").replace("%1", limit));
+    this.keptName = "";
+    this.text1.addEventListener("input", () => this.refuseUnkeepable());
+
+    const frame1 = place(element("fieldset"), "Frame1", 424, 208, 137, 105);
+    frame1.append(element("legend", { textContent: tr("Velocidade") }));
+    this.option1 = Options.map((option, index) => {
+      const label = place(element("label"), `Option1(${index})`, 8, option.y, option.width, 17);
+      const radio = element("input", { type: "radio", name: "Option1", value: String(index) });
+      radio.dataset.name = `Option1(${index})`;
+      radio.setAttribute("aria-description",
+        tr("Velocidade %1").replace("%1", tr(SpeedAdjectives[index])));
+      radio.addEventListener("change", () => this.option1Click(index));
+      label.append(radio, this.speedNames[index]);
+      frame1.append(label);
+      return radio;
+    });
+    this.option1[1].checked = true;
+
+    this.command1 = place(element("button", { type: "button", textContent: tr("JOGAR!") }),
+      "Command1", 424, 320, 137, 49);
+    this.command1.setAttribute("aria-description",
+      tr("Começa a partida com o nome e a velocidade escolhidos"));
+    this.command1.addEventListener("click", () => this.command1Click());
+
+    c.append(image1, title, label1, this.lblMail, this.label3, nameLabel, this.text1, frame1,
+      this.command1);
+    this.list1 = [];
+    this.list2 = [];
+    for (let index = 0; index < 3; index += 1) {
+      this.buildTable(index);
+    }
+    // Enter anywhere in the window presses "JOGAR!", the window's default button.
+    c.addEventListener("keydown", (event) => {
+      if (event.key === "Enter" && !(event.target instanceof HTMLAnchorElement)) {
+        event.preventDefault();
+        this.command1Click();
+      }
+    });
+  }
+
+  link(name, x, y, width, href, text, description) {
+    const link = place(element("a", { href, textContent: text, tabIndex: -1 }), name, x, y, width, 16);
+    link.style.width = "auto";
+    link.target = "_blank";
+    link.rel = "noopener";
+    link.setAttribute("aria-description", description);
+    return link;
+  }
+
+  // A level's heading, its score list and its name list; the score list stands left of the name
+  // list and the pair scrolls as one, so every score stays beside its name.
+  buildTable(index) {
+    const x = 136 * index;
+    const level = this.speedNames[index];
+    const adjective = tr(SpeedAdjectives[index]);
+    const heading = place(element("div", { textContent: level }), `Label2(${index})`,
+      16 + x, 184, 105, 17);
+    heading.setAttribute("aria-hidden", "true");
+    const scores = place(element("select", { size: 2, className: `level${index}` }),
+      `List1(${index})`, 8 + x, 200, 49, 173);
+    scores.setAttribute("aria-label", tr("Pontos – %1").replace("%1", level));
+    scores.setAttribute("aria-description",
+      tr("Recordes da velocidade %1, do maior para o menor").replace("%1", adjective));
+    const names = place(element("select", { size: 2, className: `level${index}` }),
+      `List2(${index})`, 56 + x, 200, 81, 173);
+    names.setAttribute("aria-label", tr("Nomes – %1").replace("%1", level));
+    names.setAttribute("aria-description",
+      tr("Jogadores dos recordes da velocidade %1; escolher um nome o coloca na caixa Nome")
+        .replace("%1", adjective));
+    names.addEventListener("change", () => this.list2Click(index));
+    names.addEventListener("click", () => this.list2Click(index));
+    scores.addEventListener("scroll", () => { names.scrollTop = scores.scrollTop; });
+    names.addEventListener("scroll", () => { scores.scrollTop = names.scrollTop; });
+    this.client.append(heading, scores, names);
+    this.list1.push(scores);
+    this.list2.push(names);
+  }
+
+  // The tables, the speed and the name as the engine read them from the stored file. A damaged
+  // file is kept aside at once, before any game could replace it, and told when the window shows.
+  async load() {
+    const bytes = await storage.readScoreFile();
+    const menu = this.engine.loadMenu(bytes);
+    menu.tables.forEach((rows, index) => {
+      for (const row of rows) {
+        this.list1[index].append(new Option(String(row.score)));
+        this.list2[index].append(new Option(row.name));
+      }
+    });
+    this.option1[menu.speedLevel - 1].checked = true;
+    this.putName(menu.playerName);
+    this.damageMessage = "";
+    if (menu.flags & ScoresFlags.damaged) {
+      const copy = await storage.keepAside(bytes, (number) => this.engine.copyName(number));
+      if (menu.flags & ScoresFlags.tell) {
+        this.damageMessage = this.engine.damageMessage(copy);
+      }
+    }
+  }
+
+  // Shown, the window gives the name box the focus; a damaged score file is told first.
+  async show() {
+    this.text1.focus();
+    if (this.damageMessage) {
+      await showExclamation(this.damageMessage);
+      this.damageMessage = "";
+      this.text1.focus();
+    }
+  }
+
+  // The player's choice of a speed sends the focus back to the name box.
+  option1Click(index) {
+    this.engine.chooseSpeed(index + 1);
+    this.text1.focus();
+  }
+
+  list2Click(index) {
+    const selected = this.list2[index].selectedOptions[0];
+    this.putName(selected ? selected.text : "");
+  }
+
+  putName(name) {
+    this.text1.value = name;
+    this.keptName = name;
+  }
+
+  // Only what the score file can keep may be typed: the engine says which text that is, and an
+  // edit that it refuses is undone.
+  refuseUnkeepable() {
+    if (this.engine.keepsName(this.text1.value)) {
+      this.keptName = this.text1.value;
+    } else {
+      this.text1.value = this.keptName;
+    }
+  }
+
+  async command1Click() {
+    if (!this.engine.play(this.text1.value)) {
+      await showExclamation(tr(this.engine.text(Texts.noName)));
+      this.text1.focus();
+      return;
+    }
+    this.onPlay();
+  }
+
+  close() {
+    this.frame.remove();
+  }
+}

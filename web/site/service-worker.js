@@ -1,0 +1,36 @@
+// Keeps the site's files so that the game plays offline after the first visit. The build puts in
+// the list of files the page needs at once and a version made from their bytes: a new build
+// brings a new cache, and the old one goes.
+const VERSION = "@VERSION@";
+const FILES = @FILES@;
+const CACHE = `velmor-${VERSION}`;
+
+self.addEventListener("install", (event) => {
+  event.waitUntil(caches.open(CACHE).then((cache) => cache.addAll(FILES)).then(() => self.skipWaiting()));
+});
+
+self.addEventListener("activate", (event) => {
+  event.waitUntil(
+    caches.keys()
+      .then((names) => Promise.all(names.filter((name) => name.startsWith("velmor-") && name !== CACHE)
+        .map((name) => caches.delete(name))))
+      .then(() => self.clients.claim()));
+});
+
+// The site's own files come from the cache, the page with any query (?seed=N) as the page; what
+// the cache lacks (a picture for another pixel ratio) is fetched once and kept.
+self.addEventListener("fetch", (event) => {
+  const request = event.request;
+  if (request.method !== "GET" || new URL(request.url).origin !== self.location.origin) {
+    return;
+  }
+  event.respondWith(
+    caches.open(CACHE).then((cache) =>
+      cache.match(request, { ignoreSearch: request.mode === "navigate" }).then((kept) =>
+        kept || fetch(request).then((response) => {
+          if (response.ok) {
+            cache.put(request, response.clone());
+          }
+          return response;
+        }))));
+});
