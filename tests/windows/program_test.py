@@ -20,12 +20,15 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 
 from game_window_test import (GAME_PLACE, GAME_SIZE, MENU_SIZE, Screen,  # noqa: E402
                               coloured_cells, ends_soon, fail, key, wait_for)
-from menu_test import FAST_OPTION, MENU_PLACE, file_state, play_until_lost, wait_for_menu  # noqa: E402
+from menu_test import (FAST_OPTION, ICON_SIZES, MENU_PLACE, file_state,  # noqa: E402
+                       play_until_lost, wait_for_menu)
 
 SEED = "5"
 NAME_BOX = (462, 185)  # inside the name box, from the menu's client area
 # The libraries a mingw-w64 build would otherwise need beside it.
 COMPILER_LIBRARIES = {"libstdc++-6.dll", "libgcc_s_seh-1.dll", "libwinpthread-1.dll"}
+# Windows asks a window for its icon at two sizes, the title bar's and the task switcher's.
+WINDOWS_ICON_SIZES = {(16, 16), (32, 32)}
 RECORD = re.compile(rb" 0 \r\n 0 \r\n 2 \r\n(Ana|Bia)\r\n ([1-9][0-9]*0) \r\n(Ana|Bia)\r\n \2 \r\n")
 
 
@@ -37,6 +40,7 @@ class Wine:
         self.env = dict(os.environ, WINEPREFIX=os.path.join(os.path.dirname(self.exe), "wine"),
                         WINEDEBUG="-all", WINEDLLOVERRIDES="mscoree,mshtml=")
         self.env.pop("TMPDIR", None)
+        self.icon_sizes = WINDOWS_ICON_SIZES
         if not os.path.exists(os.path.join(self.env["WINEPREFIX"], "system.reg")):
             quiet = {k: v for k, v in self.env.items() if k != "DISPLAY"}
             subprocess.run(["wineboot", "--init"], env=quiet, check=True,
@@ -59,6 +63,7 @@ class Linux:
     def __init__(self, program):
         self.program = os.path.abspath(program)
         self.env = dict(os.environ)
+        self.icon_sizes = ICON_SIZES
 
     def command(self, *arguments):
         return [self.program, *arguments]
@@ -126,7 +131,7 @@ def played_game(program, screen, score_file, shots=None):
         if shots:
             wait_for(lambda: len(coloured_cells()) >= 4, 10, "the first piece")
             screenshot(shots, "game")
-        play_until_lost(screen, game)
+        play_until_lost(screen, game, program.icon_sizes)
         scores = wait_for(lambda: file_state(score_file), 5, "the score file")[0]
         if shots:
             quit_question(screen, game, shots)
@@ -209,7 +214,7 @@ def test_damaged_file(wine, screen, folder, shots):
         subprocess.run(["xdotool", "mousemove", str(MENU_PLACE[0] + NAME_BOX[0]),
                         str(MENU_PLACE[1] + NAME_BOX[1]), "click", "1"], check=True)
         choose_fast_game("Ana")
-        play_until_lost(screen, game)
+        play_until_lost(screen, game, wine.icon_sizes)
         scores = wait_for(lambda: (lambda state: state and state[0] != damaged and state[0])(
             file_state(score_file)), 5, "the record in the score file")
         if not re.fullmatch(rb" 0 \r\n 0 \r\n 1 \r\nAna\r\n [1-9][0-9]*0 \r\n", scores):
