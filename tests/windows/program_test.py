@@ -25,6 +25,7 @@ from menu_test import (FAST_OPTION, ICON_SIZES, MENU_PLACE, file_state,  # noqa:
 
 SEED = "5"
 NAME_BOX = (462, 185)  # inside the name box, from the menu's client area
+PICTURE = (20, 20)  # inside the menu's picture, left of where the game window stands
 # The libraries a mingw-w64 build would otherwise need beside it.
 COMPILER_LIBRARIES = {"libstdc++-6.dll", "libgcc_s_seh-1.dll", "libwinpthread-1.dll"}
 # Windows asks a window for its icon at two sizes, the title bar's and the task switcher's.
@@ -41,6 +42,12 @@ class Wine:
                         WINEDEBUG="-all", WINEDLLOVERRIDES="mscoree,mshtml=")
         self.env.pop("TMPDIR", None)
         self.icon_sizes = WINDOWS_ICON_SIZES
+        # Wine leaves the keyboard focus to a window manager: with none, X gives the keys to the
+        # window under the pointer, and wine passes them on to the window its program has active,
+        # when that program is the one in front. The pointer rests on a bare spot of the menu that
+        # the game window covers too, and a click there brings the program in front.
+        self.rest = (MENU_PLACE[0] + 275, MENU_PLACE[1] + 175)
+        self.click_in_front = True
         if not os.path.exists(os.path.join(self.env["WINEPREFIX"], "system.reg")):
             quiet = {k: v for k, v in self.env.items() if k != "DISPLAY"}
             subprocess.run(["wineboot", "--init"], env=quiet, check=True,
@@ -64,6 +71,8 @@ class Linux:
         self.program = os.path.abspath(program)
         self.env = dict(os.environ)
         self.icon_sizes = ICON_SIZES
+        self.rest = (5, 5)  # off every window: the keys reach the program by its focus alone
+        self.click_in_front = False
 
     def command(self, *arguments):
         return [self.program, *arguments]
@@ -106,13 +115,21 @@ def stopped(process):
         process.wait()
 
 
-def choose_fast_game(name, start=True):
+def rest_pointer(program):
+    """The pointer where the program's keys reach it; the program brought in front if it needs
+    that."""
+    click = ["click", "1"] if program.click_in_front else []
+    subprocess.run(["xdotool", "mousemove", *map(str, program.rest), *click], check=True)
+
+
+def choose_fast_game(program, name, start=True):
     """From the menu that has the keyboard: the player's name, "Rápido", and the game starts
     unless told not to."""
-    subprocess.run(["xdotool", "mousemove", "5", "5", "type", name], check=True)
+    rest_pointer(program)
+    subprocess.run(["xdotool", "type", name], check=True)
     subprocess.run(["xdotool", "mousemove", str(MENU_PLACE[0] + FAST_OPTION[0]),
-                    str(MENU_PLACE[1] + FAST_OPTION[1]), "click", "1", "mousemove", "5", "5"],
-                   check=True)
+                    str(MENU_PLACE[1] + FAST_OPTION[1]), "click", "1", "mousemove",
+                    *map(str, program.rest)], check=True)
     if start:
         key("Return")
 
@@ -124,7 +141,7 @@ def played_game(program, screen, score_file, shots=None):
         wait_for_menu(screen)
         if shots:
             screenshot(shots, "menu")
-        choose_fast_game("Ana")
+        choose_fast_game(program, "Ana")
         found = wait_for(lambda: screen.window_of_size(GAME_SIZE), 20, "the game window")
         if found[1] != GAME_PLACE:
             fail(f"the game window's client area stands at {found[1]}, not at {GAME_PLACE}")
@@ -134,14 +151,15 @@ def played_game(program, screen, score_file, shots=None):
         play_until_lost(screen, game, program.icon_sizes)
         scores = wait_for(lambda: file_state(score_file), 5, "the score file")[0]
         if shots:
-            quit_question(screen, game, shots)
+            quit_question(program, screen, game, shots)
         return scores
     finally:
         stopped(game)
 
 
-def quit_question(screen, game, shots):
+def quit_question(program, screen, game, shots):
     """Closing the next game asks first; Enter answers Yes, which ends the program unwritten."""
+    rest_pointer(program)
     key("Return")
     window_id = wait_for(lambda: screen.window_of_size(GAME_SIZE), 20, "the next game")[0]
     screen.ask_to_close(window_id)
@@ -201,10 +219,11 @@ def test_damaged_file(wine, screen, folder, shots):
         file.write(damaged)
     game = launch(wine, score_file)
     try:
-        wait_for(lambda: any(size[2:] not in (MENU_SIZE, GAME_SIZE)
-                             for size in screen.velmor_windows().values()), 20,
-                 "the damaged file to be told")
+        box = wait_for(lambda: next((window_id for window_id, size in screen.velmor_windows().items()
+                                     if size[2:] not in (MENU_SIZE, GAME_SIZE)), None), 20,
+                       "the damaged file to be told")
         screenshot(shots, "damaged")
+        subprocess.run(["xdotool", "mousemove", "--window", str(box), "5", "5"], check=True)
         key("Return")
         with open(score_file + ".bak", "rb") as file:
             if file.read() != damaged:
@@ -213,7 +232,7 @@ def test_damaged_file(wine, screen, folder, shots):
         # With no window manager, a click gives the menu the keyboard back.
         subprocess.run(["xdotool", "mousemove", str(MENU_PLACE[0] + NAME_BOX[0]),
                         str(MENU_PLACE[1] + NAME_BOX[1]), "click", "1"], check=True)
-        choose_fast_game("Ana")
+        choose_fast_game(wine, "Ana")
         play_until_lost(screen, game, wine.icon_sizes)
         scores = wait_for(lambda: (lambda state: state and state[0] != damaged and state[0])(
             file_state(score_file)), 5, "the record in the score file")
@@ -236,15 +255,16 @@ def test_two_copies(wine, screen, folder):
     second = None
     try:
         wait_for_menu(screen)
-        choose_fast_game("Ana", start=False)
+        choose_fast_game(wine, "Ana", start=False)
         second = launch(wine, score_file)
         wait_for(lambda: len(menus(screen)) == 2, 20, "the second copy's menu")
-        choose_fast_game("Bia")
-        # The first copy's menu, left alone, takes the keyboard back and starts its game; gravity
-        # alone then ends both games.
-        menu = wait_for(lambda: (lambda left: left[0] if len(left) == 1 else None)(menus(screen)),
-                        20, "the second copy's game")
-        subprocess.run(["xdotool", "windowfocus", "--sync", str(menu)], check=True)
+        choose_fast_game(wine, "Bia")
+        # The first copy's menu, left alone, is brought forward by a click on its picture, where
+        # the second copy's game window does not cover it, and starts its game; gravity alone then
+        # ends both games.
+        wait_for(lambda: len(menus(screen)) == 1, 20, "the second copy's game")
+        subprocess.run(["xdotool", "mousemove", str(MENU_PLACE[0] + PICTURE[0]),
+                        str(MENU_PLACE[1] + PICTURE[1]), "click", "1"], check=True)
         key("Return")
         wait_for(lambda: not menus(screen), 20, "both games")
         wait_for(lambda: len(menus(screen)) == 2 and screen.window_of_size(GAME_SIZE) is None, 120,
