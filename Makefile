@@ -163,12 +163,35 @@ check-fuzz: fuzz-build
 fuzz: fuzz-build
 	tests/fuzz/run_fuzzers.sh fuzz $(FUZZ_BUILD)
 
+# The whole game for Windows as one program, build-windows/velmor.exe: static, stripped, linked
+# against the toolkit for Windows that scripts/windows-toolkit builds once per machine (about
+# 20 minutes), with the icons and sounds drawn by the asset maker built for this machine.
+WINDOWS_BUILD := build-windows
+.PHONY: windows
+windows: deps
+	$(CONFIGURE) -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release
+	cmake --build $(BUILD) -j$(JOBS) --target velmor_make_assets
+	toolkit=$$(scripts/windows-toolkit) && \
+	  $(CONFIGURE) -S . -B $(WINDOWS_BUILD) \
+	  -DCMAKE_TOOLCHAIN_FILE=$$toolkit/lib/cmake/Qt6/qt.toolchain.cmake \
+	  -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DCMAKE_COMPILE_WARNING_AS_ERROR=ON \
+	  "-DCMAKE_EXE_LINKER_FLAGS=-static -s" \
+	  -DVELMOR_ASSET_MAKER=$(CURDIR)/$(BUILD)/assets/velmor_make_assets
+	cmake --build $(WINDOWS_BUILD) -j$(JOBS)
+
 # core/, scores/ and their tests cross-built for Windows with mingw-w64 and run under wine, in a
 # wine prefix of the build tree's own.
-WINDOWS_BUILD := build-windows
+WINDOWS_RULES_BUILD := build-windows-rules
 .PHONY: check-windows
 check-windows: deps
-	$(CONFIGURE) -S . -B $(WINDOWS_BUILD) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake \
+	$(CONFIGURE) -S . -B $(WINDOWS_RULES_BUILD) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake \
 	  -DCMAKE_BUILD_TYPE=Release -DVELMOR_RULES_ONLY=ON -DCMAKE_COMPILE_WARNING_AS_ERROR=ON
-	cmake --build $(WINDOWS_BUILD) -j$(JOBS)
-	tests/windows/run_under_wine.sh $(WINDOWS_BUILD)
+	cmake --build $(WINDOWS_RULES_BUILD) -j$(JOBS)
+	tests/windows/run_under_wine.sh $(WINDOWS_RULES_BUILD)
+
+# velmor.exe under wine on Xvfb, beside the Linux program for the score file it writes. Not yet a
+# part of make check: it joins check-windows once it has run green on a machine with the toolkit.
+.PHONY: check-windows-program
+check-windows-program: windows
+	cmake --build $(BUILD) -j$(JOBS) --target velmor
+	/usr/bin/python3 tests/windows/program_test.py $(WINDOWS_BUILD)/velmor.exe $(BUILD)/app/velmor

@@ -11,6 +11,9 @@
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
+#ifdef _WIN32
+#include <windows.h>
+#endif
 
 #include <algorithm>
 #include <cstdio>
@@ -105,10 +108,28 @@ void ReturnLargeBuffersToTheSystem() {
 #endif
 }
 
+// A Windows window program has no console of its own: what it prints (the help, the version, a
+// mistake on the command line, a failed start) goes where its output was sent, else to the console
+// of the command prompt it was started from, in UTF-8 for the Portuguese letters. Started from
+// Explorer, with neither, it prints nothing.
+void PrintToStartingConsole() {
+#ifdef _WIN32
+    const HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
+    if ((output != nullptr && output != INVALID_HANDLE_VALUE) ||
+        AttachConsole(ATTACH_PARENT_PROCESS) == FALSE) {
+        return;
+    }
+    SetConsoleOutputCP(CP_UTF8);
+    std::freopen("CONOUT$", "w", stdout);
+    std::freopen("CONOUT$", "w", stderr);
+#endif
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     ReturnLargeBuffersToTheSystem();
+    PrintToStartingConsole();
     velmor::Translations words(
         velmor::ChooseLanguage(velmor::EnvironmentLanguages(), velmor::TranslatedLanguages()));
     const velmor::CommandLine line = velmor::ReadCommandLine(argc, argv, words);

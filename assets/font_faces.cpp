@@ -17,17 +17,24 @@ struct Face {
     const char* family;
     bool bold;
     const char* file;
+    // The layouts' own face, for which this one stands in.
+    const char* twin;
 };
 
 constexpr std::array Faces{
-    Face{"Liberation Serif", false, "LiberationSerif-Regular.ttf"},
-    Face{"Liberation Serif", true, "LiberationSerif-Bold.ttf"},
-    Face{"Liberation Sans", false, "LiberationSans-Regular.ttf"},
-    Face{"Liberation Sans", true, "LiberationSans-Bold.ttf"},
+    Face{"Liberation Serif", false, "LiberationSerif-Regular.ttf", "Times New Roman"},
+    Face{"Liberation Serif", true, "LiberationSerif-Bold.ttf", "Times New Roman"},
+    Face{"Liberation Sans", false, "LiberationSans-Regular.ttf", "MS Sans Serif"},
+    Face{"Liberation Sans", true, "LiberationSans-Bold.ttf", "MS Sans Serif"},
 };
 
+#ifdef _WIN32
+// Carried in the program's own resources, since Windows has no fonts-liberation2.
+constexpr const char* Liberation2Folder = ":/fonts/";
+#else
 // Where fonts-liberation2, which the package depends on, installs its files.
 constexpr const char* Liberation2Folder = "/usr/share/fonts/truetype/liberation2/";
+#endif
 
 // In a font's header table the face's revision follows the table's own version, as a 16.16
 // fixed-point number whose whole part is the major version.
@@ -47,10 +54,21 @@ int majorVersionOf(const Face& face) {
     return qFromBigEndian<quint16>(head.constData() + RevisionOffset);
 }
 
+// Windows has the layouts' own faces, so a Liberation face is needed only where its twin is
+// missing (as under wine).
+bool isNeeded(const Face& face) {
+#ifdef _WIN32
+    if (QFontDatabase::hasFamily(QString::fromLatin1(face.twin))) {
+        return false;
+    }
+#endif
+    return majorVersionOf(face) != 2;
+}
+
 void registerLiberation2Files() {
     QStringList files;
     for (const Face& face : Faces) {
-        if (majorVersionOf(face) != 2) {
+        if (isNeeded(face)) {
             files << QString::fromLatin1(Liberation2Folder) + QString::fromLatin1(face.file);
         }
     }

@@ -11,8 +11,10 @@
 #include "assets/sound_art.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QtEndian>
 
 #include <cstdint>
 #include <cstdio>
@@ -56,6 +58,44 @@ QByteArray IconProperty(const std::map<QString, QImage>& icons) {
         AppendBytes(property, argb.constBits(), argb.sizeInBytes());
     }
     return property;
+}
+
+// Windows' icon file, which the Windows program carries as its icon: a 6-byte header, a 16-byte
+// entry for each picture, then the pictures as PNG, all numbers little-endian. A size of 256 is
+// written as 0, the only way a byte holds it.
+QByteArray IconFile(const std::map<QString, QImage>& icons) {
+    constexpr std::uint32_t HeaderSize = 6;
+    constexpr std::uint32_t EntrySize = 16;
+    const auto add16 = [](QByteArray& bytes, std::uint16_t value) {
+        const std::uint16_t little = qToLittleEndian(value);
+        AppendBytes(bytes, &little, sizeof little);
+    };
+    const auto add32 = [](QByteArray& bytes, std::uint32_t value) {
+        const std::uint32_t little = qToLittleEndian(value);
+        AppendBytes(bytes, &little, sizeof little);
+    };
+    QByteArray header;
+    add16(header, 0);
+    add16(header, 1); // an icon, not a cursor
+    add16(header, std::uint16_t(icons.size()));
+    QByteArray pictures;
+    std::uint32_t offset = HeaderSize + EntrySize * std::uint32_t(icons.size());
+    for (const auto& [name, icon] : icons) {
+        QByteArray png;
+        QBuffer buffer(&png);
+        if (!buffer.open(QIODevice::WriteOnly) || !icon.save(&buffer, "PNG")) {
+            return {};
+        }
+        header.append(char(icon.width() % 256)).append(char(icon.height() % 256));
+        header.append(char(0)).append(char(0)); // no palette
+        add16(header, 1);                       // one colour plane
+        add16(header, 32);                      // bits per pixel
+        add32(header, std::uint32_t(png.size()));
+        add32(header, offset);
+        offset += std::uint32_t(png.size());
+        pictures += png;
+    }
+    return header + pictures;
 }
 
 bool save(const Sound& sound, const QDir& dir, const QString& name) {
@@ -115,6 +155,8 @@ int main(int argc, char** argv) {
         ok &= save(icons[name], dir, name);
     }
     ok &= save(IconProperty(icons), dir, "icon-property");
+    const QByteArray iconFile = IconFile(icons);
+    ok &= Made(!iconFile.isEmpty(), QStringLiteral("icon.ico")) && save(iconFile, dir, "icon.ico");
     ok &= saveRaw(drawPiecesPicture(1), QImage::Format_RGB32, dir, "pieces-picture.raw");
     ok &= saveRaw(drawTitle(1), QImage::Format_ARGB32_Premultiplied, dir, "title.raw");
     ok &= saveRaw(QImage(QStringLiteral(":/qt-project.org/styles/commonstyle/images/"

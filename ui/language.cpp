@@ -17,6 +17,16 @@ namespace {
 const QString TranslationsFolder = QStringLiteral(":/translations");
 const QString GameFilePrefix = QStringLiteral("velmor_");
 
+// The toolkit's own translations: installed with it, or on Windows carried in the program's
+// resources beside the game's.
+QString ToolkitTranslationsFolder() {
+#ifdef _WIN32
+    return TranslationsFolder;
+#else
+    return QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+#endif
+}
+
 // The language part of a locale name: "pt" of "pt_BR.UTF-8", "en" of "en@shaw".
 std::string LanguageCode(std::string_view locale) {
     return std::string(locale.substr(0, locale.find_first_of("_.@")));
@@ -96,7 +106,7 @@ Translations::Translations(std::string_view language) {
                           TranslationsFolder);
     }
     // Without the file the toolkit's words show in English.
-    (void)m_toolkit.load(ToolkitFile(language), QLibraryInfo::path(QLibraryInfo::TranslationsPath));
+    (void)m_toolkit.load(ToolkitFile(language), ToolkitTranslationsFolder());
 }
 
 QString Translations::text(const char* context, const char* source) const {

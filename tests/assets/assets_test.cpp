@@ -13,6 +13,7 @@
 #include <QResource>
 #include <QSvgRenderer>
 #include <QXmlStreamReader>
+#include <QtEndian>
 
 #include <gtest/gtest.h>
 
@@ -143,6 +144,41 @@ TEST(BundledX11IconProperty, HoldsEveryIconFileAsWidthHeightAndArgbPixels) {
     EXPECT_EQ(expected.size(), 8 * 8 + 4 * (16 * 16 + 22 * 22 + 24 * 24 + 32 * 32 + 48 * 48 +
                                             64 * 64 + 128 * 128 + 256 * 256));
     EXPECT_TRUE(QByteArrayView(property.data(), property.size()) == expected);
+}
+
+// Windows' icon file, linked into the Windows program, holds the same pictures: each entry's
+// size and place, and its PNG decoding to the bundled icon of that size.
+TEST(IconFile, HoldsEveryIconFilesPictureWithItsSize) {
+    QFile file(QStringLiteral(VELMOR_ICON_FILE));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    const auto at16 = [&](qsizetype at) { return qFromLittleEndian<quint16>(bytes.data() + at); };
+    const auto at32 = [&](qsizetype at) { return qFromLittleEndian<quint32>(bytes.data() + at); };
+    const QDir folder(QStringLiteral(":/assets"));
+    const QStringList icons = folder.entryList({QStringLiteral("icon-*.png")});
+    ASSERT_GE(bytes.size(), 6);
+    EXPECT_EQ(at16(0), 0);
+    EXPECT_EQ(at16(2), 1);
+    ASSERT_EQ(at16(4), icons.size());
+    ASSERT_GE(bytes.size(), 6 + 16 * icons.size());
+    qsizetype next = 6 + 16 * icons.size();
+    for (qsizetype entry = 0; entry < icons.size(); ++entry) {
+        const qsizetype at = 6 + 16 * entry;
+        const QImage icon(folder.filePath(icons[entry]));
+        EXPECT_EQ(quint8(bytes[at]), icon.width() % 256);
+        EXPECT_EQ(quint8(bytes[at + 1]), icon.height() % 256);
+        EXPECT_EQ(at16(at + 4), 1);
+        EXPECT_EQ(at16(at + 6), 32);
+        const quint32 size = at32(at + 8);
+        EXPECT_EQ(at32(at + 12), next);
+        ASSERT_LE(next + size, bytes.size());
+        const QImage stored = QImage::fromData(bytes.mid(next, size), "PNG");
+        EXPECT_EQ(stored.convertToFormat(QImage::Format_ARGB32),
+                  icon.convertToFormat(QImage::Format_ARGB32))
+            << icons[entry].toStdString();
+        next += size;
+    }
+    EXPECT_EQ(next, bytes.size());
 }
 
 // The screen scales the windows are drawn at: whole, fractional, and the largest.

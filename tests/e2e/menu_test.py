@@ -38,16 +38,16 @@ def wait_for_menu(screen):
     return found[0]
 
 
-def check_icon(screen, window_id, which):
+def check_icon(screen, window_id, which, wanted=ICON_SIZES):
     sizes = screen.icon_sizes(window_id)
-    if len(sizes) != len(ICON_SIZES) or set(sizes) != ICON_SIZES:
-        fail(f"the {which}'s icon holds pictures of {sizes}, not one of each installed size")
+    if len(sizes) != len(wanted) or set(sizes) != wanted:
+        fail(f"the {which}'s icon holds pictures of {sizes}, not one of each of {sorted(wanted)}")
 
 
-def play_until_lost(screen, game):
+def play_until_lost(screen, game, icon_sizes=ICON_SIZES):
     """Drops every piece until the game is lost and the menu is back alone."""
     found = wait_for(lambda: screen.window_of_size(GAME_SIZE), 10, "the game window, 545 x 417")
-    check_icon(screen, found[0], "game window")
+    check_icon(screen, found[0], "game window", icon_sizes)
     deadline = time.monotonic() + 30
     while screen.window_of_size(GAME_SIZE) is not None:
         if time.monotonic() > deadline:
