@@ -37,25 +37,24 @@ def run(arguments, environment, folder):
     return done.returncode, done.stdout.decode(), done.stderr.decode()
 
 
-def help_naming(default_file):
-    """Checks for a help wholly in Portuguese that names both ways to the score file."""
-    def check(out):
-        wanted = ["Uso: velmor [--score-file ARQUIVO] [--seed N] [--help] [--version]\n",
-                  "\nOpções:\n", "VELMOR_SCORE_FILE", f"\n  {default_file}\n"]
-        missing = [text for text in wanted if text not in out]
-        english = re.findall(r"\b(Usage|Options|Displays|Arguments)\b", out)
-        return not missing and not english
-    return check
+# Each language's help: its usage line, its options heading, and words of the other language
+# that must not show in it.
+HELP_WORDS = {
+    "pt": ("Uso: velmor [--score-file ARQUIVO] [--seed N] [--help] [--version]\n", "\nOpções:\n",
+           r"\b(Usage|Options|Displays|Arguments)\b"),
+    "en": ("Usage: velmor [--score-file FILE] [--seed N] [--help] [--version]\n", "\nOptions:\n",
+           r"\b(Uso|Opções|Ambiente|arquivo|recordes)\b"),
+}
 
 
-def english_help_naming(default_file):
-    """Checks for a help wholly in English that names both ways to the score file."""
+def help_naming(default_file, language="pt"):
+    """Checks for a help wholly in the language that names both ways to the score file."""
+    usage, options, foreign = HELP_WORDS[language]
+
     def check(out):
-        wanted = ["Usage: velmor [--score-file FILE] [--seed N] [--help] [--version]\n",
-                  "\nOptions:\n", "VELMOR_SCORE_FILE", f"\n  {default_file}\n"]
+        wanted = [usage, options, "VELMOR_SCORE_FILE", f"\n  {default_file}\n"]
         missing = [text for text in wanted if text not in out]
-        portuguese = re.findall(r"\b(Uso|Opções|Ambiente|arquivo|recordes)\b", out)
-        return not missing and not portuguese
+        return not missing and not re.findall(foreign, out)
     return check
 
 
@@ -111,11 +110,11 @@ CASES = [
     (["--help"], {"LANG": None, "XDG_DATA_HOME": "/data"}, 0,
      help_naming("/data/Velmor/Velmor.dat"), nothing),
     (["--help"], {**ENGLISH, "XDG_DATA_HOME": "/data"}, 0,
-     english_help_naming("/data/Velmor/Velmor.dat"), nothing),
+     help_naming("/data/Velmor/Velmor.dat", "en"), nothing),
     (["-h"], {"LANG": "de_DE.UTF-8", "XDG_DATA_HOME": "/data"}, 0,
-     english_help_naming("/data/Velmor/Velmor.dat"), nothing),
+     help_naming("/data/Velmor/Velmor.dat", "en"), nothing),
     (["--help"], {"LANG": "pt_BR.UTF-8", "LC_MESSAGES": "en_GB.UTF-8", "XDG_DATA_HOME": "/data"},
-     0, english_help_naming("/data/Velmor/Velmor.dat"), nothing),
+     0, help_naming("/data/Velmor/Velmor.dat", "en"), nothing),
     (["--version"], ENGLISH, 0, lambda out: out == f"velmor {VERSION}\n", nothing),
     (["--bogus"], ENGLISH, 2, nothing,
      one_line(r"velmor: unknown option: --bogus \(see velmor --help\)\.")),
