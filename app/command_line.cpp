@@ -1,10 +1,10 @@
 #include "app/command_line.h"
 
+#include "core/random_source.h"
 #include "ui/language.h"
 
 #include <QString>
 
-#include <charconv>
 #include <string_view>
 
 namespace velmor {
@@ -50,16 +50,6 @@ std::optional<std::string> OptionValue(std::string_view name, int argc, const ch
     return std::string(rest.substr(1));
 }
 
-std::optional<std::uint64_t> Seed(const std::string& text) {
-    std::uint64_t seed = 0;
-    const char* end = text.data() + text.size();
-    const auto [stop, error] = std::from_chars(text.data(), end, seed);
-    if (text.empty() || error != std::errc{} || stop != end) {
-        return std::nullopt;
-    }
-    return seed;
-}
-
 // Takes one argument (and the value after it) into the command line.
 void ReadArgument(CommandLine& line, int argc, const char* const* argv, int& index,
                   const Translations& words) {
@@ -78,7 +68,7 @@ void ReadArgument(CommandLine& line, int argc, const char* const* argv, int& ind
         }
         line.scoreFile = std::filesystem::path(*file);
     } else if (const auto seed = OptionValue("--seed", argc, argv, index, words, line.error)) {
-        line.seed = Seed(*seed);
+        line.seed = SeedFromText(*seed);
         if (!line.seed && line.error.empty()) {
             line.error = Line(words, QT_TRANSLATE_NOOP("velmor::CommandLine",
                                                        "velmor: --seed espera um número inteiro de "

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <random>
+#include <string_view>
 
 namespace velmor {
 
@@ -28,5 +30,9 @@ private:
 // The seed the menu takes at every load: the time of day in seconds since local midnight,
 // fraction included, kept to the microsecond.
 std::uint64_t TimeOfDaySeed();
+
+// The seed a player gives as text, as `--seed N` and the page's `?seed=N` take it: decimal
+// digits alone, 0 to 18446744073709551615; nothing for any other text.
+std::optional<std::uint64_t> SeedFromText(std::string_view text);
 
 } // namespace velmor

@@ -13,7 +13,6 @@
 
 #include <array>
 #include <bitset>
-#include <charconv>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -194,11 +193,8 @@ VELMOR_EXPORT int velmor_output_length() {
 }
 
 VELMOR_EXPORT int velmor_set_seed(const char* text, int length) {
-    const std::string_view digits = TextOf(text, length);
-    std::uint64_t seed = 0;
-    const char* end = digits.data() + digits.size();
-    const auto [stop, error] = std::from_chars(digits.data(), end, seed);
-    if (digits.empty() || error != std::errc{} || stop != end) {
+    const std::optional<std::uint64_t> seed = SeedFromText(TextOf(text, length));
+    if (!seed) {
         return 0;
     }
     TheEngine().Seed = seed;
