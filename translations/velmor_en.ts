@@ -2,6 +2,25 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="pt_BR">
 <context>
+    <name>Page</name>
+    <message>
+        <source>Fechar</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>Arquivo de recordes</source>
+        <translation>High score file</translation>
+    </message>
+    <message>
+        <source>Baixar %1</source>
+        <translation>Download %1</translation>
+    </message>
+    <message>
+        <source>Carregar %1</source>
+        <translation>Load %1</translation>
+    </message>
+</context>
+<context>
     <name>velmor::CommandLine</name>
     <message>
         <source>velmor: falta o valor de %1 (veja velmor --help).</source>

@@ -456,11 +456,16 @@ describe("looks and language", () => {
     const { default: translations } = await import(
       // The page's tables before the build bundles them into its module.
       path.join(siteFolder(), "..", "page", "translations.js"));
-    for (const [locale, play] of [["pt-BR", "JOGAR!"], ["en-GB", translations.en?.["JOGAR!"] ?? "JOGAR!"],
-      ["ja", "JOGAR!"]]) {
+    // The desktop's texts and the page's own, in each language or as written.
+    const english = (text) => translations.en?.[text] ?? text;
+    for (const [locale, shown] of [["pt-BR", (text) => text], ["en-GB", english], ["ja", (text) => text]]) {
       const page = await openPage(t, { locale });
       if (!page) return;
-      assert.equal(await control(page, "Velmor2", "Command1").textContent(), play, locale);
+      assert.equal(await control(page, "Velmor2", "Command1").textContent(), shown("JOGAR!"), locale);
+      assert.equal(await page.locator("#scoreFile button").first().textContent(),
+        shown("Baixar %1").replace("%1", "Velmor.dat"), locale);
+      assert.equal(await page.locator("#Velmor2 .caption .close").getAttribute("aria-label"), shown("Fechar"),
+        locale);
       await page.context().close();
     }
   });

@@ -4,6 +4,7 @@ import { loadEngine, ScoresFlags } from "./engine.js";
 import { GameWindow } from "./game_window.js";
 import { MenuWindow } from "./menu_window.js";
 import { showExclamation } from "./message_box.js";
+import { PageTexts } from "./page_texts.mjs";
 import { SoundPlayer } from "./sound.js";
 import * as storage from "./storage.js";
 import { pageLanguage, tr } from "./texts.js";
@@ -83,9 +84,9 @@ class Page {
   // its place (the menu then shows what it holds).
   buildScoreFileControls() {
     this.fileControls = document.getElementById("scoreFile");
-    this.fileControls.setAttribute("aria-label", tr("Arquivo de recordes"));
+    this.fileControls.setAttribute("aria-label", tr(PageTexts.scoreFile));
     const download = document.createElement("button");
-    download.textContent = tr("Baixar %1").replace("%1", this.engine.fileName());
+    download.textContent = tr(PageTexts.download).replace("%1", this.engine.fileName());
     download.addEventListener("click", () => storage.downloadScoreFile());
     const chooser = document.createElement("input");
     chooser.type = "file";
@@ -99,7 +100,7 @@ class Page {
       }
     });
     const load = document.createElement("button");
-    load.textContent = tr("Carregar %1").replace("%1", this.engine.fileName());
+    load.textContent = tr(PageTexts.load).replace("%1", this.engine.fileName());
     load.addEventListener("click", () => chooser.click());
     this.fileControls.append(download, load, chooser);
   }

@@ -1,6 +1,7 @@
 // A window on the page's desktop: a frame with the program icon, the caption and the title bar's
 // minimize and close buttons around a client area of the layout's size, whose top-left corner
 // stands where the desktop program puts it on the screen.
+import { PageTexts } from "./page_texts.mjs";
 import { tr } from "./texts.js";
 
 export const CaptionHeight = 22;
@@ -32,7 +33,7 @@ export function makeWindow(desktop, { name, caption, place, onClose }) {
   const close = document.createElement("button");
   close.className = "close";
   close.textContent = "✕";
-  close.setAttribute("aria-label", tr("Fechar"));
+  close.setAttribute("aria-label", tr(PageTexts.close));
   close.addEventListener("click", onClose);
   bar.append(icon, title, minimize, close);
 
