@@ -9,6 +9,9 @@
 
 namespace velmor {
 
+// The frozen moment after a lost game.
+inline constexpr int EndPauseMilliseconds = 500;
+
 // What the end of a game asks of the program around it. The program does it with the real
 // sound, beep, sleep, windows and message box; tests record the calls.
 class EndGameHost {

@@ -9,6 +9,8 @@ namespace velmor {
 
 inline constexpr int SpeedLevels = 3;
 inline constexpr int MaxEntries = 15;
+// The longest name the menu takes from the player; a name read from the file may be longer.
+inline constexpr int PlayerNameLength = 12;
 
 struct ScoreEntry {
     std::string Name; // UTF-8 in memory; Windows-1252 in the score file

@@ -7,6 +7,7 @@
 #include "platform/message_box.h"
 #include "platform/shell_open.h"
 #include "scores/score_file.h"
+#include "scores/score_state.h"
 #include "scores/windows1252.h"
 #include "ui/accessibility.h"
 #include "ui/contact_link.h"
@@ -37,8 +38,6 @@
 namespace velmor {
 
 namespace {
-
-constexpr qsizetype NameLength = 12;
 
 // The three speeds, slow to fast: the options' captions and the tables' headings.
 constexpr const char* SpeedNames[] = {
@@ -161,7 +160,9 @@ public:
     using QValidator::QValidator;
 
     // Allows a name of this length from now on, or the typing limit if that is more.
-    void allowLength(qsizetype length) { m_longest = std::max(NameLength, length); }
+    void allowLength(qsizetype length) {
+        m_longest = std::max<qsizetype>(PlayerNameLength, length);
+    }
 
     State validate(QString& input, int&) const override {
         if (input.size() > m_longest) {
@@ -177,7 +178,7 @@ public:
     }
 
 private:
-    qsizetype m_longest = NameLength;
+    qsizetype m_longest = PlayerNameLength;
 };
 
 MenuWindow::MenuWindow(ProgramState& state, QWidget* parent) : QWidget(parent), m_state(state) {
@@ -340,7 +341,8 @@ void MenuWindow::describeForScreenReaders() {
     msWordArt1->setAccessibleDescription(tr("Título do jogo em letras decorativas"));
     m_lblMail->setAccessibleDescription(tr("Escrever um e-mail para a equipe"));
     m_label3->setAccessibleDescription(tr("Abrir a página do jogo"));
-    m_text1->setAccessibleDescription(tr("Nome do jogador, até %1 caracteres").arg(NameLength));
+    m_text1->setAccessibleDescription(
+        tr("Nome do jogador, até %1 caracteres").arg(PlayerNameLength));
     m_command1->setAccessibleDescription(
         tr("Começa a partida com o nome e a velocidade escolhidos"));
     for (int index = 0; index < 3; ++index) {

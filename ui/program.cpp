@@ -1,6 +1,7 @@
 #include "ui/program.h"
 
 #include "platform/message_box.h"
+#include "scores/end_game.h"
 #include "scores/score_file.h"
 #include "ui/game_window.h"
 #include "ui/menu_window.h"
@@ -50,7 +51,7 @@ void Program::beep() {
 
 // A sleep, not a busy loop: the frozen moment lasts the same on every machine.
 void Program::pause() {
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    std::this_thread::sleep_for(std::chrono::milliseconds(EndPauseMilliseconds));
 }
 
 void Program::reportReadFailure(const std::string& message) {

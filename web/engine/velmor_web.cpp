@@ -4,6 +4,7 @@
 #include "core/game_host.h"
 #include "core/game_state.h"
 #include "core/random_source.h"
+#include "scores/end_game.h"
 #include "scores/score_messages.h"
 #include "scores/score_state.h"
 #include "scores/score_text.h"
@@ -30,9 +31,6 @@ namespace velmor {
 
 namespace {
 
-constexpr int NameLengthLimit = 12;
-// The frozen moment after a lost game, as long as the desktop's.
-constexpr int EndPauseMilliseconds = 500;
 constexpr const char* ScoreFileName = "Velmor.dat";
 
 // The state the desktop's windows share for the whole run, and the game's window on the world:
@@ -251,7 +249,7 @@ VELMOR_EXPORT int velmor_player_name() {
 }
 
 VELMOR_EXPORT int velmor_name_length_limit() {
-    return NameLengthLimit;
+    return PlayerNameLength;
 }
 
 VELMOR_EXPORT int velmor_name_keeps(const char* text, int length) {
