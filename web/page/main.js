@@ -107,7 +107,6 @@ class Page {
 }
 
 document.documentElement.lang = pageLanguage;
-storage.database();
 const engine = await loadEngine();
 const seed = new URLSearchParams(location.search).get("seed");
 if (seed !== null) {

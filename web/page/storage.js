@@ -5,11 +5,11 @@
 // IndexedDB rather than localStorage: a tab keeps its own copy of localStorage and hears of
 // another tab's writes some time later, so a tab that takes the lock right after another tab
 // stored its record could still read the file without it, and write it back without it.
-const Database = "Velmor";
+
+// The page's HTML opens the database (self.scoreDatabase) as it arrives; this is its one store.
 const Files = "files";
 
 let scoreFileName = "";
-let opened = null;
 
 // The name the engine gives the score file, which storage and downloads use from then on.
 export function nameScoreFile(name) {
@@ -23,19 +23,8 @@ function done(request) {
   });
 }
 
-// Opens the page's database; the page starts this while the engine loads.
-export function database() {
-  opened ??= new Promise((resolve, reject) => {
-    const request = indexedDB.open(Database, 1);
-    request.onupgradeneeded = () => request.result.createObjectStore(Files);
-    request.onsuccess = () => resolve(request.result);
-    request.onerror = () => reject(request.error);
-  });
-  return opened;
-}
-
 async function files(mode) {
-  return (await database()).transaction(Files, mode).objectStore(Files);
+  return (await self.scoreDatabase).transaction(Files, mode).objectStore(Files);
 }
 
 async function read(name) {
