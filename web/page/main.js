@@ -113,6 +113,8 @@ if (seed !== null) {
   engine.setSeed(seed);
 }
 await new Page(engine).showMenuWindow();
+// Ready when the player sees it whole: the faces are shown blank until they arrive.
+await document.fonts.ready;
 document.body.dataset.ready = "menu";
 performance.mark("menu ready");
 // The files for offline play are fetched once the menu is up, not in the way of its own.
