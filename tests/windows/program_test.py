@@ -28,6 +28,7 @@ NAME_BOX = (462, 185)  # inside the name box, from the menu's client area
 PICTURE = (20, 20)  # inside the menu's picture, left of where the game window stands
 # The libraries a mingw-w64 build would otherwise need beside it.
 COMPILER_LIBRARIES = {"libstdc++-6.dll", "libgcc_s_seh-1.dll", "libwinpthread-1.dll"}
+API_SET = re.compile(r"(api|ext)-ms-win-[a-z0-9-]+\.dll$", re.IGNORECASE)
 # Windows asks a window for its icon at two sizes, the title bar's and the task switcher's.
 WINDOWS_ICON_SIZES = {(16, 16), (32, 32)}
 RECORD = re.compile(rb" 0 \r\n 0 \r\n 2 \r\n(Ana|Bia)\r\n ([1-9][0-9]*0) \r\n(Ana|Bia)\r\n \2 \r\n")
@@ -142,11 +143,12 @@ def played_game(program, screen, score_file, shots=None):
         if shots:
             screenshot(shots, "menu")
         choose_fast_game(program, "Ana")
-        found = wait_for(lambda: screen.window_of_size(GAME_SIZE), 20, "the game window")
+        found = wait_for(lambda: game_window_alone(screen), 20, "the game window")
         if found[1] != GAME_PLACE:
             fail(f"the game window's client area stands at {found[1]}, not at {GAME_PLACE}")
         if shots:
-            wait_for(lambda: len(coloured_cells()) >= 4, 10, "the first piece")
+            # The first piece alone in the well: the well is painted, not the menu's old pixels.
+            wait_for(lambda: len(coloured_cells()) == 4, 10, "the first piece")
             screenshot(shots, "game")
         play_until_lost(screen, game, program.icon_sizes)
         scores = wait_for(lambda: file_state(score_file), 5, "the score file")[0]
@@ -157,13 +159,20 @@ def played_game(program, screen, score_file, shots=None):
         stopped(game)
 
 
+def game_window_alone(screen):
+    """The game window once the menu's has gone: under wine the menu's window leaves a moment
+    after the game's comes, and until then the screen still shows the menu."""
+    found = screen.window_of_size(GAME_SIZE)
+    return found if found and screen.window_of_size(MENU_SIZE) is None else None
+
+
 def quit_question(program, screen, game, shots):
     """Closing the next game asks first; Enter answers Yes, which ends the program unwritten."""
     rest_pointer(program)
     key("Return")
-    window_id = wait_for(lambda: screen.window_of_size(GAME_SIZE), 20, "the next game")[0]
+    window_id = wait_for(lambda: game_window_alone(screen), 20, "the next game")[0]
     screen.ask_to_close(window_id)
-    wait_for(lambda: len(screen.velmor_windows()) > 1, 10, "the quit question")
+    wait_for(lambda: set(screen.velmor_windows()) - {window_id}, 10, "the quit question")
     screenshot(shots, "question")
     key("Return")
     ends_soon(game, "the quit question was answered Yes")
@@ -176,8 +185,10 @@ def test_imports(exe, wine):
     imported = re.findall(r"DLL Name: (\S+)", dump)
     system = {name.lower() for name in
               os.listdir(os.path.join(wine.env["WINEPREFIX"], "drive_c/windows/system32"))}
+    # An API set (api-ms-win-...) is a name Windows' loader maps onto its own libraries: no file.
     foreign = [name for name in imported
-               if name.lower() not in system or name.lower() in COMPILER_LIBRARIES]
+               if (name.lower() not in system and not API_SET.match(name))
+               or name.lower() in COMPILER_LIBRARIES]
     if not imported or foreign:
         fail(f"velmor.exe imports {imported}; not Windows' own: {foreign}")
     symbols = subprocess.run(["x86_64-w64-mingw32-nm", exe], capture_output=True, text=True)
