@@ -179,19 +179,15 @@ windows: deps
 	  -DVELMOR_ASSET_MAKER=$(CURDIR)/$(BUILD)/assets/velmor_make_assets
 	cmake --build $(WINDOWS_BUILD) -j$(JOBS)
 
-# core/, scores/ and their tests cross-built for Windows with mingw-w64 and run under wine, in a
-# wine prefix of the build tree's own.
+# For Windows, under wine: core/, scores/ and their tests cross-built with mingw-w64 alone, in a
+# wine prefix of that tree's own; then velmor.exe on an Xvfb of its own, beside the Linux program
+# for the score file it writes.
 WINDOWS_RULES_BUILD := build-windows-rules
 .PHONY: check-windows
-check-windows: deps
+check-windows: windows
 	$(CONFIGURE) -S . -B $(WINDOWS_RULES_BUILD) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake \
 	  -DCMAKE_BUILD_TYPE=Release -DVELMOR_RULES_ONLY=ON -DCMAKE_COMPILE_WARNING_AS_ERROR=ON
 	cmake --build $(WINDOWS_RULES_BUILD) -j$(JOBS)
 	tests/windows/run_under_wine.sh $(WINDOWS_RULES_BUILD)
-
-# velmor.exe under wine on Xvfb, beside the Linux program for the score file it writes. Not yet a
-# part of make check: it joins check-windows once it has run green on a machine with the toolkit.
-.PHONY: check-windows-program
-check-windows-program: windows
 	cmake --build $(BUILD) -j$(JOBS) --target velmor
 	/usr/bin/python3 tests/windows/program_test.py $(WINDOWS_BUILD)/velmor.exe $(BUILD)/app/velmor
