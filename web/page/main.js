@@ -107,6 +107,10 @@ class Page {
 }
 
 document.documentElement.lang = pageLanguage;
+// The page's faces taken at once from what the HTML preloads, not when the menu's first layout
+// asks for them: the menu is drawn in them from its first frame.
+const faces = Promise.all(["400 16px 'Velmor Sans'", "700 16px 'Velmor Sans'", "400 16px 'Velmor Serif'",
+  "700 16px 'Velmor Serif'"].map((font) => document.fonts.load(font)));
 const engine = await loadEngine();
 const seed = new URLSearchParams(location.search).get("seed");
 if (seed !== null) {
@@ -114,7 +118,7 @@ if (seed !== null) {
 }
 await new Page(engine).showMenuWindow();
 // Ready when the player sees it whole: the faces are shown blank until they arrive.
-await document.fonts.ready;
+await faces;
 document.body.dataset.ready = "menu";
 performance.mark("menu ready");
 // The files for offline play are fetched once the menu is up, not in the way of its own.
