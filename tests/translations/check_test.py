@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """The translations' check on a copy of the checkout: it passes on the code as it is, and fails,
-naming the text, on a text added to the code without a translation (in the windows or in the
-rules), on a translation left unfinished or that loses a place of its text, and on a translation
+naming the text, on a text added to the code without a translation (in the windows, in the
+rules or on the page), on a translation left unfinished or that loses a place of its text, and on a translation
 whose text is no longer in the code.
 
 Usage: check_test.py CHECKOUT"""
@@ -14,7 +14,7 @@ import sys
 import tempfile
 
 CHECKOUT = pathlib.Path(sys.argv[1]).resolve()
-FOLDERS = ["app", "platform", "scores", "ui", "translations"]
+FOLDERS = ["app", "platform", "scores", "ui", "web/page", "translations"]
 failures = []
 
 
@@ -43,6 +43,13 @@ def add_text_to_rules(folder):
         'inline constexpr const char* NewMessage =\n'
         '    Marked("velmor::ScoreMessages", "Uma mensagem nova");\n', encoding="utf-8")
     return "Uma mensagem nova"
+
+
+def add_text_to_page(folder):
+    path = folder / "web" / "page" / "page_texts.mjs"
+    code = path.read_text(encoding="utf-8")
+    path.write_text(code.replace('"Baixar %1"', '"Guardar %1"'), encoding="utf-8")
+    return "Guardar %1"
 
 
 def leave_unfinished(folder):
@@ -77,7 +84,7 @@ def main():
         code, output = check(folder)
         if code != 0:
             failures.append(f"the check fails on the code as it is:\n{output}")
-        changes = (add_text_to_code, add_text_to_rules, leave_unfinished, lose_a_place,
+        changes = (add_text_to_code, add_text_to_rules, add_text_to_page, leave_unfinished, lose_a_place,
                    drop_text_from_code)
         for change in changes:
             folder = pathlib.Path(root) / change.__name__
