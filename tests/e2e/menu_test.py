@@ -44,8 +44,16 @@ def check_icon(screen, window_id, which, wanted=ICON_SIZES):
         fail(f"the {which}'s icon holds pictures of {sizes}, not one of each of {sorted(wanted)}")
 
 
-def play_until_lost(screen, game, icon_sizes=ICON_SIZES):
-    """Drops every piece until the game is lost and the menu is back alone."""
+def keyboard_window():
+    """The window that has the X keyboard focus."""
+    return int(subprocess.run(["xdotool", "getwindowfocus"], capture_output=True, text=True,
+                              check=True).stdout)
+
+
+def play_until_lost(screen, game, icon_sizes=ICON_SIZES, menu_takes_keyboard=True):
+    """Drops every piece until the game is lost and the menu is back alone, and (unless told not
+    to, for a program that leaves the keyboard to the pointer) has the keyboard: a key pressed in
+    between would go nowhere."""
     found = wait_for(lambda: screen.window_of_size(GAME_SIZE), 10, "the game window, 545 x 417")
     check_icon(screen, found[0], "game window", icon_sizes)
     deadline = time.monotonic() + 30
@@ -56,7 +64,10 @@ def play_until_lost(screen, game, icon_sizes=ICON_SIZES):
             fail(f"the program ended during the game with exit code {game.returncode}")
         key("Down")
         time.sleep(0.03)
-    return wait_for_menu(screen)
+    menu = wait_for_menu(screen)
+    if menu_takes_keyboard:
+        wait_for(lambda: keyboard_window() == menu, 10, "the menu to take the keyboard")
+    return menu
 
 
 def start(velmor, score_file):

@@ -150,7 +150,7 @@ def played_game(program, screen, score_file, shots=None):
             # The first piece alone in the well: the well is painted, not the menu's old pixels.
             wait_for(lambda: len(coloured_cells()) == 4, 10, "the first piece")
             screenshot(shots, "game")
-        play_until_lost(screen, game, program.icon_sizes)
+        play_until_lost(screen, game, program.icon_sizes, not program.click_in_front)
         scores = wait_for(lambda: file_state(score_file), 5, "the score file")[0]
         if shots:
             quit_question(program, screen, game, shots)
@@ -244,7 +244,7 @@ def test_damaged_file(wine, screen, folder, shots):
         subprocess.run(["xdotool", "mousemove", str(MENU_PLACE[0] + NAME_BOX[0]),
                         str(MENU_PLACE[1] + NAME_BOX[1]), "click", "1"], check=True)
         choose_fast_game(wine, "Ana")
-        play_until_lost(screen, game, wine.icon_sizes)
+        play_until_lost(screen, game, wine.icon_sizes, menu_takes_keyboard=False)
         scores = wait_for(lambda: (lambda state: state and state[0] != damaged and state[0])(
             file_state(score_file)), 5, "the record in the score file")
         if not re.fullmatch(rb" 0 \r\n 0 \r\n 1 \r\nAna\r\n [1-9][0-9]*0 \r\n", scores):
