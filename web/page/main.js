@@ -107,10 +107,9 @@ class Page {
 }
 
 document.documentElement.lang = pageLanguage;
-// The page's faces taken at once from what the HTML preloads, not when the menu's first layout
-// asks for them: the menu is drawn in them from its first frame.
-const faces = Promise.all(["400 16px 'Velmor Sans'", "700 16px 'Velmor Sans'", "400 16px 'Velmor Serif'",
-  "700 16px 'Velmor Serif'"].map((font) => document.fonts.load(font)));
+// Every face the page's style declares, taken at once from what the HTML preloads, not when the
+// menu's first layout asks for it: the menu is drawn in them from its first frame.
+const faces = Promise.all([...document.fonts].map((face) => face.load()));
 const engine = await loadEngine();
 const seed = new URLSearchParams(location.search).get("seed");
 if (seed !== null) {
