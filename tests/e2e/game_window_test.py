@@ -100,13 +100,17 @@ class Screen:
         self.display.flush()
 
 
-def coloured_cells():
-    """The well cells (column, row) whose square is not white, read from a screenshot."""
+def screen_pixels():
+    """The screen as its width and its pixels' RGB bytes, read from a screenshot."""
     ppm = subprocess.run(["import", "-window", "root", "-depth", "8", "ppm:-"], capture_output=True,
                          check=True).stdout
     header = ppm.split(b"\n", 3)
-    width = int(header[1].split()[0])
-    pixels = header[3]
+    return int(header[1].split()[0]), header[3]
+
+
+def coloured_cells():
+    """The well cells (column, row) whose square is not white, read from a screenshot."""
+    width, pixels = screen_pixels()
     cells = set()
     for column in range(1, 11):
         for row in range(1, 26):

@@ -19,7 +19,7 @@ import tempfile
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
 
 from game_window_test import (GAME_PLACE, GAME_SIZE, MENU_SIZE, Screen,  # noqa: E402
-                              coloured_cells, ends_soon, fail, key, wait_for)
+                              coloured_cells, ends_soon, fail, key, screen_pixels, wait_for)
 from menu_test import (FAST_OPTION, ICON_SIZES, MENU_PLACE, file_state,  # noqa: E402
                        play_until_lost, wait_for_menu)
 
@@ -105,6 +105,16 @@ def screenshot(folder, name):
     subprocess.run(["import", "-window", "root", os.path.join(folder, name + ".png")], check=True)
 
 
+def painted(area):
+    """Whether a window's area (x, y, width, height) shows its drawing: wine maps a window a
+    moment before it paints it, and until then the screen shows it black."""
+    width, pixels = screen_pixels()
+    x, y, area_width, area_height = area
+    samples = [pixels[((y + area_height * row // 8) * width + x + area_width * column // 8) * 3:][:3]
+               for row in range(1, 8) for column in range(1, 8)]
+    return sum(sample != b"\0\0\0" for sample in samples) > len(samples) // 2
+
+
 def launch(program, score_file):
     return subprocess.Popen(program.command("--seed", SEED, "--score-file",
                                             program.path(score_file)), env=program.env)
@@ -141,6 +151,7 @@ def played_game(program, screen, score_file, shots=None):
     try:
         wait_for_menu(screen)
         if shots:
+            wait_for(lambda: painted(MENU_PLACE + MENU_SIZE), 10, "the menu's drawing")
             screenshot(shots, "menu")
         choose_fast_game(program, "Ana")
         found = wait_for(lambda: game_window_alone(screen), 20, "the game window")
@@ -233,6 +244,7 @@ def test_damaged_file(wine, screen, folder, shots):
         box = wait_for(lambda: next((window_id for window_id, size in screen.velmor_windows().items()
                                      if size[2:] not in (MENU_SIZE, GAME_SIZE)), None), 20,
                        "the damaged file to be told")
+        wait_for(lambda: painted(screen.velmor_windows()[box]), 10, "the message's drawing")
         screenshot(shots, "damaged")
         subprocess.run(["xdotool", "mousemove", "--window", str(box), "5", "5"], check=True)
         key("Return")
