@@ -2,6 +2,7 @@
 // to game and back until the player closes a window.
 #include "app/command_line.h"
 #include "platform/score_file_path.h"
+#include "run/language.h"
 #include "ui/language.h"
 #include "ui/program.h"
 
@@ -131,7 +132,7 @@ int main(int argc, char** argv) {
     ReturnLargeBuffersToTheSystem();
     PrintToStartingConsole();
     velmor::Translations words(
-        velmor::ChooseLanguage(velmor::EnvironmentLanguages(), velmor::TranslatedLanguages()));
+        velmor::ChooseLanguage(velmor::SystemLanguages(), velmor::TranslatedLanguages()));
     const velmor::CommandLine line = velmor::ReadCommandLine(argc, argv, words);
     if (!line.error.empty()) {
         std::fprintf(stderr, "%s\n", line.error.c_str());

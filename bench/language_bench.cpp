@@ -1,6 +1,7 @@
 // What choosing and loading the player's language costs the program as it starts: the time to
 // choose it from the desktop's environment, load the game's and the toolkit's translations and
 // install them, and the memory they hold while the program runs, in each language.
+#include "run/language.h"
 #include "ui/language.h"
 
 #include <QApplication>
@@ -33,13 +34,15 @@ void BM_ChooseAndLoadLanguage(benchmark::State& state) {
     const velmor::DesktopLanguages desktop{"", "", "", Locales[state.range(0)]};
     const std::vector<std::string> have = velmor::TranslatedLanguages();
     for (auto _ : state) {
-        velmor::Translations words(velmor::ChooseLanguage(desktop, have));
+        velmor::Translations words(
+            velmor::ChooseLanguage(velmor::PreferredLanguages(desktop), have));
         words.install();
         benchmark::DoNotOptimize(&words);
     }
     // What one set of translations keeps in memory, installed as the program keeps it.
     const long before = ResidentKilobytes();
-    auto kept = std::make_unique<velmor::Translations>(velmor::ChooseLanguage(desktop, have));
+    auto kept = std::make_unique<velmor::Translations>(
+        velmor::ChooseLanguage(velmor::PreferredLanguages(desktop), have));
     kept->install();
     state.counters["resident_kB"] = static_cast<double>(ResidentKilobytes() - before);
     state.SetLabel(Locales[state.range(0)]);

@@ -80,7 +80,8 @@ std::error_code CopyInto(const fs::path& from, int into) {
     return error;
 }
 
-// The names a damaged copy may take beside the file, in turn: <name>.bak, <name>.1.bak ...
+} // namespace
+
 fs::path DamagedCopyName(fs::path file, int number) {
     if (number > 0) {
         file += '.';
@@ -89,8 +90,6 @@ fs::path DamagedCopyName(fs::path file, int number) {
     file += ".bak";
     return file;
 }
-
-} // namespace
 
 DamagedCopy KeepDamagedCopy(const fs::path& path) {
     const fs::path beside = FileBehind(path);

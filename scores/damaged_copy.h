@@ -12,6 +12,10 @@ struct DamagedCopy {
     bool Made = false;
 };
 
+// The names a damaged copy of the file may take beside it, in turn: number 0 gives <file>.bak,
+// then <file>.1.bak, <file>.2.bak ...
+std::filesystem::path DamagedCopyName(std::filesystem::path file, int number);
+
 // Keeps the bytes of the file at path under a name of its own beside the file (beside a symbolic
 // link's final target), flushed to the disk with its name, never over an earlier copy: the first
 // free name of <name>.bak, <name>.1.bak ..., taken so that two copies of the program never pick the

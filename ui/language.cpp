@@ -1,10 +1,12 @@
 #include "ui/language.h"
 
+#include "run/language.h"
 #include "scores/score_messages.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QLibraryInfo>
+#include <QLocale>
 
 #include <algorithm>
 #include <cstdlib>
@@ -27,16 +29,6 @@ QString ToolkitTranslationsFolder() {
 #endif
 }
 
-// The language part of a locale name: "pt" of "pt_BR.UTF-8", "en" of "en@shaw".
-std::string LanguageCode(std::string_view locale) {
-    return std::string(locale.substr(0, locale.find_first_of("_.@")));
-}
-
-bool IsPlainLocale(std::string_view locale) {
-    const std::string code = LanguageCode(locale);
-    return code.empty() || code == "C" || code == "POSIX";
-}
-
 // The toolkit's translation file for a language; the game's Portuguese is Brazil's.
 QString ToolkitFile(std::string_view language) {
     return QStringLiteral("qtbase_") + QString::fromStdString(language == SourceLanguage
@@ -44,10 +36,12 @@ QString ToolkitFile(std::string_view language) {
                                                                   : std::string(language));
 }
 
+#ifndef _WIN32
 std::string_view Variable(const char* name) {
     const char* value = std::getenv(name); // NOLINT(concurrency-mt-unsafe): read before any thread
     return value != nullptr ? std::string_view(value) : std::string_view();
 }
+#endif
 
 // A text of the rules (the score file's messages) in the language the application has installed.
 std::string InInstalledLanguage(const char* context, const char* text) {
@@ -55,29 +49,6 @@ std::string InInstalledLanguage(const char* context, const char* text) {
 }
 
 } // namespace
-
-std::string ChooseLanguage(const DesktopLanguages& desktop, const std::vector<std::string>& have) {
-    std::string_view locale = desktop.lcAll;
-    for (const std::string_view next : {desktop.lcMessages, desktop.lang}) {
-        locale = locale.empty() ? next : locale;
-    }
-    if (IsPlainLocale(locale)) {
-        return std::string(SourceLanguage);
-    }
-    std::vector<std::string> wanted;
-    for (std::string_view list = desktop.language; !list.empty();) {
-        const std::size_t end = std::min(list.find(':'), list.size());
-        wanted.push_back(LanguageCode(list.substr(0, end)));
-        list.remove_prefix(std::min(end + 1, list.size()));
-    }
-    wanted.push_back(LanguageCode(locale));
-    for (const std::string& code : wanted) {
-        if (code == SourceLanguage || std::ranges::find(have, code) != have.end()) {
-            return code;
-        }
-    }
-    return "en";
-}
 
 std::vector<std::string> TranslatedLanguages() {
     std::vector<std::string> languages;
@@ -95,8 +66,17 @@ std::vector<std::string> TranslatedLanguages() {
     return languages;
 }
 
-DesktopLanguages EnvironmentLanguages() {
-    return {Variable("LANGUAGE"), Variable("LC_ALL"), Variable("LC_MESSAGES"), Variable("LANG")};
+std::vector<std::string> SystemLanguages() {
+#ifdef _WIN32
+    std::vector<std::string> languages;
+    for (const QString& tag : QLocale::system().uiLanguages()) {
+        languages.push_back(tag.toStdString());
+    }
+    return languages;
+#else
+    return PreferredLanguages(
+        {Variable("LANGUAGE"), Variable("LC_ALL"), Variable("LC_MESSAGES"), Variable("LANG")});
+#endif
 }
 
 Translations::Translations(std::string_view language) {

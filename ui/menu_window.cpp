@@ -3,12 +3,12 @@
 #include "assets/art.h"
 #include "assets/bundled.h"
 #include "assets/raw_image.h"
-#include "core/game.h"
 #include "platform/message_box.h"
 #include "platform/shell_open.h"
+#include "run/menu.h"
+#include "run/name_rule.h"
 #include "scores/score_file.h"
 #include "scores/score_state.h"
-#include "scores/windows1252.h"
 #include "ui/accessibility.h"
 #include "ui/contact_link.h"
 #include "ui/drawn_picture.h"
@@ -151,34 +151,21 @@ void ScrollTogether(QListWidget* scores, QListWidget* names) {
 
 } // namespace
 
-// The score file keeps names in Windows-1252, so the name box takes only what that code page
-// holds, and no control characters: what is typed is what the file keeps. Typing stops at twelve
-// characters; a longer name from the file is put in whole, and editing may shorten it but never
-// lengthen it.
+// The name box asks the run's name rule about every edit, from the text it holds to the one the
+// edit would leave.
 class NameValidator final : public QValidator {
 public:
     using QValidator::QValidator;
 
-    // Allows a name of this length from now on, or the typing limit if that is more.
-    void allowLength(qsizetype length) {
-        m_longest = std::max<qsizetype>(PlayerNameLength, length);
-    }
+    // The text the box holds now, set or edited.
+    void holds(const QString& text) { m_before = text.toStdString(); }
 
     State validate(QString& input, int&) const override {
-        if (input.size() > m_longest) {
-            return Invalid;
-        }
-        for (const QChar character : input) {
-            if (character.category() == QChar::Other_Control) {
-                return Invalid;
-            }
-        }
-        const std::string text = input.toStdString();
-        return Windows1252ToUtf8(Utf8ToWindows1252(text)) == text ? Acceptable : Invalid;
+        return NameBoxTakes(m_before, input.toStdString()) ? Acceptable : Invalid;
     }
 
 private:
-    qsizetype m_longest = PlayerNameLength;
+    std::string m_before;
 };
 
 MenuWindow::MenuWindow(ProgramState& state, QWidget* parent) : QWidget(parent), m_state(state) {
@@ -238,8 +225,7 @@ void MenuWindow::buildControls() {
     Place(m_text1, "Text1", 424, 176, 137, 19);
     m_nameValidator = new NameValidator(m_text1);
     m_text1->setValidator(m_nameValidator);
-    connect(m_text1, &QLineEdit::textEdited, this,
-            [this](const QString& text) { m_nameValidator->allowLength(text.size()); });
+    connect(m_text1, &QLineEdit::textChanged, m_nameValidator, &NameValidator::holds);
     nameLabel->setBuddy(m_text1);
 
     auto* frame1 = new SpeedFrame(tr("Velocidade"), this);
@@ -365,33 +351,32 @@ void MenuWindow::describeForScreenReaders() {
 }
 
 void MenuWindow::load() {
-    ClearScoreTables(m_state.Scores);
-    const ScoreFileRead read = ReadScoreFile(m_state.Scores, m_state.ScoreFile);
-    const std::string problem = ReadFailureMessage(m_state.ScoreFile, read);
-    if (!problem.empty() && m_state.TakeDamageReport()) {
-        m_damageMessage = QString::fromStdString(problem);
+    QString problem;
+    const MenuLoad menu = LoadMenu(m_state, [this, &problem](ScoreState& scores) {
+        const ScoreFileRead read = ReadScoreFile(scores, m_state.ScoreFile);
+        problem = QString::fromStdString(ReadFailureMessage(m_state.ScoreFile, read));
+        return !problem.isEmpty();
+    });
+    if (menu.TellProblem) {
+        m_damageMessage = problem;
     }
-    fillScoreLists();
+    fillScoreLists(menu);
     restoreSpeed();
     putName(QString::fromStdString(m_state.Scores.PlayerName));
-    m_state.Random.seed(m_state.Seed.value_or(TimeOfDaySeed()));
 }
 
-void MenuWindow::fillScoreLists() {
-    for (int level = 1; level <= SpeedLevels; ++level) {
-        for (const ScoreEntry& entry : ListedEntries(m_state.Scores, level)) {
-            m_list1[level - 1]->addItem(QString::number(entry.Score));
-            m_list2[level - 1]->addItem(QString::fromStdString(entry.Name));
+void MenuWindow::fillScoreLists(const MenuLoad& menu) {
+    for (std::size_t index = 0; index < menu.Lists.size(); ++index) {
+        for (const ScoreEntry& entry : menu.Lists[index]) {
+            m_list1[index]->addItem(QString::number(entry.Score));
+            m_list2[index]->addItem(QString::fromStdString(entry.Name));
         }
     }
 }
 
+// The speed of the last game, chosen without moving the focus.
 void MenuWindow::restoreSpeed() {
-    if (m_state.Scores.SpeedLevel == 0) {
-        m_state.Scores.SpeedLevel = 2;
-        return;
-    }
-    m_state.SuppressFocus = 1;
+    m_suppressFocus = true;
     selectOptionFromCode(m_state.Scores.SpeedLevel - 1);
 }
 
@@ -405,10 +390,10 @@ void MenuWindow::selectOptionFromCode(int index) {
 
 void MenuWindow::option1Click(int index) {
     m_state.Scores.SpeedLevel = index + 1;
-    if (m_state.SuppressFocus == 0) {
+    if (!m_suppressFocus) {
         m_text1->setFocus();
     }
-    m_state.SuppressFocus = 0;
+    m_suppressFocus = false;
 }
 
 void MenuWindow::list2Click(int index) {
@@ -416,22 +401,18 @@ void MenuWindow::list2Click(int index) {
     putName(selected.isEmpty() ? QString() : selected.first()->text());
 }
 
-// A name put in from code replaces the whole content, however long it is.
+// A name put in from code replaces the whole content, whatever it holds.
 void MenuWindow::putName(const QString& name) {
-    m_nameValidator->allowLength(name.size());
+    m_nameValidator->holds(name);
     m_text1->setText(name);
 }
 
 void MenuWindow::command1Click() {
-    // The score file drops a name's outer spaces, so the name is kept without them from the start.
-    const std::string name = WithoutOuterSpaces(m_text1->text().toStdString());
-    if (name.empty()) {
+    if (!AcceptPlayer(m_state, m_text1->text().toStdString())) {
         ShowExclamation(this, tr("Você deve especificar um nome."));
         m_text1->setFocus();
         return;
     }
-    m_state.Scores.PlayerName = name;
-    m_state.Game.TickInterval = TickIntervals[m_state.Scores.SpeedLevel];
     emit gameRequested();
     close();
 }

@@ -15,6 +15,7 @@ namespace velmor {
 
 class ContactLink;
 class NameValidator;
+struct MenuLoad;
 
 // The start window "Velmor2": the three score tables, the name box, the speed choice, the play
 // button, the title art and the contact links. It is made anew for every showing; its
@@ -47,7 +48,7 @@ private:
     void putName(const QString& name);
 
     void load();
-    void fillScoreLists();
+    void fillScoreLists(const MenuLoad& menu);
     void restoreSpeed();
     void selectOptionFromCode(int index);
 
@@ -60,6 +61,9 @@ private:
     void reportDamagedFile();
 
     ProgramState& m_state;
+    // From the load's choice of the remembered speed until the next option click, so that the
+    // choice made while loading does not move the focus.
+    bool m_suppressFocus = false;
     // The damaged-file message found by the load, shown once the window is up.
     QString m_damageMessage;
 

@@ -1,6 +1,7 @@
 #include "ui/program.h"
 
 #include "platform/message_box.h"
+#include "run/menu.h"
 #include "scores/end_game.h"
 #include "scores/score_file.h"
 #include "ui/game_window.h"
@@ -55,7 +56,7 @@ void Program::pause() {
 }
 
 void Program::reportReadFailure(const std::string& message) {
-    if (m_state.TakeDamageReport()) {
+    if (TakeDamageReport(m_state)) {
         ShowExclamation(m_game, QString::fromStdString(message));
     }
 }

@@ -401,6 +401,12 @@ describe("the score file", () => {
     assert.equal(await box.count(), 0);
     assert.deepEqual(await storedBytes(page, "Velmor.dat.bak"), damaged);
     assert.deepEqual((await listTexts(page, "List2(0)")).sort(), ["Ana", "Rui"]);
+    // A damaged file the player loads in its place is news, and told as well.
+    const loaded = path.join(scratch, "damaged-loaded.dat");
+    await fs.writeFile(loaded, Buffer.from("1\r\nZé\r\n", "latin1"));
+    await page.locator("#scoreFile input[type=file]").setInputFiles(loaded);
+    await box.waitFor();
+    assert.match(await box.locator("p").textContent(), /Velmor\.dat\.1\.bak/);
   });
 
   it("loads a desktop's file and downloads one the desktop reads", async (t) => {
@@ -491,6 +497,35 @@ describe("the windows' behaviour", () => {
     await page.locator("#Text1").fill("");
     await page.locator('#Velmor2 [data-name="List2(1)"]').selectOption({ label: "Ana" });
     assert.equal(await page.locator("#Text1").inputValue(), "Ana");
+  });
+
+  it("lets a listed name that cannot be typed be edited, and takes composed text whole", async (t) => {
+    const page = await openPage(t);
+    if (!page) return;
+    await store(page, Array.from(Buffer.from(" 1 \r\n 0 \r\n 0 \r\nRui\tSá\r\n 9 \r\n", "latin1")));
+    await reload(page);
+    const name = page.locator("#Text1");
+    await page.locator('#Velmor2 [data-name="List2(0)"]').selectOption({ label: "Rui\tSá" });
+    assert.equal(await name.inputValue(), "Rui\tSá");
+    await name.press("End");
+    await name.press("Backspace");
+    assert.equal(await name.inputValue(), "Rui\tS");
+    await page.keyboard.type("o");
+    assert.equal(await name.inputValue(), "Rui\tSo");
+    await name.press("Control+a");
+    await name.press("Delete");
+    assert.equal(await name.inputValue(), "");
+    // An input method's letters while composing, then its text as a whole: taken or not at all.
+    const session = await page.context().newCDPSession(page);
+    for (const [composing, text, expected] of [["li", "李", ""], ["ca", "çã", "çã"]]) {
+      await session.send("Input.imeSetComposition", {
+        text: composing, selectionStart: composing.length, selectionEnd: composing.length,
+      });
+      await session.send("Input.insertText", { text });
+      assert.equal(await name.inputValue(), expected, text);
+    }
+    await session.detach();
+    assert.deepEqual(page.errors, []);
   });
 
   it("holds the game still in the pause box, from P or from a hidden tab", async (t) => {

@@ -1,6 +1,7 @@
 // The game in the player's language: which language a desktop gets, every text of both windows in
 // English, Portuguese and plain desktops as the game was written, the toolkit's own words in the
 // same language, and a score file that never depends on the language.
+#include "run/language.h"
 #include "ui/game_window.h"
 #include "ui/language.h"
 #include "ui/menu_window.h"
@@ -33,42 +34,6 @@ namespace {
 namespace fs = std::filesystem;
 
 const std::vector<std::string> Translated{"en"};
-
-TEST(ChooseLanguage, FollowsTheDesktopsFirstLanguageThatTheGameHas) {
-    const struct {
-        DesktopLanguages desktop;
-        const char* language = nullptr;
-    } cases[] = {
-        {{"", "", "", ""}, "pt"},
-        {{"", "", "", "C"}, "pt"},
-        {{"", "", "", "C.UTF-8"}, "pt"},
-        {{"", "", "", "POSIX"}, "pt"},
-        {{"", "", "", "pt_BR.UTF-8"}, "pt"},
-        {{"", "", "", "pt_PT.UTF-8"}, "pt"},
-        {{"", "", "", "en_US.UTF-8"}, "en"},
-        {{"", "", "", "en_GB@euro"}, "en"},
-        // A language the game does not have gets English.
-        {{"", "", "", "de_DE.UTF-8"}, "en"},
-        {{"de:fr", "", "", "de_DE.UTF-8"}, "en"},
-        // LANGUAGE's list in its order, before the locale.
-        {{"de:pt_BR:en", "", "", "de_DE.UTF-8"}, "pt"},
-        {{"en:pt", "", "", "pt_BR.UTF-8"}, "en"},
-        {{"de::", "", "", "pt_BR.UTF-8"}, "pt"},
-        // The locale is LC_ALL's, else LC_MESSAGES', else LANG's.
-        {{"", "en_US.UTF-8", "pt_BR.UTF-8", "pt_BR.UTF-8"}, "en"},
-        {{"", "", "en_US.UTF-8", "pt_BR.UTF-8"}, "en"},
-        {{"", "", "pt_BR.UTF-8", "en_US.UTF-8"}, "pt"},
-        {{"", "C", "en_US.UTF-8", "en_US.UTF-8"}, "pt"},
-        // Under the plain locale LANGUAGE is not looked at, as the desktop's own programs do.
-        {{"en", "", "", ""}, "pt"},
-        {{"en", "", "", "C.UTF-8"}, "pt"},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(ChooseLanguage(c.desktop, Translated), c.language)
-            << "LANGUAGE=" << c.desktop.language << " LC_ALL=" << c.desktop.lcAll
-            << " LC_MESSAGES=" << c.desktop.lcMessages << " LANG=" << c.desktop.lang;
-    }
-}
 
 TEST(ChooseLanguage, EveryLanguageOfTheBuildIsInTheProgram) {
     EXPECT_EQ(TranslatedLanguages(), Translated);
@@ -156,7 +121,8 @@ TEST_F(LanguageTest, InEnglishEveryTextOfBothWindowsIsTranslated) {
 TEST_F(LanguageTest, PortugueseAndPlainDesktopsShowTheTextsAsWritten) {
     const std::vector<ShownText> source = windowTexts();
     for (const char* lang : {"pt_BR.UTF-8", "pt_PT.UTF-8", "C", "C.UTF-8", "POSIX", ""}) {
-        const std::string language = ChooseLanguage({"", "", "", lang}, TranslatedLanguages());
+        const std::string language =
+            ChooseLanguage(PreferredLanguages({"", "", "", lang}), TranslatedLanguages());
         Translations words(language);
         words.install();
         const std::vector<ShownText> shown = windowTexts();

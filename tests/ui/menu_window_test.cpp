@@ -161,7 +161,6 @@ TEST_P(BackFromGameTest, RestoresTheSpeedAndTheNameWithoutMovingTheFocus) {
         EXPECT_EQ(option(menu, index)->isChecked(), index == level - 1) << index;
     }
     EXPECT_EQ(state.Scores.SpeedLevel, level);
-    EXPECT_EQ(state.SuppressFocus, 0);
     EXPECT_EQ(text1(menu)->text(), QStringLiteral("Ana"));
     EXPECT_EQ(menu->focusWidget(), text1(menu));
 }

@@ -202,12 +202,17 @@ TEST(WebEngine, ALostGameStopsForGoodAndRecordsOnlyABetterScore) {
               " 0 \r\n 2 \r\n 0 \r\nRui\r\n 5 \r\nAna\r\n " + std::to_string(score) + " \r\n");
 }
 
-// The only test that meets damage: the player is told once per page's life.
+// The only test that meets damage: the player is told once per page's life and file.
 TEST(WebEngine, DamagedBytesAreToldOnceAndTheirWholeEntriesKept) {
     const std::string damaged = " 0 \r\n 2 \r\n 0 \r\nRui\r\n 500 \r\nBia";
     EXPECT_EQ(LoadMenu(damaged), VELMOR_SCORES_DAMAGED | VELMOR_SCORES_TELL);
     using Rows = std::vector<std::pair<std::int32_t, std::string>>;
     EXPECT_EQ(ListedRows(2), (Rows{{500, "Rui"}}));
+    EXPECT_EQ(LoadMenu(damaged), VELMOR_SCORES_DAMAGED);
+
+    // Another file loaded in its place is told of again.
+    velmor_score_file_replaced();
+    EXPECT_EQ(LoadMenu(damaged), VELMOR_SCORES_DAMAGED | VELMOR_SCORES_TELL);
     EXPECT_EQ(LoadMenu(damaged), VELMOR_SCORES_DAMAGED);
 
     StartAt(2, "Ana");
@@ -226,13 +231,23 @@ TEST(WebEngine, DamagedBytesAreToldOnceAndTheirWholeEntriesKept) {
                         "em Velmor.dat.bak.");
 }
 
-TEST(WebEngine, TheNameBoxTakesWhatTheFileKeeps) {
-    const std::pair<std::string, int> cases[] = {
-        {"Ana", 1},  {"José Ção", 1}, {"€ œ Ÿ", 1},    {"", 1},         {"日本", 0},
-        {"a\tb", 0}, {"\x7f", 0},     {"\xc2\x81", 0}, {"\xff\xfe", 0},
+// The name box asks the run's own rule: a few of its cases, as they cross.
+TEST(WebEngine, TheNameBoxAsksTheRunsRule) {
+    const struct {
+        std::string before;
+        std::string after;
+        int taken;
+    } cases[] = {
+        {"", "José €", 1},
+        {"Ana", "Ana日", 0},
+        {"a\tb", "", 1},
+        {"ABCDEFGHIJKL", "ABCDEFGHIJKLM", 0},
     };
-    for (const auto& [name, keeps] : cases) {
-        EXPECT_EQ(velmor_name_keeps(name.data(), Length(name)), keeps) << name;
+    for (const auto& c : cases) {
+        EXPECT_EQ(velmor_name_box_takes(c.before.data(), Length(c.before), c.after.data(),
+                                        Length(c.after)),
+                  c.taken)
+            << c.before << " -> " << c.after;
     }
     EXPECT_EQ(velmor_name_length_limit(), 12);
 }

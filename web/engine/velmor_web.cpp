@@ -4,11 +4,14 @@
 #include "core/game_host.h"
 #include "core/game_state.h"
 #include "core/random_source.h"
+#include "run/menu.h"
+#include "run/name_rule.h"
+#include "run/run_state.h"
+#include "scores/damaged_copy.h"
 #include "scores/end_game.h"
 #include "scores/score_messages.h"
 #include "scores/score_state.h"
 #include "scores/score_text.h"
-#include "scores/windows1252.h"
 #include "web/engine/gravity_clock.h"
 #include "web/engine/score_bytes.h"
 
@@ -37,12 +40,8 @@ constexpr const char* ScoreFileName = "Velmor.dat";
 // what the rules ask of it becomes events for the page.
 class Engine final : public GameHost {
 public:
-    GameState Game;
-    ScoreState Scores;
-    SeededRandom Random;
-    std::optional<std::uint64_t> Seed;
-    bool DamageReported = false;
-    std::array<std::vector<ScoreEntry>, SpeedLevels + 1> Lists;
+    RunState Run;
+    MenuLoad Menu;
     GravityClock Clock;
     // The moment the engine is at: the due time of the running tick, or the time of the call.
     double Moment = 0.0;
@@ -58,11 +57,11 @@ public:
 
     // The events of a call into the game, the squares it changed among them.
     int takeEvents() {
-        for (const int k : Game.Shape1.takeChanged()) {
+        for (const int k : Run.Game.Shape1.takeChanged()) {
             WellPending.set(static_cast<std::size_t>(k));
             Events |= VELMOR_WELL_CHANGED;
         }
-        for (const int j : Game.Shape3.takeChanged()) {
+        for (const int j : Run.Game.Shape3.takeChanged()) {
             PreviewPending.set(static_cast<std::size_t>(j));
             Events |= VELMOR_PREVIEW_CHANGED;
         }
@@ -115,18 +114,14 @@ bool ValidLevel(int level) {
     return level >= 1 && level <= SpeedLevels;
 }
 
-void FillLists(Engine& e) {
-    for (int level = 1; level <= SpeedLevels; ++level) {
-        e.Lists[level] = ListedEntries(e.Scores, level);
-    }
+// The rows of a valid level's lists, as the last load made them.
+const std::vector<ScoreEntry>& ListOf(int level) {
+    return TheEngine().Menu.Lists[static_cast<std::size_t>(level - 1)];
 }
 
-// The flags of a read that found damage: the player is told the first time only.
-int DamageFlags(Engine& e, bool damaged) {
-    if (!damaged) {
-        return 0;
-    }
-    return VELMOR_SCORES_DAMAGED | (std::exchange(e.DamageReported, true) ? 0 : VELMOR_SCORES_TELL);
+// The flags of a read that found damage, told the first time only.
+int DamageFlags(bool damaged, bool tell) {
+    return (damaged ? VELMOR_SCORES_DAMAGED : 0) | (tell ? VELMOR_SCORES_TELL : 0);
 }
 
 template <std::size_t Size> int TakePending(std::bitset<Size>& pending, std::vector<int>& taken) {
@@ -156,24 +151,6 @@ Color SquareColor(const Surface<Size>& surface, int square,
     return (surface.*read)(static_cast<std::size_t>(square));
 }
 
-bool HasControlCharacter(std::string_view utf8) {
-    const std::string bytes = Utf8ToWindows1252(utf8);
-    for (const char c : bytes) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte == 0x7F) {
-            return true;
-        }
-    }
-    // U+0080..U+009F come back from the code page's undefined bytes only; they are controls too.
-    for (std::size_t i = 0; i + 1 < utf8.size(); ++i) {
-        if (static_cast<unsigned char>(utf8[i]) == 0xC2 &&
-            static_cast<unsigned char>(utf8[i + 1]) < 0xA0) {
-            return true;
-        }
-    }
-    return false;
-}
-
 } // namespace
 
 } // namespace velmor
@@ -195,24 +172,22 @@ VELMOR_EXPORT int velmor_set_seed(const char* text, int length) {
     if (!seed) {
         return 0;
     }
-    TheEngine().Seed = seed;
+    TheEngine().Run.Seed = seed;
     return 1;
 }
 
 VELMOR_EXPORT int velmor_menu_load(const char* bytes, int length) {
     Engine& e = TheEngine();
-    ClearScoreTables(e.Scores);
-    const bool damaged = ReadScoreBytes(e.Scores, StoredBytes(bytes, length));
-    FillLists(e);
-    if (e.Scores.SpeedLevel == 0) {
-        e.Scores.SpeedLevel = 2;
-    }
-    e.Random.seed(e.Seed.value_or(TimeOfDaySeed()));
-    return DamageFlags(e, damaged);
+    bool damaged = false;
+    e.Menu = LoadMenu(e.Run, [&](ScoreState& scores) {
+        damaged = ReadScoreBytes(scores, StoredBytes(bytes, length));
+        return damaged;
+    });
+    return DamageFlags(damaged, e.Menu.TellProblem);
 }
 
 VELMOR_EXPORT int velmor_menu_rows(int level) {
-    return ValidLevel(level) ? static_cast<int>(TheEngine().Lists[level].size()) : 0;
+    return ValidLevel(level) ? static_cast<int>(ListOf(level).size()) : 0;
 }
 
 namespace {
@@ -220,7 +195,7 @@ const velmor::ScoreEntry* ListedAt(int level, int row) {
     if (row < 0 || row >= velmor_menu_rows(level)) {
         return nullptr;
     }
-    return &velmor::TheEngine().Lists[level][static_cast<std::size_t>(row)];
+    return &ListOf(level)[static_cast<std::size_t>(row)];
 }
 } // namespace
 
@@ -235,37 +210,30 @@ VELMOR_EXPORT int velmor_menu_name(int level, int row) {
 }
 
 VELMOR_EXPORT int velmor_speed_level() {
-    return TheEngine().Scores.SpeedLevel;
+    return TheEngine().Run.Scores.SpeedLevel;
 }
 
 VELMOR_EXPORT void velmor_choose_speed(int level) {
     if (ValidLevel(level)) {
-        TheEngine().Scores.SpeedLevel = level;
+        TheEngine().Run.Scores.SpeedLevel = level;
     }
 }
 
 VELMOR_EXPORT int velmor_player_name() {
-    return PutOutput(TheEngine().Scores.PlayerName);
+    return PutOutput(TheEngine().Run.Scores.PlayerName);
 }
 
 VELMOR_EXPORT int velmor_name_length_limit() {
     return PlayerNameLength;
 }
 
-VELMOR_EXPORT int velmor_name_keeps(const char* text, int length) {
-    const std::string_view name = TextOf(text, length);
-    return !HasControlCharacter(name) && Windows1252ToUtf8(Utf8ToWindows1252(name)) == name;
+VELMOR_EXPORT int velmor_name_box_takes(const char* before, int beforeLength, const char* after,
+                                        int afterLength) {
+    return NameBoxTakes(TextOf(before, beforeLength), TextOf(after, afterLength)) ? 1 : 0;
 }
 
 VELMOR_EXPORT int velmor_play(const char* name, int length) {
-    Engine& e = TheEngine();
-    const std::string kept = WithoutOuterSpaces(TextOf(name, length));
-    if (kept.empty()) {
-        return 0;
-    }
-    e.Scores.PlayerName = kept;
-    e.Game.TickInterval = TickIntervals[static_cast<std::size_t>(e.Scores.SpeedLevel)];
-    return 1;
+    return AcceptPlayer(TheEngine().Run, TextOf(name, length)) ? 1 : 0;
 }
 
 VELMOR_EXPORT int velmor_start_game(double now) {
@@ -273,7 +241,7 @@ VELMOR_EXPORT int velmor_start_game(double now) {
     e.Lost = false;
     e.Caption = 0;
     e.Moment = now;
-    StartGame(e.Game, e, e.Random);
+    StartGame(e.Run.Game, e, e.Run.Random);
     return e.takeEvents() | VELMOR_SCORE_CHANGED;
 }
 
@@ -284,7 +252,7 @@ VELMOR_EXPORT int velmor_clock(double now) {
         return 0;
     }
     e.Moment = *moment;
-    GravityTick(e.Game, e, e.Random);
+    GravityTick(e.Run.Game, e, e.Run.Random);
     return e.takeEvents();
 }
 
@@ -312,7 +280,7 @@ VELMOR_EXPORT int velmor_key(int virtualKey) {
     if (!e.Clock.running()) {
         return 0;
     }
-    KeyDown(e.Game, e, virtualKey);
+    KeyDown(e.Run.Game, e, virtualKey);
     return e.takeEvents();
 }
 
@@ -325,19 +293,19 @@ VELMOR_EXPORT std::int32_t velmor_score() {
 }
 
 VELMOR_EXPORT std::uint32_t velmor_well_fill(int square) {
-    return SquareColor(TheEngine().Game.Shape1, square, &decltype(GameState::Shape1)::fill);
+    return SquareColor(TheEngine().Run.Game.Shape1, square, &decltype(GameState::Shape1)::fill);
 }
 
 VELMOR_EXPORT std::uint32_t velmor_well_border(int square) {
-    return SquareColor(TheEngine().Game.Shape1, square, &decltype(GameState::Shape1)::border);
+    return SquareColor(TheEngine().Run.Game.Shape1, square, &decltype(GameState::Shape1)::border);
 }
 
 VELMOR_EXPORT std::uint32_t velmor_preview_fill(int square) {
-    return SquareColor(TheEngine().Game.Shape3, square, &decltype(GameState::Shape3)::fill);
+    return SquareColor(TheEngine().Run.Game.Shape3, square, &decltype(GameState::Shape3)::fill);
 }
 
 VELMOR_EXPORT std::uint32_t velmor_preview_border(int square) {
-    return SquareColor(TheEngine().Game.Shape3, square, &decltype(GameState::Shape3)::border);
+    return SquareColor(TheEngine().Run.Game.Shape3, square, &decltype(GameState::Shape3)::border);
 }
 
 VELMOR_EXPORT int velmor_take_well_changes() {
@@ -365,8 +333,8 @@ VELMOR_EXPORT int velmor_end_pause() {
 VELMOR_EXPORT int velmor_record(const char* bytes, int length) {
     Engine& e = TheEngine();
     const RecordedBytes recorded =
-        RecordInBytes(e.Scores, e.Game.Score, StoredBytes(bytes, length));
-    int flags = DamageFlags(e, recorded.Damaged);
+        RecordInBytes(e.Run.Scores, e.Run.Game.Score, StoredBytes(bytes, length));
+    int flags = DamageFlags(recorded.Damaged, recorded.Damaged && TakeDamageReport(e.Run));
     if (recorded.Changed) {
         PutOutput(recorded.Bytes);
         flags |= VELMOR_SCORES_CHANGED;
@@ -379,11 +347,11 @@ VELMOR_EXPORT int velmor_file_name() {
 }
 
 VELMOR_EXPORT int velmor_copy_name(int number) {
-    std::string name = std::string(ScoreFileName) + ".";
-    if (number > 0) {
-        name += std::to_string(number) + ".";
-    }
-    return PutOutput(name + "bak");
+    return PutOutput(DamagedCopyName(ScoreFileName, number).string());
+}
+
+VELMOR_EXPORT void velmor_score_file_replaced() {
+    ForgetDamageReport(TheEngine().Run);
 }
 
 VELMOR_EXPORT int velmor_damage_message(const char* copyName, int length) {

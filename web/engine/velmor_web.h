@@ -35,8 +35,8 @@ enum VelmorScoresFlags : int {
     // The stored bytes are damaged: the whole entries before the damage were kept. The page keeps
     // the stored bytes aside under a name of velmor_copy_name() before anything replaces them.
     VELMOR_SCORES_DAMAGED = 1,
-    // The player is to be told about the damage (velmor_damage_message()); once per page's life,
-    // as the desktop tells once per run.
+    // The player is to be told about the damage (velmor_damage_message()); once per page's life
+    // and file put in place, as the desktop tells once per run.
     VELMOR_SCORES_TELL = 2,
     // velmor_record() only: the table took the score; the output holds the new file's bytes,
     // which the page stores in place of the old ones.
@@ -64,9 +64,9 @@ int velmor_player_name();
 
 // Most characters typed into the name box (12); a longer name put in from the lists is kept whole.
 int velmor_name_length_limit();
-// 1 when the score file keeps the UTF-8 text exactly (Windows-1252, no control character), the
-// test the name box applies to every edit; 0 otherwise.
-int velmor_name_keeps(const char* text, int length);
+// 1 when the name box takes an edit from the text before to the text after (UTF-8): the one rule
+// the desktop's name box follows too. 0: the edit is undone.
+int velmor_name_box_takes(const char* before, int beforeLength, const char* after, int afterLength);
 
 // The play button with the name box's text: 0 refuses an empty name (tell VELMOR_TEXT_NO_NAME);
 // 1 takes the name (without outer spaces) and the speed's gravity period for the next game.
@@ -145,6 +145,10 @@ int velmor_end_pause();
 int velmor_record(const char* bytes, int length);
 
 // ---- Texts ----
+
+// The player put another score file in place of the stored one: damage found in it is told,
+// though the run told of damage before.
+void velmor_score_file_replaced();
 
 // The name under which the page keeps its score file ("Velmor.dat"), and the names for damaged
 // copies of it: 0 gives "Velmor.dat.bak", n > 0 "Velmor.dat.n.bak". The page keeps a damaged

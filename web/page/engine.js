@@ -76,8 +76,11 @@ class Engine {
     return this.m._velmor_name_length_limit();
   }
 
-  keepsName(text) {
-    return this.withText(text, (address, length) => this.m._velmor_name_keeps(address, length)) === 1;
+  // Whether the name box takes an edit from the text before to the text after.
+  nameBoxTakes(before, after) {
+    return this.withText(before, (beforeAddress, beforeLength) =>
+      this.withText(after, (afterAddress, afterLength) =>
+        this.m._velmor_name_box_takes(beforeAddress, beforeLength, afterAddress, afterLength))) === 1;
   }
 
   play(name) {
@@ -150,6 +153,10 @@ class Engine {
 
   fileName() {
     return this.outputText(this.m._velmor_file_name());
+  }
+
+  scoreFileReplaced() {
+    this.m._velmor_score_file_replaced();
   }
 
   copyName(number) {

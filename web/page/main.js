@@ -94,6 +94,7 @@ class Page {
     chooser.addEventListener("change", async () => {
       if (chooser.files.length) {
         await storage.loadScoreFile(chooser.files[0]);
+        this.engine.scoreFileReplaced();
         chooser.value = "";
         this.menu?.close();
         this.showMenuWindow();

@@ -64,12 +64,18 @@ export class MenuWindow {
       "Label2(3)", 424, 160, 57, 17);
     const limit = this.engine.nameLengthLimit();
     this.text1 = place(element("input", {
-      type: "text", id: "Text1", maxLength: limit, autocomplete: "off", spellcheck: false,
+      type: "text", id: "Text1", autocomplete: "off", spellcheck: false,
     }), "Text1", 424, 176, 137, 19);
     this.text1.setAttribute("aria-description",
       tr("Nome do jogador, até %1 caracteres").replace("%1", limit));
     this.keptName = "";
-    this.text1.addEventListener("input", () => this.refuseUnkeepable());
+    // An input method's text is judged when it is composed, as a whole.
+    this.text1.addEventListener("input", (event) => {
+      if (!event.isComposing) {
+        this.refuseUnkeepable();
+      }
+    });
+    this.text1.addEventListener("compositionend", () => this.refuseUnkeepable());
 
     const frame1 = place(element("fieldset"), "Frame1", 424, 208, 137, 105);
     frame1.append(element("legend", { textContent: tr("Velocidade") }));
@@ -194,10 +200,10 @@ export class MenuWindow {
     this.keptName = name;
   }
 
-  // Only what the score file can keep may be typed: the engine says which text that is, and an
-  // edit that it refuses is undone.
+  // Only what the score file can keep may be typed: the engine says which edit the name box
+  // takes, and one that it refuses is undone.
   refuseUnkeepable() {
-    if (this.engine.keepsName(this.text1.value)) {
+    if (this.engine.nameBoxTakes(this.keptName, this.text1.value)) {
       this.keptName = this.text1.value;
     } else {
       this.text1.value = this.keptName;

@@ -1,0 +1,56 @@
+#include "run/language.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace velmor {
+
+namespace {
+
+// The language part of a tag or a locale name: "pt" of "pt-BR", "pt_BR.UTF-8" and "PT".
+std::string LanguageCode(std::string_view tag) {
+    std::string code(tag.substr(0, tag.find_first_of("-_.@")));
+    std::ranges::transform(code, code.begin(),
+                           [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return code;
+}
+
+bool IsPlainLocale(std::string_view locale) {
+    const std::string_view code = locale.substr(0, locale.find_first_of("_.@"));
+    return code.empty() || code == "C" || code == "POSIX";
+}
+
+} // namespace
+
+std::string ChooseLanguage(const std::vector<std::string>& preferred,
+                           const std::vector<std::string>& translated) {
+    for (const std::string& tag : preferred) {
+        const std::string code = LanguageCode(tag);
+        if (code == SourceLanguage || std::ranges::find(translated, code) != translated.end()) {
+            return code;
+        }
+    }
+    return "en";
+}
+
+std::vector<std::string> PreferredLanguages(const DesktopLanguages& desktop) {
+    std::string_view locale = desktop.lcAll;
+    for (const std::string_view next : {desktop.lcMessages, desktop.lang}) {
+        locale = locale.empty() ? next : locale;
+    }
+    if (IsPlainLocale(locale)) {
+        return {std::string(SourceLanguage)};
+    }
+    std::vector<std::string> preferred;
+    for (std::string_view list = desktop.language; !list.empty();) {
+        const std::size_t end = std::min(list.find(':'), list.size());
+        if (end > 0) {
+            preferred.emplace_back(list.substr(0, end));
+        }
+        list.remove_prefix(std::min(end + 1, list.size()));
+    }
+    preferred.emplace_back(locale);
+    return preferred;
+}
+
+} // namespace velmor
