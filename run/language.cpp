@@ -10,8 +10,9 @@ namespace {
 // The language part of a tag or a locale name: "pt" of "pt-BR", "pt_BR.UTF-8" and "PT".
 std::string LanguageCode(std::string_view tag) {
     std::string code(tag.substr(0, tag.find_first_of("-_.@")));
-    std::ranges::transform(code, code.begin(),
-                           [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    // The page's standard library has no ranges: plain algorithms serve every front-end.
+    std::transform(code.begin(), code.end(), code.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return code;
 }
 
@@ -26,7 +27,8 @@ std::string ChooseLanguage(const std::vector<std::string>& preferred,
                            const std::vector<std::string>& translated) {
     for (const std::string& tag : preferred) {
         const std::string code = LanguageCode(tag);
-        if (code == SourceLanguage || std::ranges::find(translated, code) != translated.end()) {
+        if (code == SourceLanguage ||
+            std::find(translated.begin(), translated.end(), code) != translated.end()) {
             return code;
         }
     }

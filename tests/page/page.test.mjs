@@ -458,20 +458,29 @@ describe("looks and language", () => {
     console.log(`# screenshots in ${folder}`);
   });
 
-  it("follows the player's language where the desktop has a translation", async (t) => {
+  it("follows the player's language by the desktop's rule, English where Velmor lacks theirs", async (t) => {
     const { default: translations } = await import(
       // The page's tables before the build bundles them into its module.
       path.join(siteFolder(), "..", "page", "translations.js"));
     // The desktop's texts and the page's own, in each language or as written.
     const english = (text) => translations.en?.[text] ?? text;
-    for (const [locale, shown] of [["pt-BR", (text) => text], ["en-GB", english], ["ja", (text) => text]]) {
+    for (const [locale, shown, lang] of [["pt-BR", (text) => text, "pt-BR"], ["en-GB", english, "en"],
+      ["ja", english, "en"], ["fr-FR", english, "en"]]) {
       const page = await openPage(t, { locale });
       if (!page) return;
+      assert.equal(await page.evaluate(() => document.documentElement.lang), lang, locale);
       assert.equal(await control(page, "Velmor2", "Command1").textContent(), shown("JOGAR!"), locale);
       assert.equal(await page.locator("#scoreFile button").first().textContent(),
         shown("Baixar %1").replace("%1", "Velmor.dat"), locale);
       assert.equal(await page.locator("#Velmor2 .caption .close").getAttribute("aria-label"), shown("Fechar"),
         locale);
+      // The engine's own messages speak the page's language too.
+      await store(page, Array.from(Buffer.from(" 1 \r\n", "latin1")));
+      await reload(page);
+      const box = page.locator("dialog.messageBox[open]");
+      await box.waitFor();
+      assert.ok((await box.locator("p").textContent()).startsWith(
+        shown("O arquivo de recordes {path} está danificado.").replace("{path}", "Velmor.dat")), locale);
       await page.context().close();
     }
   });
@@ -502,16 +511,17 @@ describe("the windows' behaviour", () => {
   it("lets a listed name that cannot be typed be edited, and takes composed text whole", async (t) => {
     const page = await openPage(t);
     if (!page) return;
-    await store(page, Array.from(Buffer.from(" 1 \r\n 0 \r\n 0 \r\nRui\tSá\r\n 9 \r\n", "latin1")));
+    // The byte 0x81, which the code page leaves undefined, reads as a control character.
+    await store(page, Array.from(Buffer.from(" 1 \r\n 0 \r\n 0 \r\nRui\u0081Sá\r\n 9 \r\n", "latin1")));
     await reload(page);
     const name = page.locator("#Text1");
-    await page.locator('#Velmor2 [data-name="List2(0)"]').selectOption({ label: "Rui\tSá" });
-    assert.equal(await name.inputValue(), "Rui\tSá");
+    await page.locator('#Velmor2 [data-name="List2(0)"]').selectOption({ label: "Rui\u0081Sá" });
+    assert.equal(await name.inputValue(), "Rui\u0081Sá");
     await name.press("End");
     await name.press("Backspace");
-    assert.equal(await name.inputValue(), "Rui\tS");
+    assert.equal(await name.inputValue(), "Rui\u0081S");
     await page.keyboard.type("o");
-    assert.equal(await name.inputValue(), "Rui\tSo");
+    assert.equal(await name.inputValue(), "Rui\u0081So");
     await name.press("Control+a");
     await name.press("Delete");
     assert.equal(await name.inputValue(), "");

@@ -252,6 +252,36 @@ TEST(WebEngine, TheNameBoxAsksTheRunsRule) {
     EXPECT_EQ(velmor_name_length_limit(), 12);
 }
 
+std::string ChooseLanguage(std::string_view preferred, std::string_view translated) {
+    velmor_choose_language(preferred.data(), Length(preferred), translated.data(),
+                           Length(translated));
+    return Output();
+}
+
+void Translate(std::string_view source, std::string_view translation) {
+    velmor_translate(source.data(), Length(source), translation.data(), Length(translation));
+}
+
+// The page asks the desktop's rule with the browser's list, and the engine's messages follow.
+TEST(WebEngine, SpeaksTheBrowsersFirstLanguageItHasAndTellsItsMessagesInIt) {
+    EXPECT_EQ(ChooseLanguage("fr-FR\nfr", "en"), "en");
+    EXPECT_EQ(ChooseLanguage("fr-FR\npt-BR\nen", "en"), "pt");
+    EXPECT_EQ(ChooseLanguage("en-GB", "en"), "en");
+    EXPECT_EQ(ChooseLanguage("", "en"), "en");
+
+    const std::string damaged = "O arquivo de recordes {path} está danificado.";
+    const std::string copied = " Uma cópia foi guardada em {path}.";
+    Translate(damaged, "The high score file {path} is damaged.");
+    Translate(copied, " A copy was kept at {path}.");
+    const std::string copy = "Velmor.dat.bak";
+    velmor_damage_message(copy.data(), Length(copy));
+    EXPECT_EQ(Output(), "The high score file Velmor.dat is damaged. A copy was kept at "
+                        "Velmor.dat.bak.");
+    // Back in Portuguese, for whatever runs next in this page's life.
+    Translate(damaged, damaged);
+    Translate(copied, copied);
+}
+
 TEST(WebEngine, TheTextsAreTheDesktopsOwn) {
     const std::pair<int, std::string> cases[] = {
         {VELMOR_TEXT_TITLE, "Velmor"},

@@ -4,6 +4,7 @@
 #include "core/game_host.h"
 #include "core/game_state.h"
 #include "core/random_source.h"
+#include "run/language.h"
 #include "run/menu.h"
 #include "run/name_rule.h"
 #include "run/run_state.h"
@@ -15,8 +16,11 @@
 #include "web/engine/gravity_clock.h"
 #include "web/engine/score_bytes.h"
 
+#include <algorithm>
 #include <array>
 #include <bitset>
+#include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -91,6 +95,17 @@ Engine& TheEngine() {
     return engine;
 }
 
+// The page's language: each Portuguese text the engine may tell, in that language.
+std::map<std::string, std::string, std::less<>>& Translations() {
+    static std::map<std::string, std::string, std::less<>> translations;
+    return translations;
+}
+
+std::string Translated(const char* /*context*/, const char* text) {
+    const auto found = Translations().find(std::string_view(text));
+    return found != Translations().end() ? found->second : std::string(text);
+}
+
 int PutOutput(std::string text) {
     Engine& e = TheEngine();
     e.Output = std::move(text);
@@ -100,6 +115,17 @@ int PutOutput(std::string text) {
 std::string_view TextOf(const char* text, int length) {
     return length > 0 ? std::string_view(text, static_cast<std::size_t>(length))
                       : std::string_view();
+}
+
+// A list of one item a line.
+std::vector<std::string> Lines(std::string_view text) {
+    std::vector<std::string> lines;
+    while (!text.empty()) {
+        const std::size_t end = std::min(text.find('\n'), text.size());
+        lines.emplace_back(text.substr(0, end));
+        text.remove_prefix(std::min(end + 1, text.size()));
+    }
+    return lines;
 }
 
 // Stored bytes as the page hands them: none stored when the length is negative.
@@ -165,6 +191,19 @@ VELMOR_EXPORT const char* velmor_output() {
 
 VELMOR_EXPORT int velmor_output_length() {
     return static_cast<int>(TheEngine().Output.size());
+}
+
+VELMOR_EXPORT int velmor_choose_language(const char* preferred, int preferredLength,
+                                         const char* translated, int translatedLength) {
+    return PutOutput(ChooseLanguage(Lines(TextOf(preferred, preferredLength)),
+                                    Lines(TextOf(translated, translatedLength))));
+}
+
+VELMOR_EXPORT void velmor_translate(const char* source, int sourceLength, const char* translation,
+                                    int translationLength) {
+    Translations().insert_or_assign(std::string(TextOf(source, sourceLength)),
+                                    std::string(TextOf(translation, translationLength)));
+    SpeakMessagesIn(&Translated);
 }
 
 VELMOR_EXPORT int velmor_set_seed(const char* text, int length) {

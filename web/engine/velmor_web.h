@@ -21,6 +21,19 @@ extern "C" {
 const char* velmor_output();
 int velmor_output_length();
 
+// ---- Language ----
+
+// The language the page speaks, as the desktop chooses its own: preferred holds the browser's
+// languages in order (navigator.languages), translated the languages the page has translations
+// for, each list one tag a line. The code ("pt", "en") into the output; gives its length.
+int velmor_choose_language(const char* preferred, int preferredLength, const char* translated,
+                           int translatedLength);
+
+// One of the chosen language's translations, by its Portuguese text: the engine's own messages
+// (a damaged file's) are told in that language from then on.
+void velmor_translate(const char* source, int sourceLength, const char* translation,
+                      int translationLength);
+
 // ---- Seed ----
 
 // The page's ?seed=N: the decimal N, 0 to 18446744073709551615, as the desktop's --seed N takes

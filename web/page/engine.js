@@ -49,6 +49,20 @@ class Engine {
     return this.outputText(this.m._velmor_text(which));
   }
 
+  // The language the page speaks for a browser that prefers these, among those translated.
+  chooseLanguage(preferred, translated) {
+    return this.outputText(this.withText(preferred.join("\n"), (preferredAddress, preferredLength) =>
+      this.withText(translated.join("\n"), (translatedAddress, translatedLength) =>
+        this.m._velmor_choose_language(preferredAddress, preferredLength, translatedAddress,
+          translatedLength))));
+  }
+
+  translate(source, translation) {
+    this.withText(source, (sourceAddress, sourceLength) =>
+      this.withText(translation, (address, length) =>
+        this.m._velmor_translate(sourceAddress, sourceLength, address, length)));
+  }
+
   setSeed(text) {
     return this.withText(text, (address, length) => this.m._velmor_set_seed(address, length)) === 1;
   }

@@ -7,7 +7,7 @@ import { showExclamation } from "./message_box.js";
 import { PageTexts } from "./page_texts.mjs";
 import { SoundPlayer } from "./sound.js";
 import * as storage from "./storage.js";
-import { pageLanguage, tr } from "./texts.js";
+import { chooseLanguage, tr } from "./texts.js";
 
 class Page {
   constructor(engine) {
@@ -107,11 +107,11 @@ class Page {
   }
 }
 
-document.documentElement.lang = pageLanguage;
 // Every face the page's style declares, taken at once from what the HTML preloads, not when the
 // menu's first layout asks for it: the menu is drawn in them from its first frame.
 const faces = Promise.all([...document.fonts].map((face) => face.load()));
 const engine = await loadEngine();
+document.documentElement.lang = chooseLanguage(engine);
 const seed = new URLSearchParams(location.search).get("seed");
 if (seed !== null) {
   engine.setSeed(seed);

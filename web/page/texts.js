@@ -1,26 +1,24 @@
 // The page's texts are written in Portuguese, the game's own language; where the player's
 // browser asks for a language the desktop program is translated into, they are shown in that
-// one. The build makes translations.js from the desktop's translation files.
+// one, chosen by the same rule as the desktop's. The build makes translations.js from the
+// desktop's translation files.
 import translations from "./translations.js";
 
-function chosenTable() {
-  for (const tag of navigator.languages ?? [navigator.language]) {
-    const language = tag.toLowerCase().split("-")[0];
-    if (language === "pt") {
-      return { language: "pt-BR", table: null };
-    }
-    if (translations[language]) {
-      return { language, table: translations[language] };
-    }
+let table = null;
+
+// The language of the browser's languages that the page speaks, from now on; the engine tells its
+// own messages in it too. Gives the language's tag for the document.
+export function chooseLanguage(engine) {
+  const language = engine.chooseLanguage(navigator.languages ?? [navigator.language],
+    Object.keys(translations));
+  table = translations[language] ?? null;
+  for (const [source, translation] of Object.entries(table ?? {})) {
+    engine.translate(source, translation);
   }
-  return { language: "pt-BR", table: null };
+  return language === "pt" ? "pt-BR" : language;
 }
-
-const chosen = chosenTable();
-
-export const pageLanguage = chosen.language;
 
 // The text in the player's language, or as written when it has no translation there.
 export function tr(text) {
-  return chosen.table?.[text] || text;
+  return table?.[text] || text;
 }
