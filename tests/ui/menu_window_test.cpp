@@ -726,6 +726,23 @@ TEST_F(MenuWindowTest, ALongNameClickedInAListArrivesWhole) {
     EXPECT_EQ(text1(menu)->text(), QStringLiteral("ABCDEFGHIJKL"));
 }
 
+// A name from the file may hold what cannot be typed (here the code page's undefined byte 0x81,
+// read as a control character): it is still edited as any other.
+TEST_F(MenuWindowTest, ANameThatCannotBeTypedCanStillBeEdited) {
+    const std::string name = "Rui\xC2\x81S\xC3\xA1";
+    state.Scores.PlayerName = name;
+    MenuWindow* menu = open();
+    EXPECT_EQ(text1(menu)->text(), QString::fromStdString(name));
+
+    QTest::keyClick(text1(menu), Qt::Key_End);
+    QTest::keyClick(text1(menu), Qt::Key_Backspace);
+    QTest::keyClicks(text1(menu), QStringLiteral("o"));
+    EXPECT_EQ(text1(menu)->text(), QString::fromUtf8("Rui\xC2\x81So"));
+    text1(menu)->selectAll();
+    QTest::keyClick(text1(menu), Qt::Key_Delete);
+    EXPECT_EQ(text1(menu)->text(), QString());
+}
+
 TEST_F(MenuWindowTest, ALongNameOfTheLastGameComesBackWhole) {
     state.Scores.PlayerName = "Maximiliano Albuquerque";
     MenuWindow* menu = open();
