@@ -9,7 +9,8 @@ export CCACHE_BASEDIR := $(CURDIR)
 
 # The parts of `make check`, one line each, run in this order; each also runs alone as
 # `make check-<part>` and fails on any warning, report or finding.
-CHECKS := check-clang
+CHECKS := check-page
+CHECKS += check-clang
 CHECKS += check-tidy
 CHECKS += check-sanitize
 CHECKS += check-crash
@@ -101,6 +102,11 @@ format:
 	git ls-files '*.h' '*.cpp' | xargs clang-format -i
 
 check: $(CHECKS)
+
+# The page's modules type-checked with their JSDoc by Debian's TypeScript, as web/tsconfig.json
+# has it; nothing is built or emitted.
+check-page: deps
+	/usr/bin/tsc -p web
 
 # The Clang tree, shared by check-clang and check-tidy: the compile commands tell clang-tidy how
 # each file is built.
