@@ -123,7 +123,7 @@ check-clang: clang-tree
 # clang-tidy with the committed .clang-tidy on every file of ours: those of the Clang tree, then
 # those that only the portable services' tree builds. The toolkit's generated files (moc, rcc) are
 # left out, but their headers are made first for the files that include them.
-OURS := ^$(CURDIR)/(app|assets|bench|core|platform|scores|tests|ui)/
+OURS := ^$(CURDIR)/(app|assets|bench|core|platform|scores|tests|ui|web)/
 check-tidy: clang-tree fallbacks-tree
 	cmake --build build-clang --target autogen -j$(JOBS)
 	run-clang-tidy -p build-clang -j $(JOBS) -quiet '$(OURS)'
