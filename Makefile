@@ -47,11 +47,11 @@ bench: build
 	@scripts/install-deps bench
 	/usr/bin/python3 bench/run_bench.py $(BUILD)
 
-# The browser edition: the engine built with emscripten in build-web/, the site assembled in
-# build-web/site/ with the art and sounds that the desktop's tree draws, and served on 127.0.0.1
-# (the address is printed). Debian's emscripten runs its JavaScript tools with the node on the
-# PATH, which finds Debian's node modules only through NODE_PATH; the tests run under node, whose
-# own fetch cannot load a wasm file.
+# The browser edition: the engine built with emscripten in build-web/, every warning an error, the
+# site assembled in build-web/site/ with the art and sounds that the desktop's tree draws, and
+# served on 127.0.0.1 (the address is printed). Debian's emscripten runs its JavaScript tools with
+# the node on the PATH, which finds Debian's node modules only through NODE_PATH; the tests run
+# under node, whose own fetch cannot load a wasm file.
 WEB_BUILD := build-web
 WEB_ENV := NODE_PATH=/usr/share/nodejs
 .PHONY: web web-site web-test
@@ -60,6 +60,7 @@ web-site: deps
 	cmake --build $(BUILD) -j$(JOBS) --target velmor_web_assets
 	$(WEB_ENV) CMAKE_GENERATOR=Ninja CMAKE_CXX_COMPILER_LAUNCHER=ccache emcmake cmake -S . -B $(WEB_BUILD) \
 	  -DCMAKE_BUILD_TYPE=Release -DVELMOR_RULES_ONLY=ON -DVELMOR_WEB_ASSETS=$(CURDIR)/$(BUILD)/assets/web \
+	  -DCMAKE_COMPILE_WARNING_AS_ERROR=ON \
 	  "-DCMAKE_CROSSCOMPILING_EMULATOR=node;--no-experimental-fetch"
 	$(WEB_ENV) cmake --build $(WEB_BUILD) -j$(JOBS) --target site
 
