@@ -9,7 +9,8 @@ export CCACHE_BASEDIR := $(CURDIR)
 
 # The parts of `make check`, one line each, run in this order; each also runs alone as
 # `make check-<part>` and fails on any warning, report or finding.
-CHECKS := check-clang
+CHECKS := check-page
+CHECKS += check-clang
 CHECKS += check-tidy
 CHECKS += check-sanitize
 CHECKS += check-crash
@@ -46,11 +47,11 @@ bench: build
 	@scripts/install-deps bench
 	/usr/bin/python3 bench/run_bench.py $(BUILD)
 
-# The browser edition: the engine built with emscripten in build-web/, the site assembled in
-# build-web/site/ with the art and sounds that the desktop's tree draws, and served on 127.0.0.1
-# (the address is printed). Debian's emscripten runs its JavaScript tools with the node on the
-# PATH, which finds Debian's node modules only through NODE_PATH; the tests run under node, whose
-# own fetch cannot load a wasm file.
+# The browser edition: the engine built with emscripten in build-web/, every warning an error, the
+# site assembled in build-web/site/ with the art and sounds that the desktop's tree draws, and
+# served on 127.0.0.1 (the address is printed). Debian's emscripten runs its JavaScript tools with
+# the node on the PATH, which finds Debian's node modules only through NODE_PATH; the tests run
+# under node, whose own fetch cannot load a wasm file.
 WEB_BUILD := build-web
 WEB_ENV := NODE_PATH=/usr/share/nodejs
 .PHONY: web web-site web-test
@@ -59,6 +60,7 @@ web-site: deps
 	cmake --build $(BUILD) -j$(JOBS) --target velmor_web_assets
 	$(WEB_ENV) CMAKE_GENERATOR=Ninja CMAKE_CXX_COMPILER_LAUNCHER=ccache emcmake cmake -S . -B $(WEB_BUILD) \
 	  -DCMAKE_BUILD_TYPE=Release -DVELMOR_RULES_ONLY=ON -DVELMOR_WEB_ASSETS=$(CURDIR)/$(BUILD)/assets/web \
+	  -DCMAKE_COMPILE_WARNING_AS_ERROR=ON \
 	  "-DCMAKE_CROSSCOMPILING_EMULATOR=node;--no-experimental-fetch"
 	$(WEB_ENV) cmake --build $(WEB_BUILD) -j$(JOBS) --target site
 
@@ -102,6 +104,11 @@ format:
 
 check: $(CHECKS)
 
+# The page's modules type-checked with their JSDoc by Debian's TypeScript, as web/tsconfig.json
+# has it; nothing is built or emitted.
+check-page: deps
+	/usr/bin/tsc -p web
+
 # The Clang tree, shared by check-clang and check-tidy: the compile commands tell clang-tidy how
 # each file is built.
 clang-tree: deps
@@ -117,7 +124,7 @@ check-clang: clang-tree
 # clang-tidy with the committed .clang-tidy on every file of ours: those of the Clang tree, then
 # those that only the portable services' tree builds. The toolkit's generated files (moc, rcc) are
 # left out, but their headers are made first for the files that include them.
-OURS := ^$(CURDIR)/(app|assets|bench|core|platform|scores|tests|ui)/
+OURS := ^$(CURDIR)/(app|assets|bench|core|platform|run|scores|tests|ui|web)/
 check-tidy: clang-tree fallbacks-tree
 	cmake --build build-clang --target autogen -j$(JOBS)
 	run-clang-tidy -p build-clang -j $(JOBS) -quiet '$(OURS)'

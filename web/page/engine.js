@@ -14,6 +14,7 @@ export const ScoresFlags = { damaged: 1, tell: 2, changed: 4 };
 export const Texts = { title: 0, noName: 1, pause: 2, quit: 3, slow: 4, medium: 5, fast: 6 };
 
 class Engine {
+  /** @param {import("./velmor.mjs").VelmorModule} module */
   constructor(module) {
     this.m = module;
   }
@@ -182,6 +183,8 @@ class Engine {
       (address, length) => this.m._velmor_damage_message(address, length)));
   }
 }
+
+/** @typedef {Engine} VelmorEngine */
 
 export async function loadEngine() {
   return new Engine(await createVelmor());

@@ -38,6 +38,10 @@ function fitTitle(title) {
 export class GameWindow {
   // engine: the engine, whose game this window shows; sound: the player of the game's sounds;
   // onEnd(): the game is lost; onQuit(): the player chose to leave.
+  /**
+   * @param {import("./engine.js").VelmorEngine} engine
+   * @param {import("./sound.js").SoundPlayer} sound
+   */
   constructor(desktop, engine, sound, { onEnd, onQuit }) {
     this.engine = engine;
     this.sound = sound;

@@ -10,6 +10,7 @@ import * as storage from "./storage.js";
 import { chooseLanguage, tr } from "./texts.js";
 
 class Page {
+  /** @param {import("./engine.js").VelmorEngine} engine */
   constructor(engine) {
     this.engine = engine;
     this.desktop = document.getElementById("desktop");

@@ -27,6 +27,7 @@ function element(tag, properties = {}) {
 export class MenuWindow {
   // engine: the engine, whose menu this window shows; onPlay(): the game window is due;
   // onClose(): the player closed the menu, which ends the program.
+  /** @param {import("./engine.js").VelmorEngine} engine */
   constructor(desktop, engine, { onPlay, onClose }) {
     this.engine = engine;
     this.onPlay = onPlay;
