@@ -47,7 +47,8 @@ bench: build
 	/usr/bin/python3 bench/run_bench.py $(BUILD)
 
 # The browser edition: the engine built with emscripten in build-web/, the site assembled in
-# build-web/site/ with the art and sounds that the desktop's tree draws, and served on 127.0.0.1
+# build-web/site/ with the art and sounds that the desktop's tree draws and the layout and enum
+# modules that it makes from the C++ headers, and served on 127.0.0.1
 # (the address is printed). Debian's emscripten runs its JavaScript tools with the node on the
 # PATH, which finds Debian's node modules only through NODE_PATH; the tests run under node, whose
 # own fetch cannot load a wasm file.
@@ -56,9 +57,10 @@ WEB_ENV := NODE_PATH=/usr/share/nodejs
 .PHONY: web web-site web-test
 web-site: deps
 	$(CONFIGURE) -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release
-	cmake --build $(BUILD) -j$(JOBS) --target velmor_web_assets
+	cmake --build $(BUILD) -j$(JOBS) --target velmor_web_assets velmor_page_tables
 	$(WEB_ENV) CMAKE_GENERATOR=Ninja CMAKE_CXX_COMPILER_LAUNCHER=ccache emcmake cmake -S . -B $(WEB_BUILD) \
 	  -DCMAKE_BUILD_TYPE=Release -DVELMOR_RULES_ONLY=ON -DVELMOR_WEB_ASSETS=$(CURDIR)/$(BUILD)/assets/web \
+	  -DVELMOR_PAGE_TABLES=$(CURDIR)/$(BUILD)/web/tables \
 	  "-DCMAKE_CROSSCOMPILING_EMULATOR=node;--no-experimental-fetch"
 	$(WEB_ENV) cmake --build $(WEB_BUILD) -j$(JOBS) --target site
 

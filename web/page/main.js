@@ -2,12 +2,14 @@
 // in the browser. ?seed=N draws the pieces from N, as the desktop program's --seed N does.
 import { loadEngine, ScoresFlags } from "./engine.js";
 import { GameWindow } from "./game_window.js";
+import { MenuLayout } from "./layout.js";
 import { MenuWindow } from "./menu_window.js";
 import { showExclamation } from "./message_box.js";
 import { PageTexts } from "./page_texts.mjs";
 import { SoundPlayer } from "./sound.js";
 import * as storage from "./storage.js";
 import { pageLanguage, tr } from "./texts.js";
+import { setFont } from "./window_frame.js";
 
 class Page {
   constructor(engine) {
@@ -71,6 +73,8 @@ class Page {
     this.fileControls.hidden = true;
     const again = document.createElement("button");
     again.id = "ended";
+    again.style.left = `${MenuLayout.place.x}px`;
+    again.style.top = `${MenuLayout.place.y}px`;
     again.innerHTML = '<img src="art/icon.svg" alt="">Velmor';
     again.addEventListener("click", () => {
       again.remove();
@@ -80,10 +84,11 @@ class Page {
     again.focus();
   }
 
-  // Below the desktop, while the menu is open: the score file downloaded, or another loaded in
-  // its place (the menu then shows what it holds).
+  // Below the desktop, in line with the menu, while the menu is open: the score file downloaded,
+  // or another loaded in its place (the menu then shows what it holds).
   buildScoreFileControls() {
     this.fileControls = document.getElementById("scoreFile");
+    this.fileControls.style.paddingInline = `${MenuLayout.place.x}px`;
     this.fileControls.setAttribute("aria-label", tr(PageTexts.scoreFile));
     const download = document.createElement("button");
     download.textContent = tr(PageTexts.download).replace("%1", this.engine.fileName());
@@ -107,6 +112,8 @@ class Page {
 }
 
 document.documentElement.lang = pageLanguage;
+// The page's own texts are in the menu's font, the toolkit's default on the desktop.
+setFont(document.body, MenuLayout.font);
 // Every face the page's style declares, taken at once from what the HTML preloads, not when the
 // menu's first layout asks for it: the menu is drawn in them from its first frame.
 const faces = Promise.all([...document.fonts].map((face) => face.load()));
