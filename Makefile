@@ -191,5 +191,6 @@ check-windows: windows
 	  -DCMAKE_BUILD_TYPE=Release -DVELMOR_RULES_ONLY=ON -DCMAKE_COMPILE_WARNING_AS_ERROR=ON
 	cmake --build $(WINDOWS_RULES_BUILD) -j$(JOBS)
 	tests/windows/run_under_wine.sh $(WINDOWS_RULES_BUILD)
-	cmake --build $(BUILD) -j$(JOBS) --target velmor
-	/usr/bin/python3 tests/windows/program_test.py $(WINDOWS_BUILD)/velmor.exe $(BUILD)/app/velmor
+	cmake --build $(BUILD) -j$(JOBS) --target velmor velmor_page_tables
+	VELMOR_LAYOUT=$(BUILD)/web/tables/layout.json \
+	  /usr/bin/python3 tests/windows/program_test.py $(WINDOWS_BUILD)/velmor.exe $(BUILD)/app/velmor
