@@ -235,6 +235,8 @@ describe("layout", () => {
     }
     const { font, face } = controls.Command1;
     assert.deepEqual(shown.Command1, { ...shown.Command1, ...lookOf({ font }), background: cssColor(face) });
+    // The controls without a font of their own are in the menu's.
+    assert.deepEqual(shown.Text1, { ...shown.Text1, ...lookOf({ font: MenuLayout.font }) });
     assert.deepEqual(page.errors, []);
   });
 

@@ -9,7 +9,6 @@ import { PageTexts } from "./page_texts.mjs";
 import { SoundPlayer } from "./sound.js";
 import * as storage from "./storage.js";
 import { pageLanguage, tr } from "./texts.js";
-import { setFont } from "./window_frame.js";
 
 class Page {
   constructor(engine) {
@@ -112,8 +111,6 @@ class Page {
 }
 
 document.documentElement.lang = pageLanguage;
-// The page's own texts are in the menu's font, the toolkit's default on the desktop.
-setFont(document.body, MenuLayout.font);
 // Every face the page's style declares, taken at once from what the HTML preloads, not when the
 // menu's first layout asks for it: the menu is drawn in them from its first frame.
 const faces = Promise.all([...document.fonts].map((face) => face.load()));

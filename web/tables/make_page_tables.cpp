@@ -1,7 +1,8 @@
 // Makes the page's tables from the headers the game is built from, so that no number of them is
 // written again in JavaScript: layout.js from the windows' layouts (ui/layout.h), the same as
-// layout.json for the tests, and enums.js from the engine's enums (web/engine/velmor_web.h) and
-// the game's key codes (core/game.h).
+// layout.json for the tests, layout.css with what the page's style needs of it before any module
+// runs, and enums.js from the engine's enums (web/engine/velmor_web.h) and the game's key codes
+// (core/game.h).
 //
 // Usage: velmor_make_page_tables OUTPUT_FOLDER
 #include "core/game.h"
@@ -286,6 +287,15 @@ std::string Module(const char* source, const Value& object) {
     return text;
 }
 
+// The menu's font as the style's properties: the page's own texts take it too, and it is there from
+// the page's first frame, before the modules set the windows' own fonts.
+std::string StyleSheet() {
+    const layout::Font& font = layout::menu::DefaultFont;
+    return "/* Made by velmor_make_page_tables from ui/layout.h. */\n:root { --menu-font-size: " +
+           std::to_string(layout::PixelSize(font)) +
+           "px; --menu-font-weight: " + (font.bold ? "700" : "400") + "; }\n";
+}
+
 bool WriteFile(const std::filesystem::path& path, const std::string& text) {
     std::ofstream file(path, std::ios::binary);
     file << text;
@@ -311,6 +321,7 @@ int main(int argc, char** argv) {
     const bool written =
         WriteFile(folder / "layout.js", Module("ui/layout.h", layout)) &&
         WriteFile(folder / "layout.json", Json(layout) + "\n") &&
+        WriteFile(folder / "layout.css", StyleSheet()) &&
         WriteFile(folder / "enums.js", Module("web/engine/velmor_web.h and core/game.h", Enums()));
     return written ? 0 : 1;
 }
