@@ -48,19 +48,20 @@ bench: build
 	/usr/bin/python3 bench/run_bench.py $(BUILD)
 
 # The browser edition: the engine built with emscripten in build-web/, every warning an error, the
-# site assembled in build-web/site/ with the art and sounds that the desktop's tree draws, and
-# served on 127.0.0.1 (the address is printed). Debian's emscripten runs its JavaScript tools with
-# the node on the PATH, which finds Debian's node modules only through NODE_PATH; the tests run
-# under node, whose own fetch cannot load a wasm file.
+# site assembled in build-web/site/ with the art and sounds that the desktop's tree draws and the
+# layout and enum modules that it makes from the C++ headers, and served on 127.0.0.1 (the address
+# is printed). Debian's emscripten runs its JavaScript tools with the node on the PATH, which finds
+# Debian's node modules only through NODE_PATH; the tests run under node, whose own fetch cannot
+# load a wasm file.
 WEB_BUILD := build-web
 WEB_ENV := NODE_PATH=/usr/share/nodejs
 .PHONY: web web-site web-test
 web-site: deps
 	$(CONFIGURE) -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release
-	cmake --build $(BUILD) -j$(JOBS) --target velmor_web_assets
+	cmake --build $(BUILD) -j$(JOBS) --target velmor_web_assets velmor_page_tables
 	$(WEB_ENV) CMAKE_GENERATOR=Ninja CMAKE_CXX_COMPILER_LAUNCHER=ccache emcmake cmake -S . -B $(WEB_BUILD) \
 	  -DCMAKE_BUILD_TYPE=Release -DVELMOR_RULES_ONLY=ON -DVELMOR_WEB_ASSETS=$(CURDIR)/$(BUILD)/assets/web \
-	  -DCMAKE_COMPILE_WARNING_AS_ERROR=ON \
+	  -DCMAKE_COMPILE_WARNING_AS_ERROR=ON -DVELMOR_PAGE_TABLES=$(CURDIR)/$(BUILD)/web/tables \
 	  "-DCMAKE_CROSSCOMPILING_EMULATOR=node;--no-experimental-fetch"
 	$(WEB_ENV) cmake --build $(WEB_BUILD) -j$(JOBS) --target site
 
@@ -196,5 +197,6 @@ check-windows: windows
 	  -DCMAKE_BUILD_TYPE=Release -DVELMOR_RULES_ONLY=ON -DCMAKE_COMPILE_WARNING_AS_ERROR=ON
 	cmake --build $(WINDOWS_RULES_BUILD) -j$(JOBS)
 	tests/windows/run_under_wine.sh $(WINDOWS_RULES_BUILD)
-	cmake --build $(BUILD) -j$(JOBS) --target velmor
-	/usr/bin/python3 tests/windows/program_test.py $(WINDOWS_BUILD)/velmor.exe $(BUILD)/app/velmor
+	cmake --build $(BUILD) -j$(JOBS) --target velmor velmor_page_tables
+	VELMOR_LAYOUT=$(BUILD)/web/tables/layout.json \
+	  /usr/bin/python3 tests/windows/program_test.py $(WINDOWS_BUILD)/velmor.exe $(BUILD)/app/velmor

@@ -13,11 +13,13 @@ QImage drawIcon(int size);
 QByteArray drawIconSvg();
 
 // The menu window's picture: three pieces as 3-D blocks on grey, in five exact colours, drawn
-// `scale` device pixels to each of its 253 x 160 pixels. Null if a stray colour crept in.
+// `scale` device pixels to each pixel of its place in the menu (Image1). Null if a stray colour
+// crept in.
 QImage drawPiecesPicture(double scale);
 
-// The menu window's title: "Velmor" in checkered block letters with a blue extrusion, 257 x 137
-// pixels drawn at `scale`. Null when its font, Liberation Serif, is not installed.
+// The menu window's title: "Velmor" in checkered block letters with a blue extrusion, as large as
+// its place in the menu (MSWordArt1), drawn at `scale`. Null when its font, Liberation Serif, is
+// not installed.
 QImage drawTitle(double scale);
 
 } // namespace velmor

@@ -1,5 +1,7 @@
 #include "assets/art.h"
 
+#include "ui/layout.h"
+
 #include <QPainter>
 #include <QPolygonF>
 
@@ -174,7 +176,10 @@ QImage drawPiecesPicture(double scale) {
         {{{0, 0}, {1, 0}, {2, 0}, {3, 0}}, qRgb(0, 128, 128), degrees(22), QRect(132, 14, 113, 52)},
         {{{0, 1}, {1, 1}, {1, 0}, {2, 0}}, qRgb(0, 191, 247), degrees(20), QRect(106, 80, 103, 68)},
     }};
-    QImage image(int(std::ceil(253 * scale)), int(std::ceil(160 * scale)), QImage::Format_RGB32);
+    // The picture fills its place in the menu.
+    constexpr layout::Rect Place = layout::menu::Image1;
+    QImage image(int(std::ceil(Place.width * scale)), int(std::ceil(Place.height * scale)),
+                 QImage::Format_RGB32);
     image.fill(Background);
     QPainter painter(&image);
     for (const Piece& piece : pieces) {

@@ -1,6 +1,7 @@
 #include "assets/art.h"
 
 #include "assets/font_faces.h"
+#include "ui/layout.h"
 
 #include <QFont>
 #include <QFontDatabase>
@@ -15,8 +16,9 @@ namespace velmor {
 
 namespace {
 
-constexpr int Width = 257;
-constexpr int Height = 137;
+// The title fills its place in the menu.
+constexpr int Width = layout::menu::MSWordArt1.width;
+constexpr int Height = layout::menu::MSWordArt1.height;
 constexpr int Depth = 6;       // extrusion, in pixels to the left and down
 constexpr int Margin = 2;      // clear columns right of the last letter, so its flag is seen whole
 constexpr double Growth = 0.9; // the word's right end is 1 + Growth times the size of its start

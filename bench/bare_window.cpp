@@ -1,5 +1,8 @@
 #include "bench/bare_window.h"
 
+#include "core/game.h"
+#include "ui/layout.h"
+
 #include <QLabel>
 #include <QPainter>
 #include <QTimer>
@@ -8,13 +11,16 @@ namespace velmor {
 
 namespace {
 
-const QRect Square(112, 392, 17, 17);
+// The well's first square, blinking at the fastest speed's period.
+constexpr layout::Rect SquarePlace = layout::SquareAt(layout::game::Shape1, 0);
+const QRect Square(SquarePlace.x, SquarePlace.y, SquarePlace.width, SquarePlace.height);
+constexpr int FastestPeriod = TickIntervals.back();
 
 } // namespace
 
 BareWindow::BareWindow() : m_timer(new QTimer(this)) {
     setWindowTitle(QStringLiteral("Bare window"));
-    setFixedSize(545, 417);
+    setFixedSize(layout::game::Place.width, layout::game::Place.height);
     // Sized to its text here, as the menu's labels are, so the fonts are read before the window
     // maps.
     auto* caption = new QLabel(QStringLiteral("Bare window"), this);
@@ -24,7 +30,7 @@ BareWindow::BareWindow() : m_timer(new QTimer(this)) {
     m_timer->setObjectName(QStringLiteral("Timer1"));
     m_timer->setTimerType(Qt::PreciseTimer);
     connect(m_timer, &QTimer::timeout, this, &BareWindow::toggleSquare);
-    m_timer->start(40);
+    m_timer->start(FastestPeriod);
 }
 
 void BareWindow::paintEvent(QPaintEvent*) {

@@ -8,7 +8,7 @@ namespace velmor {
 
 // The yardstick for the game's costs: a plain window of the game window's size that shows one
 // caption, so that it reads the fonts before it maps as the game's windows do, and whose precise
-// 40 ms timer, like the game's at the fastest speed, repaints one square each period.
+// timer, at the game's fastest period, repaints one of the well's squares each period.
 class BareWindow final : public QWidget {
 public:
     BareWindow();

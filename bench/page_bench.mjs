@@ -6,6 +6,8 @@
 import path from "node:path";
 import { launchBrowser, serveSite } from "../tests/page/harness.mjs";
 
+// The engine's enums and the game's key codes as the build made them for the page.
+const { Events, Keys } = await import(path.join(process.argv[2], "..", "page", "enums.js"));
 const site = await serveSite(process.argv[2]);
 const runs = Number(process.argv[3] ?? 15);
 const browser = await launchBrowser();
@@ -59,7 +61,7 @@ const page = await browser.newPage();
 await page.route("**/velmor.mjs", (route) =>
   route.fulfill({ path: path.join(process.argv[2], "..", "page", "velmor.mjs"), contentType: "text/javascript" }));
 await page.goto(site.url);
-const ticks = await page.evaluate(async () => {
+const ticks = await page.evaluate(async ([gameLost, keys]) => {
   const { default: createVelmor } = await import("./velmor.mjs");
   const engine = await createVelmor();
   const text = (value) => {
@@ -83,16 +85,16 @@ const ticks = await page.evaluate(async () => {
       times.push(performance.now() - start);
       engine._velmor_take_well_changes();
       engine._velmor_take_preview_changes();
-      if (events & 64) {
+      if (events & gameLost) {
         break;
       }
       if (tick % 7 === 3) {
-        engine._velmor_key([37, 39, 38][tick % 3]);
+        engine._velmor_key(keys[tick % 3]);
       }
     }
   }
   return { times, resolution: crossOriginIsolated ? 0.005 : 0.1 };
-});
+}, [Events.gameLost, [Keys.left, Keys.right, Keys.up]]);
 await browser.close();
 await site.close();
 

@@ -22,12 +22,14 @@ import time
 
 from Xlib import X, display
 
-# The end-to-end tests' view of the X server: finding windows, closing them as a window manager does.
+# The end-to-end tests' view of the X server: finding windows, closing them as a window manager
+# does; and the windows' layout as the build tree made it.
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "e2e"))
-from game_window_test import GAME_SIZE, MENU_SIZE, Screen, wait_for  # noqa: E402
+if len(sys.argv) > 1:
+    os.environ.setdefault("VELMOR_LAYOUT", os.path.join(sys.argv[1], "web", "tables", "layout.json"))
+from game_window_test import Screen, wait_for  # noqa: E402
+from layout import FAST_OPTION, GAME_SIZE, MENU_PLACE, MENU_SIZE  # noqa: E402
 
-MENU_PLACE = (28, 97)
-FAST_OPTION = (432 + 8, 280 + 8)  # inside "Rápido", from the menu's client area
 PLAY_SPAN = 5.0  # seconds of each game's play that count; a game left alone lasts longer
 GAMES = 2
 STARTUP_ROUNDS = 12  # rounds of start-up alone on each platform, each program once a round

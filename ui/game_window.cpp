@@ -5,8 +5,7 @@
 #include "platform/sound.h"
 #include "platform/virtual_key.h"
 #include "ui/accessibility.h"
-#include "ui/game_layout.h"
-#include "ui/layout_font.h"
+#include "ui/layout_qt.h"
 #include "ui/program_icon.h"
 #include "ui/settings.h"
 #include "ui/window_place.h"
@@ -22,25 +21,32 @@ namespace velmor {
 
 namespace {
 
-constexpr int TimerPeriodAsCreated = 300;
-const QColor Navy(0, 0, 128);
-const QColor Red(255, 0, 0);
+namespace game_layout = layout::game;
+
 const QString Title = QStringLiteral("Velmor");
 
-QColor ToQColor(Color color) {
-    return QColor::fromRgb(static_cast<QRgb>(0xFF000000 | color));
+constexpr QRect GameWindowGeometry = ToQRect(game_layout::Place);
+constexpr QRect PreviewFrameRect = ToQRect(game_layout::Shape2.place);
+
+constexpr QRect CellSquareRect(int k) {
+    return ToQRect(layout::SquareAt(game_layout::Shape1, k));
+}
+
+constexpr QRect PreviewSquareRect(int j) {
+    return ToQRect(layout::SquareAt(game_layout::Shape3, j));
 }
 
 // A rounded rectangle whose border lies inside its bounds; straight edges fall on whole pixels.
-void PaintRoundedFrame(QPainter& painter, const QRect& bounds, int width, const QColor& color,
+void PaintRoundedFrame(QPainter& painter, const QRect& bounds, const layout::Frame& frame,
                        const QBrush& fill) {
-    const qreal half = width / 2.0;
+    const qreal half = frame.line / 2.0;
     const QRectF path = QRectF(bounds).adjusted(half, half, -half, -half);
+    const qreal radius = game_layout::FrameCornerRadius - half;
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(color, width));
+    painter.setPen(QPen(ToQColor(frame.border), frame.line));
     painter.setBrush(fill);
-    painter.drawRoundedRect(path, FrameCornerRadius - half, FrameCornerRadius - half);
+    painter.drawRoundedRect(path, radius, radius);
     painter.restore();
 }
 
@@ -92,7 +98,7 @@ class ScoreFrame final : public QWidget {
 public:
     explicit ScoreFrame(QWidget* parent) : QWidget(parent) {
         setObjectName(QStringLiteral("Shape4"));
-        setGeometry(ScoreFrameRect);
+        setGeometry(ToQRect(game_layout::Shape4.place));
         setAttribute(Qt::WA_TransparentForMouseEvents);
         setFocusPolicy(Qt::NoFocus);
     }
@@ -100,7 +106,7 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
-        PaintRoundedFrame(painter, rect(), ScoreFrameWidth, Red, Qt::NoBrush);
+        PaintRoundedFrame(painter, rect(), game_layout::Shape4, Qt::NoBrush);
     }
 };
 
@@ -120,26 +126,26 @@ QString ScoreAccessibleName(std::int32_t score) {
     return GameWindow::tr("Pontos: %1").arg(score);
 }
 
-QFont TimesNewRoman(double points, bool bold) {
-    return LayoutFont("Times New Roman", "Liberation Serif", points, bold);
-}
-
-QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, const QRect& place,
-                  const QFont& font) {
+// A label in its look: where the look has a background, it hides what lies behind the label.
+QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, const layout::Rect& place,
+                  const layout::TextLook& look) {
     auto* label = new QLabel(text, parent);
     label->setObjectName(QString::fromLatin1(name));
-    label->setGeometry(place);
-    label->setFont(font);
+    label->setGeometry(ToQRect(place));
+    label->setFont(LayoutFont(look.font));
     label->setFocusPolicy(Qt::NoFocus);
+    if (look.color || look.background) {
+        QPalette palette = label->palette();
+        if (look.color) {
+            palette.setColor(QPalette::WindowText, ToQColor(*look.color));
+        }
+        if (look.background) {
+            palette.setColor(QPalette::Window, ToQColor(*look.background));
+            label->setAutoFillBackground(true);
+        }
+        label->setPalette(palette);
+    }
     return label;
-}
-
-// Text in its own colour on the window's background, hiding what lies behind the label.
-void MakeOpaque(QLabel* label, const QColor& text) {
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, text);
-    label->setPalette(palette);
-    label->setAutoFillBackground(true);
 }
 
 // The title is set in its full size; where the font's letters are wider than the label, they
@@ -175,7 +181,7 @@ void GameWindow::buildControls() {
     PlaceOnScreen(*this, GameWindowGeometry);
     setFixedSize(GameWindowGeometry.size());
     QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, QColor::fromRgb(GameWindowBackground));
+    palette.setColor(QPalette::Window, ToQColor(game_layout::Background));
     setPalette(palette);
     setAutoFillBackground(true);
 
@@ -183,19 +189,18 @@ void GameWindow::buildControls() {
     m_timer1->setObjectName(QStringLiteral("Timer1"));
     m_timer1->setTimerType(Qt::PreciseTimer);
     connect(m_timer1, &QTimer::timeout, this, &GameWindow::timer1Timer);
-    m_timer1->start(TimerPeriodAsCreated);
+    m_timer1->start(game_layout::Timer1Period);
 
-    QLabel* label1 = MakeLabel(this, "Label1", Title, Label1Rect, TimesNewRoman(72, true));
-    MakeOpaque(label1, Navy);
+    QLabel* label1 = MakeLabel(this, "Label1", Title, game_layout::Label1, game_layout::Label1Look);
     label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     FitTitle(label1);
 
     QLabel* label2 =
-        MakeLabel(this, "Label2", CreditLineText(), Label2Rect, TimesNewRoman(15.75, false));
+        MakeLabel(this, "Label2", CreditLineText(), game_layout::Label2, game_layout::Label2Look);
     label2->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
 
-    m_label3 = MakeLabel(this, "Label3", QStringLiteral("0"), Label3Rect, TimesNewRoman(36, true));
-    MakeOpaque(m_label3, Red);
+    m_label3 = MakeLabel(this, "Label3", QStringLiteral("0"), game_layout::Label3,
+                         game_layout::Label3Look);
     m_label3->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
     new ScoreFrame(this);
@@ -252,14 +257,15 @@ void GameWindow::paintEvent(QPaintEvent* event) {
 // child widgets and come after.
 void GameWindow::paintRegion(QPainter& painter, const QRegion& dirty) const {
     if (dirty.intersects(PreviewFrameRect)) {
-        PaintRoundedFrame(painter, PreviewFrameRect, PreviewFrameWidth, Qt::black,
-                          ToQColor(PreviewBlankColor));
+        PaintRoundedFrame(painter, PreviewFrameRect, game_layout::Shape2,
+                          ToQColor(game_layout::Shape2Fill));
     }
-    painter.fillRect(LeftWallRect, Qt::black);
+    const QColor wall = ToQColor(game_layout::WallColor);
+    painter.fillRect(ToQRect(game_layout::Line1), wall);
     PaintSquares(painter, m_state.Shape1, CellSquareRect,
                  SquaresIn<Shape1Size>(dirty, CellSquareRect));
-    painter.fillRect(RightWallRect, Qt::black);
-    painter.fillRect(FloorRect, Qt::black);
+    painter.fillRect(ToQRect(game_layout::Line2), wall);
+    painter.fillRect(ToQRect(game_layout::Line3), wall);
     PaintSquares(painter, m_state.Shape3, PreviewSquareRect,
                  SquaresIn<Shape3Size>(dirty, PreviewSquareRect));
 }

@@ -4,17 +4,15 @@
 
 #include <QStringList>
 
-#include <cmath>
-
 namespace velmor {
 
-QFont LayoutFont(const char* family, const char* standIn, double points, bool bold) {
+QFont LayoutFont(const layout::Font& font) {
     useLiberation2Faces();
-    QFont font;
-    font.setFamilies({QString::fromLatin1(family), QString::fromLatin1(standIn)});
-    font.setPixelSize(static_cast<int>(std::lround(points * 96 / 72)));
-    font.setBold(bold);
-    return font;
+    QFont made;
+    made.setFamilies({QString::fromLatin1(font.face), QString::fromLatin1(font.standIn)});
+    made.setPixelSize(layout::PixelSize(font));
+    made.setBold(font.bold);
+    return made;
 }
 
 } // namespace velmor

@@ -12,7 +12,7 @@
 #include "ui/accessibility.h"
 #include "ui/contact_link.h"
 #include "ui/drawn_picture.h"
-#include "ui/layout_font.h"
+#include "ui/layout_qt.h"
 #include "ui/program_icon.h"
 #include "ui/settings.h"
 #include "ui/window_place.h"
@@ -53,15 +53,25 @@ constexpr const char* SpeedAdjectives[] = {
     QT_TRANSLATE_NOOP("velmor::MenuWindow", "rápida"),
 };
 
-void Place(QWidget* widget, const QString& name, int x, int y, int width, int height) {
+namespace menu_layout = layout::menu;
+
+void Place(QWidget* widget, const QString& name, const layout::Rect& place) {
     widget->setObjectName(name);
-    widget->setGeometry(x, y, width, height);
+    widget->setGeometry(ToQRect(place));
 }
 
-void SetColor(QWidget* widget, QPalette::ColorRole role, QColor color) {
+void SetColor(QWidget* widget, QPalette::ColorRole role, Color color) {
     QPalette palette = widget->palette();
-    palette.setColor(role, color);
+    palette.setColor(role, ToQColor(color));
     widget->setPalette(palette);
+}
+
+// A label's font and text colour.
+void SetLook(QLabel* label, const layout::TextLook& look) {
+    label->setFont(LayoutFont(look.font));
+    if (look.color) {
+        SetColor(label, QPalette::WindowText, *look.color);
+    }
 }
 
 // "JOGAR!": a flat grey face with a raised two-pixel edge, sunk while pressed, painted here rather
@@ -74,9 +84,9 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
-        painter.fillRect(rect(), QColor(192, 192, 192));
-        const QColor light(Qt::white);
-        const QColor dark(64, 64, 64);
+        painter.fillRect(rect(), ToQColor(menu_layout::Command1Face));
+        const QColor light = ToQColor(menu_layout::Command1Edge.light);
+        const QColor dark = ToQColor(menu_layout::Command1Edge.dark);
         drawEdge(painter, isDown() ? dark : light, isDown() ? light : dark);
         painter.setPen(palette().color(QPalette::ButtonText));
         painter.drawText(rect().adjusted(Edge, Edge, -Edge, -Edge),
@@ -90,7 +100,7 @@ protected:
     }
 
 private:
-    static constexpr int Edge = 2;
+    static constexpr int Edge = menu_layout::Command1Edge.width;
 
     // Each ring of the edge: the top and left sides in one colour, the bottom and right in the
     // other, meeting on the diagonal at the two far corners.
@@ -183,61 +193,55 @@ void MenuWindow::buildControls() {
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
-    setFont(LayoutFont("MS Sans Serif", "Liberation Sans", 8.25, false));
-    PlaceOnScreen(*this, QRect(28, 97, 570, 383));
-    setFixedSize(570, 383);
+    setFont(LayoutFont(menu_layout::DefaultFont));
+    PlaceOnScreen(*this, ToQRect(menu_layout::Place));
+    setFixedSize(ToQRect(menu_layout::Place).size());
 
     // Created back to front: the credit line and the links lie over the title's lower half.
     auto* image1 = new QLabel(this);
-    Place(image1, "Image1", 16, 8, 253, 160);
+    Place(image1, "Image1", menu_layout::Image1);
     image1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     ShowDrawnPicture(image1, drawPiecesPicture, BundledPiecesPicture);
 
     auto* msWordArt1 = new QLabel(this);
-    Place(msWordArt1, "MSWordArt1", 288, 8, 257, 137);
+    Place(msWordArt1, "MSWordArt1", menu_layout::MSWordArt1);
     msWordArt1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     ShowDrawnPicture(msWordArt1, drawTitle, BundledTitle);
 
     // The three labels size themselves to their texts from their top-left corners.
     auto* label1 = new QLabel(CreditLineText(), this);
-    Place(label1, "Label1", 280, 88, 273, 24);
-    label1->setFont(LayoutFont("Times New Roman", "Liberation Serif", 15.75, true));
+    Place(label1, "Label1", menu_layout::Label1);
+    SetLook(label1, menu_layout::Label1Look);
     label1->setAlignment(Qt::AlignCenter);
-    SetColor(label1, QPalette::WindowText, QColor(192, 0, 0));
     label1->adjustSize();
 
     m_lblMail = new ContactLink(QString::fromUtf8(ContactMail), this);
-    Place(m_lblMail, "lblMail", 320, 120, 209, 16);
+    Place(m_lblMail, "lblMail", menu_layout::LblMail);
     connect(m_lblMail, &ContactLink::activated, this, &MenuWindow::lblMailClick);
     m_label3 = new ContactLink(QString::fromUtf8(ContactHomepage), this);
-    Place(m_label3, "Label3", 296, 136, 259, 16);
+    Place(m_label3, "Label3", menu_layout::Label3);
     connect(m_label3, &ContactLink::activated, this, &MenuWindow::label3Click);
     for (QLabel* link : {m_lblMail, m_label3}) {
-        link->setFont(LayoutFont("MS Sans Serif", "Liberation Sans", 9.75, true));
-        SetColor(link, QPalette::WindowText, QColor(0, 0, 255));
+        SetLook(link, menu_layout::LinkLook);
         link->adjustSize();
     }
 
     auto* nameLabel = new QLabel(tr("Nome:"), this);
-    Place(nameLabel, "Label2(3)", 424, 160, 57, 17);
+    Place(nameLabel, "Label2(3)", menu_layout::Label2[SpeedLevels]);
 
     m_text1 = new QLineEdit(this);
-    Place(m_text1, "Text1", 424, 176, 137, 19);
+    Place(m_text1, "Text1", menu_layout::Text1);
     m_nameValidator = new NameValidator(m_text1);
     m_text1->setValidator(m_nameValidator);
     connect(m_text1, &QLineEdit::textChanged, m_nameValidator, &NameValidator::holds);
     nameLabel->setBuddy(m_text1);
 
     auto* frame1 = new SpeedFrame(tr("Velocidade"), this);
-    Place(frame1, "Frame1", 424, 208, 137, 105);
-    const struct {
-        int y;
-        int width;
-    } options[] = {{24, 97}, {48, 89}, {72, 113}};
+    Place(frame1, "Frame1", menu_layout::Frame1);
     for (int index = 0; index < 3; ++index) {
         m_option1[index] = new QRadioButton(tr(SpeedNames[index]), frame1);
-        Place(m_option1[index], QStringLiteral("Option1(%1)").arg(index), 8, options[index].y,
-              options[index].width, 17);
+        Place(m_option1[index], QStringLiteral("Option1(%1)").arg(index),
+              menu_layout::Option1[index]);
         connect(m_option1[index], &QRadioButton::clicked, this,
                 [this, index] { option1Click(index); });
         m_option1[index]->installEventFilter(this);
@@ -245,30 +249,27 @@ void MenuWindow::buildControls() {
     m_option1[1]->setChecked(true);
 
     m_command1 = new PlayButton(tr("JOGAR!"), this);
-    Place(m_command1, "Command1", 424, 320, 137, 49);
-    m_command1->setFont(LayoutFont("Times New Roman", "Liberation Serif", 20.25, false));
+    Place(m_command1, "Command1", menu_layout::Command1);
+    m_command1->setFont(LayoutFont(menu_layout::Command1Font));
     m_command1->setDefault(true);
     connect(m_command1, &QPushButton::clicked, this, &MenuWindow::command1Click);
 
-    const QColor listColors[] = {QColor(192, 255, 255), QColor(192, 192, 255),
-                                 QColor(128, 128, 255)};
     for (int index = 0; index < 3; ++index) {
-        const int x = 136 * index;
         const QString suffix = QStringLiteral("(%1)").arg(index);
         auto* heading = new QLabel(tr(SpeedNames[index]), this);
-        Place(heading, QStringLiteral("Label2") + suffix, 16 + x, 184, 105, 17);
+        Place(heading, QStringLiteral("Label2") + suffix, menu_layout::Label2[index]);
 
         m_list1[index] = new QListWidget(this);
-        Place(m_list1[index], QStringLiteral("List1") + suffix, 8 + x, 200, 49, 173);
+        Place(m_list1[index], QStringLiteral("List1") + suffix, menu_layout::List1[index]);
         m_list2[index] = new QListWidget(this);
-        Place(m_list2[index], QStringLiteral("List2") + suffix, 56 + x, 200, 81, 173);
+        Place(m_list2[index], QStringLiteral("List2") + suffix, menu_layout::List2[index]);
         for (QListWidget* list : {m_list1[index], m_list2[index]}) {
             list->setSelectionMode(QAbstractItemView::SingleSelection);
             // A long name is cut at the edge rather than giving the narrow list a scroll bar.
             list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
             list->setTextElideMode(Qt::ElideNone);
-            SetColor(list, QPalette::Base, listColors[index]);
-            SetColor(list, QPalette::Text, Qt::black);
+            SetColor(list, QPalette::Base, menu_layout::ListBackgrounds[index]);
+            SetColor(list, QPalette::Text, menu_layout::ListText);
         }
         ScrollTogether(m_list1[index], m_list2[index]);
         // A name is taken on every change of the selection (mouse or arrow keys) and again when

@@ -2,6 +2,7 @@
 #include "assets/art.h"
 #include "assets/bundled.h"
 #include "assets/raw_image.h"
+#include "ui/layout.h"
 
 #include <QColor>
 #include <QCryptographicHash>
@@ -188,7 +189,9 @@ TEST_P(AtScale, PiecesPictureHoldsOnlyGreyBlackAndThePiecesInTheirPlaces) {
     const double scale = GetParam();
     const QImage picture = velmor::drawPiecesPicture(scale).convertToFormat(QImage::Format_RGB32);
     ASSERT_FALSE(picture.isNull());
-    EXPECT_EQ(picture.size(), QSize(std::ceil(253 * scale), std::ceil(160 * scale)));
+    constexpr velmor::layout::Rect Place = velmor::layout::menu::Image1;
+    EXPECT_EQ(picture.size(),
+              QSize(std::ceil(Place.width * scale), std::ceil(Place.height * scale)));
     EXPECT_EQ(picture.devicePixelRatio(), scale);
     EXPECT_EQ(coloursOf(picture), (std::set<QRgb>{Grey, Black, Magenta, Teal, LightBlue}));
     EXPECT_EQ(picture.pixel(0, 0), Grey);
@@ -214,7 +217,8 @@ TEST_P(AtScale, TitleIsCheckeredGoldAndGreenInSquareCellsWithBlueDepthOnNothing)
     const double scale = GetParam();
     const QImage title = velmor::drawTitle(scale).convertToFormat(QImage::Format_ARGB32);
     ASSERT_FALSE(title.isNull());
-    EXPECT_EQ(title.size(), QSize(std::ceil(257 * scale), std::ceil(137 * scale)));
+    constexpr velmor::layout::Rect Place = velmor::layout::menu::MSWordArt1;
+    EXPECT_EQ(title.size(), QSize(std::ceil(Place.width * scale), std::ceil(Place.height * scale)));
     EXPECT_EQ(title.devicePixelRatio(), scale);
     EXPECT_EQ(coloursOf(title), (std::set<QRgb>{None, Gold, Green, Blue}));
     EXPECT_EQ(title.pixel(0, 0), None);

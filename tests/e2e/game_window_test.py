@@ -13,9 +13,8 @@ import time
 
 from Xlib import X, display, protocol
 
-GAME_PLACE = (176, 141)
-GAME_SIZE = (545, 417)
-MENU_SIZE = (570, 383)
+from layout import GAME, GAME_PLACE, GAME_SIZE, MENU_SIZE, square_at
+
 TICK = 0.125  # seconds per row at the medium speed
 
 
@@ -111,14 +110,14 @@ def screen_pixels():
 def coloured_cells():
     """The well cells (column, row) whose square is not white, read from a screenshot."""
     width, pixels = screen_pixels()
+    well = GAME["controls"]["Shape1"]
+    middle = well["size"] // 2
     cells = set()
-    for column in range(1, 11):
-        for row in range(1, 26):
-            x = GAME_PLACE[0] + 112 + 16 * (column - 1) + 8
-            y = GAME_PLACE[1] + 392 - 16 * (row - 1) + 8
-            i = (y * width + x) * 3
-            if pixels[i:i + 3] != b"\xff\xff\xff":
-                cells.add((column, row))
+    for index in range(well["count"]):
+        x, y = square_at(well, index)
+        at = ((GAME_PLACE[1] + y + middle) * width + GAME_PLACE[0] + x + middle) * 3
+        if pixels[at:at + 3] != b"\xff\xff\xff":
+            cells.add((index % well["columns"] + 1, index // well["columns"] + 1))
     return cells
 
 
@@ -151,7 +150,7 @@ def run(game, score_file):
         subprocess.run(["xdotool", "type", "Teste"], check=True)
         key("Return")
     window_id, place = wait_for(lambda: screen.window_of_size(GAME_SIZE), 10,
-                                "the game window, 545 x 417")
+                                "the game window, {} x {}".format(*GAME_SIZE))
     if place != GAME_PLACE:
         fail(f"the game window's client area stands at {place}, not at {GAME_PLACE}")
 

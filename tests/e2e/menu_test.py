@@ -14,10 +14,9 @@ import sys
 import tempfile
 import time
 
-from game_window_test import GAME_SIZE, MENU_SIZE, Screen, ends_soon, fail, key, wait_for
+from game_window_test import Screen, ends_soon, fail, key, wait_for
+from layout import FAST_OPTION, GAME_SIZE, MENU_PLACE, MENU_SIZE
 
-MENU_PLACE = (28, 97)
-FAST_OPTION = (432 + 8, 280 + 8)  # inside "Rápido", from the menu's client area
 ICON_SIZES = {(size, size) for size in (16, 22, 24, 32, 48, 64, 128, 256)}
 SCORE_LINE = re.compile(rb" 0 \r\n 0 \r\n 1 \r\nAna\r\n ([1-9][0-9]*0) \r\n")
 KEYBOARD_SCORE_LINE = re.compile(rb" 0 \r\n 0 \r\n 1 \r\nBias\r\n ([1-9][0-9]*0) \r\n")
@@ -32,7 +31,8 @@ def file_state(path):
 
 
 def wait_for_menu(screen):
-    found = wait_for(lambda: screen.window_of_size(MENU_SIZE), 10, "the menu window, 570 x 383")
+    found = wait_for(lambda: screen.window_of_size(MENU_SIZE), 10,
+                     "the menu window, {} x {}".format(*MENU_SIZE))
     if found[1] != MENU_PLACE:
         fail(f"the menu's client area stands at {found[1]}, not at {MENU_PLACE}")
     return found[0]
@@ -54,7 +54,8 @@ def play_until_lost(screen, game, icon_sizes=ICON_SIZES, menu_takes_keyboard=Tru
     """Drops every piece until the game is lost and the menu is back alone, and (unless told not
     to, for a program that leaves the keyboard to the pointer) has the keyboard: a key pressed in
     between would go nowhere."""
-    found = wait_for(lambda: screen.window_of_size(GAME_SIZE), 10, "the game window, 545 x 417")
+    found = wait_for(lambda: screen.window_of_size(GAME_SIZE), 10,
+                     "the game window, {} x {}".format(*GAME_SIZE))
     check_icon(screen, found[0], "game window", icon_sizes)
     deadline = time.monotonic() + 30
     while screen.window_of_size(GAME_SIZE) is not None:

@@ -10,7 +10,8 @@ import subprocess
 import sys
 import tempfile
 
-from game_window_test import MENU_SIZE, Screen, ends_soon, fail, wait_for
+from game_window_test import Screen, ends_soon, fail, wait_for
+from layout import MENU_SIZE
 
 
 def launcher_value(root, key):
@@ -32,7 +33,7 @@ def main():
         try:
             screen = Screen()
             window_id, _ = wait_for(lambda: screen.window_of_size(MENU_SIZE), 10,
-                                    "the menu window, 570 x 383")
+                                    "the menu window, {} x {}".format(*MENU_SIZE))
             window = screen.display.create_resource_object("window", window_id)
             wm_class = window.get_wm_class()
             if wm_class is None or wm_class[1] != launcher_value(root, "StartupWMClass"):

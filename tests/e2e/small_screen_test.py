@@ -11,7 +11,8 @@ import subprocess
 import sys
 import tempfile
 
-from game_window_test import GAME_SIZE, MENU_SIZE, Screen, fail, key, wait_for
+from game_window_test import Screen, fail, key, wait_for
+from layout import GAME_SIZE, MENU_SIZE
 
 SCREEN_SIZE = (1280, 1024)
 # scale: where the menu's and the game window's client areas open, in screen pixels

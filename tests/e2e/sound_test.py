@@ -11,7 +11,8 @@ import subprocess
 import sys
 import tempfile
 
-from game_window_test import GAME_SIZE, Screen, fail, key, wait_for
+from game_window_test import Screen, fail, key, wait_for
+from layout import GAME_SIZE
 from menu_test import play_until_lost, wait_for_menu
 
 

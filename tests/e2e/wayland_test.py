@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """The program on Wayland, in a headless weston: the compositor places the menu window, which
-shows its 570 x 383 client area under the program's desktop id, and the program prints nothing
-on the way there (no warning about the place it may not choose).
+shows its client area at the layout's size under the program's desktop id, and the program prints
+nothing on the way there (no warning about the place it may not choose).
 
 Usage: wayland_test.py PATH_TO_VELMOR DESKTOP_ID"""
 
@@ -12,7 +12,8 @@ import sys
 import tempfile
 import time
 
-from game_window_test import MENU_SIZE, fail, wait_for
+from game_window_test import fail, wait_for
+from layout import MENU_SIZE
 
 SOCKET = "velmor-test"
 OPAQUE = re.compile(r"\[opaque: \((-?\d+), (-?\d+)\) -> \((-?\d+), (-?\d+)\)\]")

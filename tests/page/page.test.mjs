@@ -11,13 +11,17 @@ import { launchBrowser, serveSite, siteFolder } from "./harness.mjs";
 
 const ScoreFile = "Velmor.dat";
 const Desktop = { width: 760, height: 620 };
-const MenuPlace = { x: 28, y: 97 };
-const GamePlace = { x: 176, y: 141 };
 const Seed = "20261217";
 
 let browser;
 let site;
 let scratch;
+// The windows' layout as the build made it for the page.
+let GameLayout;
+let MenuLayout;
+
+// The page's modules as the build made them, before it bundles them into the page's one.
+const pageModule = (name) => import(path.join(siteFolder(), "..", "page", name));
 
 before(async () => {
   browser = await launchBrowser();
@@ -26,6 +30,7 @@ before(async () => {
       throw new Error(`no site in ${siteFolder()}: make web-site builds it`);
     });
     site = await serveSite(siteFolder());
+    ({ GameLayout, MenuLayout } = await pageModule("layout.js"));
   }
   scratch = await fs.mkdtemp(path.join(os.tmpdir(), "velmor-page-"));
 });
@@ -138,52 +143,100 @@ async function desktopGame(file, level, name, events) {
   return { well, score, bytes: Array.from(await fs.readFile(file)) };
 }
 
+// Square i of a grid of the layout: its top-left corner and its middle.
+function squareAt(grid, i) {
+  const x = grid.x + grid.stepX * (i % grid.columns);
+  const y = grid.y + grid.stepY * Math.floor(i / grid.columns);
+  const middle = Math.floor(grid.size / 2);
+  return { x, y, middleX: x + middle, middleY: y + middle };
+}
+
+// A layout's colour as the page's pixels hold it, opaque.
+const rgba = (color) => [color >> 16, (color >> 8) & 0xff, color & 0xff, 255];
+const cssColor = (color) => `rgb(${rgba(color).slice(0, 3).join(", ")})`;
+
 // The fill colour of each of the well's squares as the page drew it, read in its middle.
-const drawnWell = (page) => page.evaluate(() => {
+const drawnWell = (page) => page.evaluate(([width, middles]) => {
   const canvas = document.querySelector("#Velmor canvas");
-  const ratio = canvas.width / 545;
+  const ratio = canvas.width / width;
   const pixels = canvas.getContext("2d");
-  return Array.from({ length: 250 }, (_, k) => {
-    const [r, g, b] = pixels.getImageData(Math.floor((120 + 16 * (k % 10)) * ratio),
-      Math.floor((400 - 16 * Math.floor(k / 10)) * ratio), 1, 1).data;
+  return middles.map(([x, y]) => {
+    const [r, g, b] = pixels.getImageData(Math.floor(x * ratio), Math.floor(y * ratio), 1, 1).data;
     return ((r << 16) | (g << 8) | b).toString(16).padStart(6, "0");
   }).join(" ");
-});
+}, [GameLayout.place.width, Array.from({ length: GameLayout.controls.Shape1.count }, (_, k) => {
+  const square = squareAt(GameLayout.controls.Shape1, k);
+  return [square.middleX, square.middleY];
+})]);
+
+// The controls of a window's layout by name, indexed ones as "List1(0)", with their places in the
+// client area: a control in a frame stands in it.
+function layoutPlaces(layout) {
+  const places = {};
+  const frames = { Option1: layout.controls.Frame1?.place };
+  for (const [name, control] of Object.entries(layout.controls)) {
+    const frame = frames[name] ?? { x: 0, y: 0 };
+    const add = (shown, { place }) => {
+      places[shown] = [frame.x + place.x, frame.y + place.y, place.width, place.height];
+    };
+    if (Array.isArray(control)) {
+      control.forEach((item, index) => add(`${name}(${index})`, item));
+    } else if (control.place) {
+      add(name, control);
+    }
+  }
+  return places;
+}
+
+// The credit line and the links size themselves to their texts from their top-left corners.
+const SizedToText = ["Label1", "lblMail", "Label3"];
+
+// The colours and fonts of a window's controls as the browser shows them, by name.
+const looks = (page, windowName) => page.$$eval(`#${windowName} [data-name]`, (controls) =>
+  Object.fromEntries(controls.map((control) => {
+    const { backgroundColor, color, fontSize, fontWeight } = getComputedStyle(control);
+    return [control.dataset.name, { background: backgroundColor, color, fontSize, fontWeight }];
+  })));
+
+// What a layout's text look shows: its font, and its colours where it has its own.
+function lookOf({ font, color = null, background = null }) {
+  return {
+    fontSize: `${font.pixels}px`, fontWeight: font.bold ? "700" : "400",
+    ...(color === null ? {} : { color: cssColor(color) }),
+    ...(background === null ? {} : { background: cssColor(background) }),
+  };
+}
 
 describe("layout", () => {
-  it("places the menu's controls as the layout table does", async (t) => {
+  it("places the menu's controls as the layout does, in its colours and fonts", async (t) => {
     const page = await openPage(t);
     if (!page) return;
-    const expected = {
-      Image1: [16, 8, 253, 160], MSWordArt1: [288, 8, 257, 137], "Label2(3)": [424, 160, 57, 17],
-      Text1: [424, 176, 137, 19], Frame1: [424, 208, 137, 105], Command1: [424, 320, 137, 49],
-      "Option1(0)": [432, 232, 97, 17], "Option1(1)": [432, 256, 89, 17], "Option1(2)": [432, 280, 113, 17],
-    };
-    for (let level = 0; level < 3; level += 1) {
-      expected[`Label2(${level})`] = [16 + 136 * level, 184, 105, 17];
-      expected[`List1(${level})`] = [8 + 136 * level, 200, 49, 173];
-      expected[`List2(${level})`] = [56 + 136 * level, 200, 81, 173];
-    }
-    for (const [name, box] of Object.entries(expected)) {
+    const menuPlace = MenuLayout.place;
+    for (const [name, box] of Object.entries(layoutPlaces(MenuLayout))) {
       const selector = name.startsWith("Option1") ? `label[data-name="${name}"]` : `[data-name="${name}"]`;
       const found = await page.locator(`#Velmor2 ${selector}`).boundingBox();
-      assert.deepEqual([found.x - MenuPlace.x, found.y - MenuPlace.y, found.width, found.height], box, name);
-    }
-    // The credit line and the links size themselves to their texts from their top-left corners.
-    for (const [name, x, y] of [["Label1", 280, 88], ["lblMail", 320, 120], ["Label3", 296, 136]]) {
-      const [left, top] = await boxIn(page, "Velmor2", name, MenuPlace);
-      assert.deepEqual([left, top], [x, y], name);
+      const shown = [found.x - menuPlace.x, found.y - menuPlace.y, found.width, found.height];
+      assert.deepEqual(SizedToText.includes(name) ? shown.slice(0, 2) : shown,
+        SizedToText.includes(name) ? box.slice(0, 2) : box, name);
     }
     const client = await page.locator("#Velmor2 .client").boundingBox();
-    assert.deepEqual(client, { ...MenuPlace, width: 570, height: 383 });
+    assert.deepEqual(client, menuPlace);
     assert.equal(await page.locator("#Velmor2-caption").textContent(), "Velmor");
-    const colours = await page.$$eval("#Velmor2 select", (lists) =>
-      lists.map((list) => [list.dataset.name, getComputedStyle(list).backgroundColor]));
-    assert.deepEqual(colours, [
-      ["List1(0)", "rgb(192, 255, 255)"], ["List2(0)", "rgb(192, 255, 255)"],
-      ["List1(1)", "rgb(192, 192, 255)"], ["List2(1)", "rgb(192, 192, 255)"],
-      ["List1(2)", "rgb(128, 128, 255)"], ["List2(2)", "rgb(128, 128, 255)"],
-    ]);
+    const shown = await looks(page, "Velmor2");
+    const controls = MenuLayout.controls;
+    for (const name of ["List1", "List2"]) {
+      controls[name].forEach((list, level) => {
+        const { background, color } = shown[`${name}(${level})`];
+        assert.deepEqual([background, color], [cssColor(list.background), cssColor(list.color)], name);
+      });
+    }
+    for (const name of SizedToText) {
+      assert.deepEqual(shown[name], { ...shown[name], ...lookOf(controls[name]) }, name);
+    }
+    const { font, face } = controls.Command1;
+    assert.deepEqual(shown.Command1, { ...shown.Command1, ...lookOf({ font }), background: cssColor(face) });
+    // The controls without a font of their own are in the menu's.
+    assert.deepEqual(shown.Text1, { ...shown.Text1, ...lookOf({ font: MenuLayout.font }) });
     assert.deepEqual(page.errors, []);
   });
 
@@ -192,35 +245,55 @@ describe("layout", () => {
       const page = await openPage(t, { scale });
       if (!page) return;
       await startGame(page, "Ana");
+      const gamePlace = GameLayout.place;
       const client = await page.locator("#Velmor .client").boundingBox();
-      assert.deepEqual(client, { ...GamePlace, width: 545, height: 417 });
-      const expected = {
-        Label1: [288, 48, 249, 97], Label2: [296, 144, 241, 41], Label3: [320, 208, 177, 49],
-        Shape4: [312, 208, 193, 49], Shape1: [0, 0, 545, 417],
-      };
+      assert.deepEqual(client, gamePlace);
+      // The labels and the score's frame; the canvas, which carries the squares, the walls and
+      // the preview's frame, covers the whole client area.
+      const onCanvas = ["Line1", "Line2", "Line3", "Shape2"];
+      const expected = Object.fromEntries(Object.entries(layoutPlaces(GameLayout))
+        .filter(([name]) => !onCanvas.includes(name)));
+      expected.Shape1 = [0, 0, gamePlace.width, gamePlace.height];
       for (const [name, box] of Object.entries(expected)) {
-        assert.deepEqual(await boxIn(page, "Velmor", name, GamePlace), box, `${name} at ${scale}x`);
+        assert.deepEqual(await boxIn(page, "Velmor", name, gamePlace), box, `${name} at ${scale}x`);
+      }
+      const shown = await looks(page, "Velmor");
+      for (const name of ["Label1", "Label2", "Label3"]) {
+        assert.deepEqual(shown[name], { ...shown[name], ...lookOf(GameLayout.controls[name]) }, name);
       }
       // Every device pixel of a square's inside and of the walls has one colour: nothing blurred.
-      const drawn = await page.evaluate((ratio) => {
+      // Shape1(0): its border (white) and its inside; each column of the two walls and each row
+      // of the floor, halfway along; the left edge of the preview's frame; Shape3(0)'s inside.
+      const { Shape1, Shape2, Shape3, Line1, Line2, Line3 } = GameLayout.controls;
+      const cell = squareAt(Shape1, 0);
+      const preview = squareAt(Shape3, 0);
+      const halfway = ({ place: { y, height } }) => y + height / 2;
+      const probes = {
+        cellBorder: [cell.x + 0.5, cell.y + 0.5], cellInside: [cell.middleX, cell.middleY],
+        leftWall: [Line1.place.x + 0.5, halfway(Line1)], leftWallEnd: [Line1.place.x + 1.5, halfway(Line1)],
+        rightWall: [Line2.place.x + 0.5, halfway(Line2)], rightWallEnd: [Line2.place.x + 1.5, halfway(Line2)],
+        floor: [Line3.place.x + Line3.place.width / 2, Line3.place.y + 0.5],
+        floorEnd: [Line3.place.x + Line3.place.width / 2, Line3.place.y + 1.5],
+        previewFrame: [Shape2.place.x + 0.5, halfway(Shape2)], previewInside: [preview.middleX, preview.middleY],
+      };
+      const drawn = await page.evaluate(([ratio, points]) => {
         const canvas = document.querySelector("#Velmor canvas");
         const pixels = canvas.getContext("2d");
-        const at = (x, y) => Array.from(pixels.getImageData(Math.floor(x * ratio), Math.floor(y * ratio), 1, 1).data);
+        const at = ([x, y]) => Array.from(pixels.getImageData(Math.floor(x * ratio), Math.floor(y * ratio), 1, 1).data);
         return {
           size: [canvas.width, canvas.height],
-          // Shape1(0): its border (white) and its inside; the two walls and the floor; Shape3(0).
-          cellBorder: at(112.5, 392.5), cellInside: at(120, 400), leftWall: at(110.5, 200),
-          rightWall: at(274.5, 200), floor: at(200, 410.5), previewInside: at(32, 40),
-          previewFrame: at(16.5, 50),
+          ...Object.fromEntries(Object.entries(points).map(([name, point]) => [name, at(point)])),
         };
-      }, scale);
-      assert.deepEqual(drawn.size, [Math.round(545 * scale), Math.round(417 * scale)]);
+      }, [scale, probes]);
+      assert.deepEqual(drawn.size, [Math.round(gamePlace.width * scale), Math.round(gamePlace.height * scale)]);
       assert.deepEqual(drawn.cellBorder, [255, 255, 255, 255]);
       assert.deepEqual(drawn.cellInside, [255, 255, 255, 255]);
-      for (const wall of [drawn.leftWall, drawn.rightWall, drawn.floor, drawn.previewFrame]) {
-        assert.deepEqual(wall, [0, 0, 0, 255], `walls at ${scale}x`);
+      for (const [name, color] of [["leftWall", Line1.color], ["leftWallEnd", Line1.color],
+        ["rightWall", Line2.color], ["rightWallEnd", Line2.color], ["floor", Line3.color],
+        ["floorEnd", Line3.color], ["previewFrame", Shape2.border]]) {
+        assert.deepEqual(drawn[name], rgba(color), `${name} at ${scale}x`);
       }
-      assert.deepEqual(drawn.previewInside, [224, 224, 224, 255]);
+      assert.deepEqual(drawn.previewInside, rgba(Shape2.fill));
       assert.deepEqual(page.errors, []);
       await page.context().close();
     }
@@ -443,16 +516,22 @@ describe("looks and language", () => {
     for (const scale of [1, 2]) {
       const page = await openPage(t, { scale, query: `?seed=${Seed}` });
       if (!page) return;
-      await page.evaluate(() => document.fonts.ready);
-      const menu = await page.locator("#Velmor2").screenshot({ path: path.join(folder, `menu-${scale}x.png`) });
+      // A PNG's width and height stand at bytes 16 to 23: the whole window, its frame around the
+      // layout's client area, in device pixels.
+      const size = (png) => [png.readUInt32BE(16), png.readUInt32BE(20)];
+      const shoot = async (windowName, layout, file) => {
+        await page.evaluate(() => document.fonts.ready);
+        const png = await page.locator(`#${windowName}`).screenshot({ path: path.join(folder, file) });
+        const frame = await page.locator(`#${windowName}`).boundingBox();
+        const client = await page.locator(`#${windowName} .client`).boundingBox();
+        assert.deepEqual([client.width, client.height], [layout.place.width, layout.place.height]);
+        assert.ok(frame.width > client.width && frame.height > client.height, windowName);
+        assert.deepEqual(size(png), [frame.width * scale, frame.height * scale], windowName);
+      };
+      await shoot("Velmor2", MenuLayout, `menu-${scale}x.png`);
       await startGame(page, "Ana", 1);
       await playGame(page, 125, ["30", "L", "L", "D", "20", "R", "U", "D", "15"], { toEnd: false });
-      await page.evaluate(() => document.fonts.ready);
-      const game = await page.locator("#Velmor").screenshot({ path: path.join(folder, `game-${scale}x.png`) });
-      // A PNG's width and height stand at bytes 16 to 23: the window's size in device pixels.
-      const size = (png) => [png.readUInt32BE(16), png.readUInt32BE(20)];
-      assert.deepEqual(size(menu), [572 * scale, 407 * scale]);
-      assert.deepEqual(size(game), [547 * scale, 441 * scale]);
+      await shoot("Velmor", GameLayout, `game-${scale}x.png`);
       await page.context().close();
     }
     console.log(`# screenshots in ${folder}`);

@@ -1,6 +1,7 @@
 #include "core/game.h"
 #include "platform/sound.h"
 #include "ui/game_window.h"
+#include "ui/layout_qt.h"
 
 #include "message_box_probe.h"
 
@@ -22,6 +23,17 @@
 
 namespace velmor {
 namespace {
+
+namespace game_layout = layout::game;
+
+// The places of the squares as the layout gives them: Shape1(0) at the bottom left of the well,
+// Shape3(0) at the top left of the preview.
+QRect CellSquare(int k) {
+    return ToQRect(layout::SquareAt(game_layout::Shape1, k));
+}
+QRect PreviewSquare(int j) {
+    return ToQRect(layout::SquareAt(game_layout::Shape3, j));
+}
 
 // Every paint the window receives, as one region.
 class PaintRecorder final : public QObject {
@@ -103,9 +115,10 @@ protected:
 TEST_F(GameWindowTest, IsTheFixedWindowVelmorAtItsPlace) {
     EXPECT_EQ(m_window->objectName(), "Velmor");
     EXPECT_EQ(m_window->windowTitle(), "Velmor");
-    EXPECT_EQ(m_window->geometry(), QRect(176, 141, 545, 417));
-    EXPECT_EQ(m_window->minimumSize(), QSize(545, 417));
-    EXPECT_EQ(m_window->maximumSize(), QSize(545, 417));
+    const QRect place = ToQRect(game_layout::Place);
+    EXPECT_EQ(m_window->geometry(), place);
+    EXPECT_EQ(m_window->minimumSize(), place.size());
+    EXPECT_EQ(m_window->maximumSize(), place.size());
     const Qt::WindowFlags flags = m_window->windowFlags();
     EXPECT_TRUE(flags.testFlag(Qt::WindowMinimizeButtonHint));
     EXPECT_TRUE(flags.testFlag(Qt::WindowCloseButtonHint));
@@ -118,17 +131,17 @@ TEST_F(GameWindowTest, IsTheFixedWindowVelmorAtItsPlace) {
 TEST_F(GameWindowTest, ControlsStandWhereTheLayoutPutsThem) {
     const struct {
         const char* name = nullptr;
-        QRect place;
+        layout::Rect place;
     } controls[] = {
-        {"Label1", {288, 48, 249, 97}},
-        {"Label2", {296, 144, 241, 41}},
-        {"Label3", {320, 208, 177, 49}},
-        {"Shape4", {312, 208, 193, 49}},
+        {"Label1", game_layout::Label1},
+        {"Label2", game_layout::Label2},
+        {"Label3", game_layout::Label3},
+        {"Shape4", game_layout::Shape4.place},
     };
     for (const auto& control : controls) {
         auto* widget = m_window->findChild<QWidget*>(QString::fromLatin1(control.name));
         ASSERT_NE(widget, nullptr) << control.name;
-        EXPECT_EQ(widget->geometry(), control.place) << control.name;
+        EXPECT_EQ(widget->geometry(), ToQRect(control.place)) << control.name;
     }
     EXPECT_EQ(m_window->findChild<QLabel*>("Label1")->text(), "Velmor");
     EXPECT_EQ(m_window->findChild<QLabel*>("Label3")->text(), "0");
@@ -157,55 +170,76 @@ TEST_F(GameWindowTest, RendersTheLayoutPixelForPixel) {
     m_state.Shape3.setFill(0, blue);
     m_state.Shape3.setFill(11, blue);
     const QImage image = m_window->grab().toImage();
-    const QColor green(192, 255, 192);
-    const QColor white(Qt::white);
-    const QColor black(Qt::black);
-    const QColor grey(224, 224, 224);
-    const QColor red(Qt::red);
+    const QColor green = ToQColor(game_layout::Background);
+    const QColor white = ToQColor(EmptyColor);
+    const QColor wall = ToQColor(game_layout::WallColor);
+    const QColor edge = ToQColor(game_layout::Shape2.border);
+    const QColor grey = ToQColor(game_layout::Shape2Fill);
+    const QColor red = ToQColor(game_layout::Shape4.border);
     const QColor fill(Qt::blue);
+    // The parts as the layout places them: the squares, the walls, the frames.
+    const QRect window(QPoint(0, 0), ToQRect(game_layout::Place).size());
+    const QRect first = CellSquare(0);
+    const QRect bottomRight = CellSquare(9);
+    const QRect topRight = CellSquare(249);
+    const QRect empty = CellSquare(CellIndex(5, 10));
+    const QRect left = ToQRect(game_layout::Line1);
+    const QRect right = ToQRect(game_layout::Line2);
+    const QRect floor = ToQRect(game_layout::Line3);
+    const int wallY = empty.center().y();
+    const int floorX = empty.center().x();
+    const QRect preview = ToQRect(game_layout::Shape2.place);
+    const QPoint previewMiddle = preview.center();
+    const int previewLine = game_layout::Shape2.line;
+    const QRect score = ToQRect(game_layout::Shape4.place);
+    const QPoint scoreMiddle = score.center();
+    const int scoreLine = game_layout::Shape4.line;
+    const QRect scoreLabel = ToQRect(game_layout::Label3);
     const struct {
         QPoint at;
         QColor color;
         const char* what = nullptr;
     } probes[] = {
-        {{0, 0}, green, "background, top left"},
-        {{544, 416}, green, "background, bottom right"},
-        {{112, 392}, white, "Shape1(0) border, top left"},
-        {{113, 393}, fill, "Shape1(0) fill"},
-        {{127, 407}, fill, "Shape1(0) fill, bottom right"},
-        {{128, 408}, white, "Shape1(0) border, bottom right"},
-        {{257, 393}, fill, "Shape1(9) fill"},
-        {{272, 408}, white, "Shape1(9) border"},
-        {{257, 9}, fill, "Shape1(249) fill"},
-        {{272, 24}, white, "Shape1(249) border"},
-        {{200, 200}, white, "an empty cell"},
-        {{110, 200}, black, "left wall"},
-        {{111, 200}, black, "left wall"},
-        {{109, 200}, green, "outside the left wall"},
-        {{273, 200}, black, "right wall"},
-        {{274, 200}, black, "right wall"},
-        {{275, 200}, green, "outside the right wall"},
-        {{200, 409}, black, "floor"},
-        {{200, 410}, black, "floor"},
-        {{200, 411}, green, "below the floor"},
-        {{56, 24}, black, "preview frame, top edge"},
-        {{56, 25}, black, "preview frame, top edge"},
-        {{56, 26}, grey, "preview frame fill"},
-        {{16, 56}, black, "preview frame, left edge"},
-        {{96, 56}, black, "preview frame, right edge"},
-        {{56, 88}, black, "preview frame, bottom edge"},
-        {{16, 24}, green, "outside the preview frame's rounded corner"},
-        {{24, 32}, grey, "Shape3(0) border"},
-        {{25, 33}, fill, "Shape3(0) fill"},
-        {{87, 79}, fill, "Shape3(11) fill"},
-        {{88, 80}, grey, "Shape3(11) border"},
-        {{400, 208}, red, "score frame, top edge"},
-        {{400, 211}, red, "score frame, top edge"},
-        {{312, 232}, red, "score frame, left edge"},
-        {{315, 232}, red, "score frame, left edge"},
-        {{504, 232}, red, "score frame, right edge"},
-        {{400, 256}, red, "score frame, bottom edge"},
-        {{490, 232}, green, "score label, right of the text"},
+        {window.topLeft(), green, "background, top left"},
+        {window.bottomRight(), green, "background, bottom right"},
+        {first.topLeft(), white, "Shape1(0) border, top left"},
+        {first.topLeft() + QPoint(1, 1), fill, "Shape1(0) fill"},
+        {first.bottomRight() - QPoint(1, 1), fill, "Shape1(0) fill, bottom right"},
+        {first.bottomRight(), white, "Shape1(0) border, bottom right"},
+        {bottomRight.topLeft() + QPoint(1, 1), fill, "Shape1(9) fill"},
+        {bottomRight.bottomRight(), white, "Shape1(9) border"},
+        {topRight.topLeft() + QPoint(1, 1), fill, "Shape1(249) fill"},
+        {topRight.bottomRight(), white, "Shape1(249) border"},
+        {empty.center(), white, "an empty cell"},
+        {{left.left(), wallY}, wall, "left wall"},
+        {{left.right(), wallY}, wall, "left wall"},
+        {{left.left() - 1, wallY}, green, "outside the left wall"},
+        {{right.left(), wallY}, wall, "right wall"},
+        {{right.right(), wallY}, wall, "right wall"},
+        {{right.right() + 1, wallY}, green, "outside the right wall"},
+        {{floorX, floor.top()}, wall, "floor"},
+        {{floorX, floor.bottom()}, wall, "floor"},
+        {{floorX, floor.bottom() + 1}, green, "below the floor"},
+        {{previewMiddle.x(), preview.top()}, edge, "preview frame, top edge"},
+        {{previewMiddle.x(), preview.top() + previewLine - 1}, edge, "preview frame, top edge"},
+        {{previewMiddle.x(), preview.top() + previewLine}, grey, "preview frame fill"},
+        {{preview.left(), previewMiddle.y()}, edge, "preview frame, left edge"},
+        {{preview.right(), previewMiddle.y()}, edge, "preview frame, right edge"},
+        {{previewMiddle.x(), preview.bottom()}, edge, "preview frame, bottom edge"},
+        {preview.topLeft(), green, "outside the preview frame's rounded corner"},
+        {PreviewSquare(0).topLeft(), grey, "Shape3(0) border"},
+        {PreviewSquare(0).topLeft() + QPoint(1, 1), fill, "Shape3(0) fill"},
+        {PreviewSquare(11).bottomRight() - QPoint(1, 1), fill, "Shape3(11) fill"},
+        {PreviewSquare(11).bottomRight(), grey, "Shape3(11) border"},
+        {{scoreMiddle.x(), score.top()}, red, "score frame, top edge"},
+        {{scoreMiddle.x(), score.top() + scoreLine - 1}, red, "score frame, top edge"},
+        {{score.left(), scoreMiddle.y()}, red, "score frame, left edge"},
+        {{score.left() + scoreLine - 1, scoreMiddle.y()}, red, "score frame, left edge"},
+        {{score.right(), scoreMiddle.y()}, red, "score frame, right edge"},
+        {{scoreMiddle.x(), score.bottom()}, red, "score frame, bottom edge"},
+        {{scoreLabel.right() - scoreLine - 2, scoreMiddle.y()},
+         green,
+         "score label, right of the text"},
     };
     for (const auto& probe : probes) {
         EXPECT_EQ(pixel(image, probe.at.x(), probe.at.y()), probe.color)
@@ -225,22 +259,29 @@ TEST_F(GameWindowTest, LabelsShowTheirTextsInTheirColours) {
         }
         return n;
     };
-    const QRect score(316, 212, 50, 41);
-    EXPECT_GT(count(score, Qt::red), 200) << "the score 0";
-    EXPECT_EQ(count(QRect(400, 212, 96, 41), Qt::red), 0) << "nothing right of the score";
-    EXPECT_GT(count(QRect(288, 48, 249, 97), QColor(0, 0, 128)), 2000) << "the title";
+    // Inside the score's frame: the score "0" at its left, and nothing from its middle to the end
+    // of the label.
+    const int line = game_layout::Shape4.line;
+    const QRect inside = ToQRect(game_layout::Shape4.place).adjusted(line, line, -line, -line);
+    const QColor red = ToQColor(*game_layout::Label3Look.color);
+    EXPECT_GT(count(QRect(inside.topLeft(), QSize(50, inside.height())), red), 200)
+        << "the score 0";
+    EXPECT_EQ(count(QRect(QPoint(inside.center().x() - 8, inside.top()),
+                          QPoint(ToQRect(game_layout::Label3).right() - 1, inside.bottom())),
+                    red),
+              0)
+        << "nothing right of the score";
+    const QRect title = ToQRect(game_layout::Label1);
+    const QColor navy = ToQColor(*game_layout::Label1Look.color);
+    EXPECT_GT(count(title, navy), 2000) << "the title";
     // The whole title fits its label: its last letter ends before the label does.
-    EXPECT_EQ(count(QRect(536, 48, 9, 97), QColor(0, 0, 128)), 0) << "the title's right end";
-    EXPECT_GT(count(QRect(296, 144, 241, 41), Qt::black), 20) << "the credit line";
-}
-
-// The places of the squares as the layout gives them: Shape1(0) at the bottom left of the
-// well, Shape3(0) at the top left of the preview; 17 px squares at a 16 px pitch.
-QRect CellSquare(int k) {
-    return {112 + 16 * (k % 10), 392 - 16 * (k / 10), 17, 17};
-}
-QRect PreviewSquare(int j) {
-    return {24 + 16 * (j % 4), 32 + 16 * (j / 4), 17, 17};
+    const QRect window(QPoint(0, 0), ToQRect(game_layout::Place).size());
+    EXPECT_EQ(
+        count(QRect(QPoint(title.right(), title.top()), QPoint(window.right(), title.bottom())),
+              navy),
+        0)
+        << "the title's right end";
+    EXPECT_GT(count(ToQRect(game_layout::Label2), Qt::black), 20) << "the credit line";
 }
 
 // The squares whose colour differs between two moments of the game.
@@ -280,7 +321,7 @@ TEST_F(GameWindowTest, TicksAndKeysRepaintOnlyTheSquaresThatChanged) {
     };
     // A new piece rewrites the whole preview, so there only what changed must be among what
     // was repainted; in the well the two are the same.
-    const QRegion previewArea(16, 24, 81, 65);
+    const QRegion previewArea(ToQRect(game_layout::Shape2.place));
     for (const auto& step : steps) {
         const std::vector<Color> cells = Fills(m_state.Shape1);
         const std::vector<Color> preview = Fills(m_state.Shape3);
@@ -306,9 +347,9 @@ protected:
     int metric(PaintDeviceMetric metric) const override {
         switch (metric) {
         case PdmWidth:
-            return 545;
+            return game_layout::Place.width;
         case PdmHeight:
-            return 417;
+            return game_layout::Place.height;
         case PdmDpiX:
         case PdmDpiY:
         case PdmPhysicalDpiX:

@@ -17,21 +17,17 @@ int majorVersionOf(const QRawFont& face) {
     return head.size() < 8 ? 0 : qFromBigEndian<quint16>(head.constData() + 4);
 }
 
+// Each of the layouts' two faces, regular and bold.
 TEST(LayoutFont, StandsInWithTheFontsLiberation2Face) {
-    const struct {
-        const char* family;
-        const char* standIn;
-        bool bold;
-    } cases[] = {
-        {"Times New Roman", "Liberation Serif", false},
-        {"Times New Roman", "Liberation Serif", true},
-        {"MS Sans Serif", "Liberation Sans", false},
-        {"MS Sans Serif", "Liberation Sans", true},
-    };
-    for (const auto& c : cases) {
-        const QRawFont face = QRawFont::fromFont(LayoutFont(c.family, c.standIn, 12, c.bold));
-        EXPECT_EQ(face.familyName(), QString::fromLatin1(c.standIn)) << c.family;
-        EXPECT_EQ(majorVersionOf(face), 2) << c.standIn << (c.bold ? " bold" : "");
+    for (const layout::Font& font : {layout::game::Label1Look.font, layout::menu::DefaultFont}) {
+        for (const bool bold : {false, true}) {
+            layout::Font asked = font;
+            asked.bold = bold;
+            const QRawFont face = QRawFont::fromFont(LayoutFont(asked));
+            EXPECT_EQ(face.familyName(), QString::fromLatin1(font.standIn)) << font.face;
+            EXPECT_EQ(majorVersionOf(face), 2) << font.standIn << (bold ? " bold" : "");
+            EXPECT_EQ(face.weight() >= QFont::Bold, bold) << font.standIn;
+        }
     }
 }
 

@@ -1,6 +1,7 @@
 // The menu window on a screen of the scale that QT_SCALE_FACTOR gives: its picture and title are
 // drawn for the screen's own pixels and shown one to one, not enlarged from their own size.
 #include "assets/art.h"
+#include "ui/layout.h"
 #include "ui/menu_window.h"
 
 #include <QLabel>
@@ -73,11 +74,13 @@ TEST_F(MenuAtScreenScale, ShowsTheTitleAsDrawnForEveryDevicePixel) {
     const QImage title = shown("MSWordArt1");
     const QImage letters = drawn("MSWordArt1");
     EXPECT_EQ(letters.devicePixelRatio(), m_ratio);
-    EXPECT_EQ(letters.size(), QSize(std::ceil(257 * m_ratio), std::ceil(137 * m_ratio)));
+    const layout::Rect& place = layout::menu::MSWordArt1;
+    EXPECT_EQ(letters.size(),
+              QSize(std::ceil(place.width * m_ratio), std::ceil(place.height * m_ratio)));
     int differing = 0;
     int covered = 0;
     // The credit line and the links lie over the title's lower half.
-    const int above = int(80 * m_ratio);
+    const int above = int((layout::menu::Label1.y - place.y) * m_ratio);
     for (int y = 0; y < above; ++y) {
         for (int x = 0; x < title.width(); ++x) {
             if (qAlpha(letters.pixel(x, y)) == 255) {

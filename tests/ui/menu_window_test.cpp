@@ -1,3 +1,4 @@
+#include "ui/layout_qt.h"
 #include "ui/menu_window.h"
 #include "ui/settings.h"
 
@@ -226,15 +227,19 @@ TEST_F(MenuWindowTest, EachLevelFillsItsOwnPairOfListsInItsColour) {
         const char* names = nullptr;
         QStringList score;
         QStringList name;
-        QColor colour;
-    } pairs[] = {{"List1(0)", "List2(0)", {"10"}, {"Ana"}, QColor(192, 255, 255)},
-                 {"List1(1)", "List2(1)", {"20"}, {"Bia"}, QColor(192, 192, 255)},
-                 {"List1(2)", "List2(2)", {"30"}, {"Rui"}, QColor(128, 128, 255)}};
-    for (const auto& pair : pairs) {
+    } pairs[] = {{"List1(0)", "List2(0)", {"10"}, {"Ana"}},
+                 {"List1(1)", "List2(1)", {"20"}, {"Bia"}},
+                 {"List1(2)", "List2(2)", {"30"}, {"Rui"}}};
+    for (std::size_t level = 0; level < std::size(pairs); ++level) {
+        const auto& pair = pairs[level];
         EXPECT_EQ(Items(list(menu, pair.scores)), pair.score) << pair.scores;
         EXPECT_EQ(Items(list(menu, pair.names)), pair.name) << pair.names;
-        EXPECT_EQ(list(menu, pair.scores)->palette().color(QPalette::Base), pair.colour);
-        EXPECT_EQ(list(menu, pair.names)->palette().color(QPalette::Base), pair.colour);
+        for (const char* name : {pair.scores, pair.names}) {
+            const QPalette palette = list(menu, name)->palette();
+            EXPECT_EQ(palette.color(QPalette::Base), ToQColor(layout::menu::ListBackgrounds[level]))
+                << name;
+            EXPECT_EQ(palette.color(QPalette::Text), ToQColor(layout::menu::ListText)) << name;
+        }
     }
 }
 
@@ -597,32 +602,40 @@ TEST_F(MenuWindowTest, ControlsStandWhereTheLayoutPutsThem) {
     MenuWindow* menu = open();
     EXPECT_EQ(menu->objectName(), QStringLiteral("Velmor2"));
     EXPECT_EQ(menu->windowTitle(), QStringLiteral("Velmor"));
-    EXPECT_EQ(menu->size(), QSize(570, 383));
+    EXPECT_EQ(menu->size(), ToQRect(layout::menu::Place).size());
     EXPECT_EQ(menu->minimumSize(), menu->maximumSize());
     EXPECT_FALSE(menu->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
 
-    const struct {
-        const char* name = nullptr;
-        QRect place; // in the window's client area
-    } controls[] = {
-        {"Image1", {16, 8, 253, 160}},      {"MSWordArt1", {288, 8, 257, 137}},
-        {"Label2(3)", {424, 160, 57, 17}},  {"Text1", {424, 176, 137, 19}},
-        {"Frame1", {424, 208, 137, 105}},   {"Option1(0)", {432, 232, 97, 17}},
-        {"Option1(1)", {432, 256, 89, 17}}, {"Option1(2)", {432, 280, 113, 17}},
-        {"Command1", {424, 320, 137, 49}},  {"Label2(0)", {16, 184, 105, 17}},
-        {"Label2(1)", {152, 184, 105, 17}}, {"Label2(2)", {288, 184, 105, 17}},
-        {"List1(0)", {8, 200, 49, 173}},    {"List2(0)", {56, 200, 81, 173}},
-        {"List1(1)", {144, 200, 49, 173}},  {"List2(1)", {192, 200, 81, 173}},
-        {"List1(2)", {280, 200, 49, 173}},  {"List2(2)", {328, 200, 81, 173}},
+    // Places in the window's client area; the options stand in their frame.
+    namespace menu_layout = layout::menu;
+    std::vector<std::pair<QString, layout::Rect>> controls = {
+        {"Image1", menu_layout::Image1},     {"MSWordArt1", menu_layout::MSWordArt1},
+        {"Text1", menu_layout::Text1},       {"Frame1", menu_layout::Frame1},
+        {"Command1", menu_layout::Command1},
     };
+    const auto indexed = [&controls](const char* name, const auto& places, layout::Rect in) {
+        for (std::size_t i = 0; i < places.size(); ++i) {
+            const layout::Rect& place = places[i];
+            controls.emplace_back(
+                QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(i),
+                layout::Rect{in.x + place.x, in.y + place.y, place.width, place.height});
+        }
+    };
+    indexed("Label2", menu_layout::Label2, {});
+    indexed("Option1", menu_layout::Option1, menu_layout::Frame1);
+    indexed("List1", menu_layout::List1, {});
+    indexed("List2", menu_layout::List2, {});
     for (const auto& [name, place] : controls) {
-        auto* widget = control<QWidget>(menu, name);
-        EXPECT_EQ(QRect(widget->mapTo(menu, QPoint(0, 0)), widget->size()), place) << name;
+        auto* widget = control<QWidget>(menu, name.toLatin1().constData());
+        EXPECT_EQ(QRect(widget->mapTo(menu, QPoint(0, 0)), widget->size()), ToQRect(place))
+            << name.toStdString();
     }
     // The credit line and the links size themselves to their texts from their corners.
-    EXPECT_EQ(control<QLabel>(menu, "Label1")->pos(), QPoint(280, 88));
-    EXPECT_EQ(control<QLabel>(menu, "lblMail")->pos(), QPoint(320, 120));
-    EXPECT_EQ(control<QLabel>(menu, "Label3")->pos(), QPoint(296, 136));
+    for (const auto& [name, place] :
+         {std::pair{"Label1", menu_layout::Label1}, std::pair{"lblMail", menu_layout::LblMail},
+          std::pair{"Label3", menu_layout::Label3}}) {
+        EXPECT_EQ(control<QLabel>(menu, name)->pos(), ToQRect(place).topLeft()) << name;
+    }
 }
 
 // Tab goes round the name box, the chosen speed, "JOGAR!" and the tables from left to right;
@@ -777,9 +790,11 @@ TEST_F(MenuWindowTest, ThePlayButtonKeepsItsGreyFaceInEveryState) {
     auto* command1 = control<QPushButton>(menu, "Command1");
     const auto face = [command1] {
         QImage image = command1->grab().toImage();
-        QList<QPoint> grey;
-        for (const QPoint point : {QPoint(8, 8), QPoint(8, 40), QPoint(128, 8), QPoint(128, 40)}) {
-            if (image.pixelColor(point) != QColor(192, 192, 192)) {
+        // Well inside the edge and the focus's dots, at the four corners of the face.
+        const QRect face = image.rect().adjusted(8, 8, -8, -8);
+        for (const QPoint point :
+             {face.topLeft(), face.bottomLeft(), face.topRight(), face.bottomRight()}) {
+            if (image.pixelColor(point) != ToQColor(layout::menu::Command1Face)) {
                 ADD_FAILURE() << "not grey at " << point.x() << "," << point.y();
             }
         }

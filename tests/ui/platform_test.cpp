@@ -1,3 +1,4 @@
+#include "core/game.h"
 #include "platform/sound.h"
 #include "platform/virtual_key.h"
 
@@ -26,14 +27,22 @@ TEST(VirtualKeyCode, IsTheSystemsCodeWhateverTheModifiers) {
         Qt::KeyboardModifiers modifiers;
         int code = 0;
     } cases[] = {
-        {Qt::Key_P, Qt::NoModifier, 80},         {Qt::Key_P, Qt::ShiftModifier, 80},
-        {Qt::Key_Left, Qt::NoModifier, 37},      {Qt::Key_Up, Qt::NoModifier, 38},
-        {Qt::Key_Right, Qt::NoModifier, 39},     {Qt::Key_Down, Qt::NoModifier, 40},
-        {Qt::Key_Left, Qt::ControlModifier, 37}, {Qt::Key_Down, Qt::AltModifier, 40},
-        {Qt::Key_A, Qt::NoModifier, 65},         {Qt::Key_7, Qt::NoModifier, 55},
-        {Qt::Key_7, Qt::KeypadModifier, 103},    {Qt::Key_Space, Qt::NoModifier, 32},
-        {Qt::Key_Return, Qt::NoModifier, 13},    {Qt::Key_Escape, Qt::NoModifier, 27},
-        {Qt::Key_F1, Qt::NoModifier, 112},       {Qt::Key_Tab, Qt::NoModifier, 9},
+        {Qt::Key_P, Qt::NoModifier, VK_P},
+        {Qt::Key_P, Qt::ShiftModifier, VK_P},
+        {Qt::Key_Left, Qt::NoModifier, VK_LEFT},
+        {Qt::Key_Up, Qt::NoModifier, VK_UP},
+        {Qt::Key_Right, Qt::NoModifier, VK_RIGHT},
+        {Qt::Key_Down, Qt::NoModifier, VK_DOWN},
+        {Qt::Key_Left, Qt::ControlModifier, VK_LEFT},
+        {Qt::Key_Down, Qt::AltModifier, VK_DOWN},
+        {Qt::Key_A, Qt::NoModifier, 65},
+        {Qt::Key_7, Qt::NoModifier, 55},
+        {Qt::Key_7, Qt::KeypadModifier, 103},
+        {Qt::Key_Space, Qt::NoModifier, 32},
+        {Qt::Key_Return, Qt::NoModifier, 13},
+        {Qt::Key_Escape, Qt::NoModifier, 27},
+        {Qt::Key_F1, Qt::NoModifier, 112},
+        {Qt::Key_Tab, Qt::NoModifier, 9},
         {Qt::Key_Exclam, Qt::ShiftModifier, 0},
     };
     for (const auto& c : cases) {

@@ -4,6 +4,7 @@
 #include "platform/sound.h"
 #include "ui/game_window.h"
 #include "ui/language.h"
+#include "ui/layout.h"
 #include "ui/menu_window.h"
 
 #include "widget_walk.h"
@@ -58,7 +59,7 @@ std::optional<Fit> FitOf(const QWidget& control) {
         return Fit{QSizeF(group->minimumSizeHint().width(), textSize.height()), group->size()};
     }
     if (qobject_cast<const QPushButton*>(&control) != nullptr) {
-        constexpr int Edge = 2;
+        constexpr int Edge = layout::menu::Command1Edge.width;
         return Fit{textSize, QSizeF(control.width() - 2 * Edge, control.height() - 2 * Edge)};
     }
     return std::nullopt;

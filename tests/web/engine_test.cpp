@@ -1,3 +1,4 @@
+#include "core/game.h"
 #include "web/engine/velmor_web.h"
 
 #include <gtest/gtest.h>
@@ -89,8 +90,9 @@ TEST(WebEngine, ASeededGamePlaysAsOnTheDesktop) {
     ASSERT_EQ(velmor_set_seed(seed.data(), Length(seed)), 1);
     LoadMenu(std::nullopt);
     StartAt(2, "Ana");
-    const int ticks = PlayToTheEnd([](int tick) {
-        for (const auto& [every, key] : {std::pair{5, 37}, {7, 38}, {11, 39}, {13, 40}}) {
+    const int ticks = PlayToTheEnd([](int tick) -> int {
+        for (const auto& [every, key] :
+             {std::pair{5, VK_LEFT}, {7, VK_UP}, {11, VK_RIGHT}, {13, VK_DOWN}}) {
             if (tick % every == 0) {
                 return key;
             }
@@ -174,13 +176,13 @@ TEST(WebEngine, PauseStopsTheClockAndTheKeysUntilTheBoxCloses) {
     LoadMenu(std::nullopt);
     StartAt(2, "Ana");
     velmor_clock(125.0);
-    EXPECT_EQ(velmor_key(80), VELMOR_PAUSE);
+    EXPECT_EQ(velmor_key(VK_P), VELMOR_PAUSE);
     EXPECT_LT(velmor_next_tick(), 0.0);
     EXPECT_EQ(velmor_clock(10000.0), 0);
-    EXPECT_EQ(velmor_key(37), 0);
+    EXPECT_EQ(velmor_key(VK_LEFT), 0);
     velmor_clock_restart(20000.0);
     EXPECT_EQ(velmor_next_tick(), 20125.0);
-    EXPECT_NE(velmor_key(37), 0);
+    EXPECT_NE(velmor_key(VK_LEFT), 0);
 }
 
 TEST(WebEngine, ALostGameStopsForGoodAndRecordsOnlyABetterScore) {
@@ -191,7 +193,7 @@ TEST(WebEngine, ALostGameStopsForGoodAndRecordsOnlyABetterScore) {
     EXPECT_LT(velmor_next_tick(), 0.0);
     velmor_clock_restart(0.0);
     EXPECT_LT(velmor_next_tick(), 0.0);
-    EXPECT_EQ(velmor_key(37), 0);
+    EXPECT_EQ(velmor_key(VK_LEFT), 0);
     EXPECT_EQ(velmor_end_pause(), 500);
 
     const std::string better = " 0 \r\n 1 \r\n 0 \r\nAna\r\n" + std::string(" 99999 \r\n");

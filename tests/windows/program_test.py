@@ -7,7 +7,8 @@ quit question ends the program without writing; a damaged score file is kept bes
 copies recording into one file at once keep both records. Screenshots of the windows are left in
 the build tree's screenshots/ folder.
 
-Usage: program_test.py PATH_TO_VELMOR_EXE PATH_TO_LINUX_VELMOR"""
+Usage: program_test.py PATH_TO_VELMOR_EXE PATH_TO_LINUX_VELMOR, with VELMOR_LAYOUT naming the
+layout.json of the Linux program's build (tests/e2e/layout.py)."""
 
 import os
 import re
@@ -18,14 +19,18 @@ import tempfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
 
-from game_window_test import (GAME_PLACE, GAME_SIZE, MENU_SIZE, Screen,  # noqa: E402
-                              coloured_cells, ends_soon, fail, key, screen_pixels, wait_for)
-from menu_test import (FAST_OPTION, ICON_SIZES, MENU_PLACE, file_state,  # noqa: E402
-                       play_until_lost, wait_for_menu)
+from game_window_test import (Screen, coloured_cells, ends_soon, fail, key,  # noqa: E402
+                              screen_pixels, wait_for)
+from layout import FAST_OPTION, GAME_PLACE, GAME_SIZE, MENU, MENU_PLACE, MENU_SIZE  # noqa: E402
+from menu_test import ICON_SIZES, file_state, play_until_lost, wait_for_menu  # noqa: E402
 
 SEED = "5"
-NAME_BOX = (462, 185)  # inside the name box, from the menu's client area
-PICTURE = (20, 20)  # inside the menu's picture, left of where the game window stands
+_TEXT1 = MENU["controls"]["Text1"]["place"]
+_IMAGE1 = MENU["controls"]["Image1"]["place"]
+# Inside the name box, from the menu's client area.
+NAME_BOX = (_TEXT1["x"] + _TEXT1["width"] // 4, _TEXT1["y"] + _TEXT1["height"] // 2)
+# Inside the menu's picture near its top-left corner, left of where the game window stands.
+PICTURE = (_IMAGE1["x"] + 4, _IMAGE1["y"] + 12)
 # The libraries a mingw-w64 build would otherwise need beside it.
 COMPILER_LIBRARIES = {"libstdc++-6.dll", "libgcc_s_seh-1.dll", "libwinpthread-1.dll"}
 API_SET = re.compile(r"(api|ext)-ms-win-[a-z0-9-]+\.dll$", re.IGNORECASE)

@@ -121,8 +121,8 @@ int velmor_timer_period();
 void velmor_clock_stop();
 void velmor_clock_restart(double now);
 
-// A key pressed in the game window, repeats included, as a virtual-key code: Left 37, Up 38,
-// Right 39, Down 40, P 80; others do nothing. Ignored while the clock stands still or after the
+// A key pressed in the game window, repeats included, as a virtual-key code: the game's keys are
+// core/game.h's VirtualKey; others do nothing. Ignored while the clock stands still or after the
 // game is lost. Gives VelmorEvents.
 int velmor_key(int virtualKey);
 

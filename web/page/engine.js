@@ -1,17 +1,14 @@
 // The engine: the game's rules, clock, end of game, menu tables and score file, compiled from
 // the desktop program's own C++ to WebAssembly. This module only carries numbers, texts and
 // bytes across; every decision is the engine's.
+import { ScoresFlags } from "./enums.js";
 import createVelmor from "./velmor.mjs";
+
+// The engine's enums, as the build makes them from its header.
+export { Events, ScoresFlags, Texts } from "./enums.js";
 
 const encoder = new TextEncoder();
 const decoder = new TextDecoder();
-
-export const Events = {
-  wellChanged: 1, previewChanged: 2, scoreChanged: 4, rowSound: 8, focusGame: 16, pause: 32,
-  gameLost: 64,
-};
-export const ScoresFlags = { damaged: 1, tell: 2, changed: 4 };
-export const Texts = { title: 0, noName: 1, pause: 2, quit: 3, slow: 4, medium: 5, fast: 6 };
 
 class Engine {
   /** @param {import("./velmor.mjs").VelmorModule} module */

@@ -2,37 +2,45 @@
 // the places of the desktop program's game window. The engine runs the game; this window forwards
 // its keys and its clock's ticks and shows what changed.
 import { Events, Texts } from "./engine.js";
+import { Keys } from "./enums.js";
+import { GameLayout } from "./layout.js";
 import { askYesNo, messageBoxOpen, showMessage } from "./message_box.js";
 import { settings } from "./settings.js";
 import { tr } from "./texts.js";
-import { makeWindow, place } from "./window_frame.js";
+import { hex, makeWindow, place, setLook } from "./window_frame.js";
 
-const Place = { x: 176, y: 141, width: 545, height: 417 };
+const Place = GameLayout.place;
+const Controls = GameLayout.controls;
 
-// The squares and the walls in layout pixels; neighbouring squares overlap by one pixel so their
-// borders make one grid line.
-export const cellSquare = (k) => ({ x: 112 + 16 * (k % 10), y: 392 - 16 * Math.floor(k / 10), size: 17 });
-export const previewSquare = (j) => ({ x: 24 + 16 * (j % 4), y: 32 + 16 * Math.floor(j / 4), size: 17 });
-const PreviewFrame = { x: 16, y: 24, width: 81, height: 65, line: 2 };
-const Walls = [
-  { x: 110, y: 7, width: 2, height: 404 }, // left
-  { x: 273, y: 7, width: 2, height: 404 }, // right
-  { x: 110, y: 409, width: 165, height: 2 }, // floor
-];
-const FrameCornerRadius = 8;
+// Square i of a grid of the layout, in layout pixels: neighbouring squares overlap by one pixel so
+// their borders make one grid line.
+const squareAt = (grid, i) => ({
+  x: grid.x + grid.stepX * (i % grid.columns), y: grid.y + grid.stepY * Math.floor(i / grid.columns),
+  size: grid.size,
+});
+const cellSquare = (k) => squareAt(Controls.Shape1, k);
+const previewSquare = (j) => squareAt(Controls.Shape3, j);
 
 // The keys of the game, by the virtual-key codes the engine knows.
-const KeyCodes = { ArrowLeft: 37, ArrowUp: 38, ArrowRight: 39, ArrowDown: 40, p: 80, P: 80 };
-
-const hex = (color) => `#${color.toString(16).padStart(6, "0")}`;
+const KeyCodes = {
+  ArrowLeft: Keys.left, ArrowUp: Keys.up, ArrowRight: Keys.right, ArrowDown: Keys.down, p: Keys.pause,
+  P: Keys.pause,
+};
 
 // The title keeps its size; where the face is wider than the label, it is narrowed to fit.
 function fitTitle(title) {
   title.style.transform = "";
+  const room = Controls.Label1.place.width;
   const width = title.getBoundingClientRect().width;
-  if (width > 249) {
-    title.style.transform = `scaleX(${249 / width})`;
+  if (width > room) {
+    title.style.transform = `scaleX(${room / width})`;
   }
+}
+
+// A label of the layout in its look.
+function label(name) {
+  const control = Controls[name];
+  return setLook(place(document.createElement("div"), name, control.place), control);
 }
 
 export class GameWindow {
@@ -52,6 +60,7 @@ export class GameWindow {
     });
     this.frame = frame;
     this.client = client;
+    this.client.style.background = hex(GameLayout.background);
     this.buildControls();
     this.onKey = (event) => this.keyDown(event);
     this.onHidden = () => this.pauseWhileHidden();
@@ -71,22 +80,26 @@ export class GameWindow {
     c.setAttribute("aria-label", this.engine.text(Texts.title));
     c.setAttribute("aria-description", tr("Setas para a esquerda e para a direita movem a peça, " +
       "seta para cima gira, seta para baixo faz a peça cair de uma vez; P pausa"));
-    this.canvas = place(document.createElement("canvas"), "Shape1", 0, 0, Place.width, Place.height);
+    this.canvas = place(document.createElement("canvas"), "Shape1",
+      { x: 0, y: 0, width: Place.width, height: Place.height });
     this.canvas.setAttribute("role", "img");
     this.canvas.setAttribute("aria-label", `${tr("Poço")}, ${tr("Próxima peça")}`);
     this.canvas.setAttribute("aria-description",
       `${tr("Poço de 10 colunas por 25 linhas onde as peças caem")}; ` +
       tr("A peça que entra depois da que está caindo"));
-    const label1 = place(document.createElement("div"), "Label1", 288, 48, 249, 97);
+    const label1 = label("Label1");
     const title = document.createElement("span");
     title.textContent = this.engine.text(Texts.title);
     label1.append(title);
-    const label2 = place(document.createElement("div"), "Label2", 296, 144, 241, 41);
+    const label2 = label("Label2");
     label2.textContent = tr(settings.creditLine);
-    this.label3 = place(document.createElement("div"), "Label3", 320, 208, 177, 49);
+    this.label3 = label("Label3");
     this.label3.setAttribute("role", "status");
     this.label3.setAttribute("aria-description", tr("Pontuação da partida"));
-    const shape4 = place(document.createElement("div"), "Shape4", 312, 208, 193, 49);
+    const { place: where, line, border } = Controls.Shape4;
+    const shape4 = place(document.createElement("div"), "Shape4", where);
+    shape4.style.border = `${line}px solid ${hex(border)}`;
+    shape4.style.borderRadius = `${GameLayout.frameCornerRadius}px`;
     shape4.setAttribute("aria-hidden", "true");
     c.append(this.canvas, label1, label2, this.label3, shape4);
     this.setScoreCaption(0);
@@ -128,29 +141,32 @@ export class GameWindow {
   paintAll() {
     const ctx = this.context;
     ctx.clearRect(0, 0, this.canvas.width, this.canvas.height);
-    const f = PreviewFrame;
-    const half = f.line / 2;
+    const { place: f, line, border, fill } = Controls.Shape2;
+    const half = line / 2;
     ctx.save();
     ctx.scale(this.ratio, this.ratio);
     ctx.beginPath();
-    ctx.roundRect(f.x + half, f.y + half, f.width - f.line, f.height - f.line, FrameCornerRadius - half);
-    ctx.fillStyle = "#e0e0e0";
+    ctx.roundRect(f.x + half, f.y + half, f.width - line, f.height - line,
+      GameLayout.frameCornerRadius - half);
+    ctx.fillStyle = hex(fill);
     ctx.fill();
-    ctx.lineWidth = f.line;
-    ctx.strokeStyle = "#000";
+    ctx.lineWidth = line;
+    ctx.strokeStyle = hex(border);
     ctx.stroke();
     ctx.restore();
-    const [left, right, floor] = Walls;
-    this.fillBox(left.x, left.y, left.width, left.height, "#000");
-    for (let k = 0; k < 250; k += 1) {
+    this.paintLine(Controls.Line1);
+    for (let k = 0; k < Controls.Shape1.count; k += 1) {
       this.paintSquare(cellSquare(k), ...this.engine.wellSquare(k));
     }
-    for (const wall of [right, floor]) {
-      this.fillBox(wall.x, wall.y, wall.width, wall.height, "#000");
-    }
-    for (let j = 0; j < 12; j += 1) {
+    this.paintLine(Controls.Line2);
+    this.paintLine(Controls.Line3);
+    for (let j = 0; j < Controls.Shape3.count; j += 1) {
       this.paintSquare(previewSquare(j), ...this.engine.previewSquare(j));
     }
+  }
+
+  paintLine({ place: { x, y, width, height }, color }) {
+    this.fillBox(x, y, width, height, hex(color));
   }
 
   // What a tick or a key changed: the squares (alone, in index order, so a higher index lies in
@@ -239,7 +255,7 @@ export class GameWindow {
   // A hidden tab pauses the game as P does: the pause box waits for the player to come back.
   pauseWhileHidden() {
     if (document.hidden && !messageBoxOpen() && !this.ended) {
-      this.apply(this.engine.key(KeyCodes.P));
+      this.apply(this.engine.key(Keys.pause));
     }
   }
 

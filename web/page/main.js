@@ -2,6 +2,7 @@
 // in the browser. ?seed=N draws the pieces from N, as the desktop program's --seed N does.
 import { loadEngine, ScoresFlags } from "./engine.js";
 import { GameWindow } from "./game_window.js";
+import { MenuLayout } from "./layout.js";
 import { MenuWindow } from "./menu_window.js";
 import { showExclamation } from "./message_box.js";
 import { PageTexts } from "./page_texts.mjs";
@@ -72,6 +73,8 @@ class Page {
     this.fileControls.hidden = true;
     const again = document.createElement("button");
     again.id = "ended";
+    again.style.left = `${MenuLayout.place.x}px`;
+    again.style.top = `${MenuLayout.place.y}px`;
     again.innerHTML = '<img src="art/icon.svg" alt="">Velmor';
     again.addEventListener("click", () => {
       again.remove();
@@ -81,10 +84,11 @@ class Page {
     again.focus();
   }
 
-  // Below the desktop, while the menu is open: the score file downloaded, or another loaded in
-  // its place (the menu then shows what it holds).
+  // Below the desktop, in line with the menu, while the menu is open: the score file downloaded,
+  // or another loaded in its place (the menu then shows what it holds).
   buildScoreFileControls() {
     this.fileControls = document.getElementById("scoreFile");
+    this.fileControls.style.paddingInline = `${MenuLayout.place.x}px`;
     this.fileControls.setAttribute("aria-label", tr(PageTexts.scoreFile));
     const download = document.createElement("button");
     download.textContent = tr(PageTexts.download).replace("%1", this.engine.fileName());

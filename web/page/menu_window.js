@@ -2,15 +2,15 @@
 // title, the picture and the contact links, at the places of the desktop program's menu. What the
 // tables hold, which speed is chosen and whether a name may start a game is the engine's to say.
 import { Texts, ScoresFlags } from "./engine.js";
+import { MenuLayout } from "./layout.js";
 import { showExclamation } from "./message_box.js";
 import * as storage from "./storage.js";
 import { settings } from "./settings.js";
 import { tr } from "./texts.js";
-import { makeWindow, place } from "./window_frame.js";
+import { hex, makeWindow, place, setFont, setLook } from "./window_frame.js";
 
-const Place = { x: 28, y: 97, width: 570, height: 383 };
+const Controls = MenuLayout.controls;
 const SpeedAdjectives = ["lenta", "média", "rápida"];
-const Options = [{ y: 24, width: 97 }, { y: 48, width: 89 }, { y: 72, width: 113 }];
 
 // A picture drawn by the build at each pixel ratio, so that it stays sharp.
 function drawn(name) {
@@ -33,7 +33,7 @@ export class MenuWindow {
     this.onPlay = onPlay;
     this.speedNames = [Texts.slow, Texts.medium, Texts.fast].map((text) => tr(engine.text(text)));
     const { frame, client } = makeWindow(desktop, {
-      name: "Velmor2", caption: engine.text(Texts.title), place: Place, onClose,
+      name: "Velmor2", caption: engine.text(Texts.title), place: MenuLayout.place, onClose,
     });
     this.frame = frame;
     this.client = client;
@@ -46,27 +46,25 @@ export class MenuWindow {
     const c = this.client;
     c.setAttribute("aria-description", tr("Recordes, nome do jogador e velocidade da partida"));
     const image1 = place(element("img", { ...drawn("pieces"), alt: tr("Três peças") }),
-      "Image1", 16, 8, 253, 160);
+      "Image1", Controls.Image1.place);
     image1.setAttribute("aria-description", tr("Ilustração: um T magenta, uma barra " +
       "verde-azulada e um zigue-zague azul-claro, em relevo sobre fundo cinza"));
     const title = place(element("img", { ...drawn("title"), alt: this.engine.text(Texts.title) }),
-      "MSWordArt1", 288, 8, 257, 137);
+      "MSWordArt1", Controls.MSWordArt1.place);
     title.setAttribute("aria-description", tr("Título do jogo em letras decorativas"));
     // The credit line and the links size themselves to their texts from their top-left corners.
-    const label1 = place(element("div", { textContent: tr(settings.creditLine) }),
-      "Label1", 280, 88, 273, 24);
-    label1.style.width = "auto";
-    this.lblMail = this.link("lblMail", 320, 120, 209, `mailto:${settings.contactMail}`,
-      settings.contactMail, tr("Escrever um e-mail para a equipe"));
-    this.label3 = this.link("Label3", 296, 136, 259, settings.contactHomepage,
-      settings.contactHomepage, tr("Abrir a página do jogo"));
+    const label1 = this.textLabel(element("div", { textContent: tr(settings.creditLine) }), "Label1");
+    this.lblMail = this.link("lblMail", `mailto:${settings.contactMail}`, settings.contactMail,
+      tr("Escrever um e-mail para a equipe"));
+    this.label3 = this.link("Label3", settings.contactHomepage, settings.contactHomepage,
+      tr("Abrir a página do jogo"));
 
     const nameLabel = place(element("label", { textContent: tr("Nome:"), htmlFor: "Text1" }),
-      "Label2(3)", 424, 160, 57, 17);
+      "Label2(3)", Controls.Label2[3].place);
     const limit = this.engine.nameLengthLimit();
     this.text1 = place(element("input", {
       type: "text", id: "Text1", autocomplete: "off", spellcheck: false,
-    }), "Text1", 424, 176, 137, 19);
+    }), "Text1", Controls.Text1.place);
     this.text1.setAttribute("aria-description",
       tr("Nome do jogador, até %1 caracteres").replace("%1", limit));
     this.keptName = "";
@@ -78,10 +76,10 @@ export class MenuWindow {
     });
     this.text1.addEventListener("compositionend", () => this.refuseUnkeepable());
 
-    const frame1 = place(element("fieldset"), "Frame1", 424, 208, 137, 105);
+    const frame1 = place(element("fieldset"), "Frame1", Controls.Frame1.place);
     frame1.append(element("legend", { textContent: tr("Velocidade") }));
-    this.option1 = Options.map((option, index) => {
-      const label = place(element("label"), `Option1(${index})`, 8, option.y, option.width, 17);
+    this.option1 = Controls.Option1.map((option, index) => {
+      const label = place(element("label"), `Option1(${index})`, option.place);
       const radio = element("input", { type: "radio", name: "Option1", value: String(index) });
       radio.dataset.name = `Option1(${index})`;
       radio.setAttribute("aria-description",
@@ -93,8 +91,8 @@ export class MenuWindow {
     });
     this.option1[1].checked = true;
 
-    this.command1 = place(element("button", { type: "button", textContent: tr("JOGAR!") }),
-      "Command1", 424, 320, 137, 49);
+    this.command1 = this.playButton(
+      element("button", { type: "button", textContent: tr("JOGAR!") }));
     this.command1.setAttribute("aria-description",
       tr("Começa a partida com o nome e a velocidade escolhidos"));
     this.command1.addEventListener("click", () => this.command1Click());
@@ -103,9 +101,7 @@ export class MenuWindow {
       this.command1);
     this.list1 = [];
     this.list2 = [];
-    for (let index = 0; index < 3; index += 1) {
-      this.buildTable(index);
-    }
+    Controls.List1.forEach((_, index) => this.buildTable(index));
     // Enter anywhere in the window presses "JOGAR!", the window's default button.
     c.addEventListener("keydown", (event) => {
       if (event.key === "Enter" && !(event.target instanceof HTMLAnchorElement)) {
@@ -115,31 +111,48 @@ export class MenuWindow {
     });
   }
 
-  link(name, x, y, width, href, text, description) {
-    const link = place(element("a", { href, textContent: text, tabIndex: -1 }), name, x, y, width, 16);
-    link.style.width = "auto";
+  // A label in the layout's look, from its top-left corner as wide as its text, its one line as
+  // high as its place.
+  textLabel(node, name) {
+    const control = Controls[name];
+    setLook(place(node, name, control.place), control);
+    node.style.width = "auto";
+    node.style.lineHeight = `${control.place.height}px`;
+    return node;
+  }
+
+  link(name, href, text, description) {
+    const link = this.textLabel(element("a", { href, textContent: text, tabIndex: -1 }), name);
     link.target = "_blank";
     link.rel = "noopener";
     link.setAttribute("aria-description", description);
     return link;
   }
 
+  // "JOGAR!": a flat face inside a raised edge, whose sides swap colours while it is pressed.
+  playButton(button) {
+    const { place: where, font, face, edge } = Controls.Command1;
+    setFont(place(button, "Command1", where), font);
+    button.style.background = hex(face);
+    button.style.borderWidth = `${edge.width}px`;
+    button.style.setProperty("--light", hex(edge.light));
+    button.style.setProperty("--dark", hex(edge.dark));
+    return button;
+  }
+
   // A level's heading, its score list and its name list; the score list stands left of the name
   // list and the pair scrolls as one, so every score stays beside its name.
   buildTable(index) {
-    const x = 136 * index;
     const level = this.speedNames[index];
     const adjective = tr(SpeedAdjectives[index]);
     const heading = place(element("div", { textContent: level }), `Label2(${index})`,
-      16 + x, 184, 105, 17);
+      Controls.Label2[index].place);
     heading.setAttribute("aria-hidden", "true");
-    const scores = place(element("select", { size: 2, className: `level${index}` }),
-      `List1(${index})`, 8 + x, 200, 49, 173);
+    const scores = this.list(`List1(${index})`, Controls.List1[index]);
     scores.setAttribute("aria-label", tr("Pontos – %1").replace("%1", level));
     scores.setAttribute("aria-description",
       tr("Recordes da velocidade %1, do maior para o menor").replace("%1", adjective));
-    const names = place(element("select", { size: 2, className: `level${index}` }),
-      `List2(${index})`, 56 + x, 200, 81, 173);
+    const names = this.list(`List2(${index})`, Controls.List2[index]);
     names.setAttribute("aria-label", tr("Nomes – %1").replace("%1", level));
     names.setAttribute("aria-description",
       tr("Jogadores dos recordes da velocidade %1; escolher um nome o coloca na caixa Nome")
@@ -151,6 +164,13 @@ export class MenuWindow {
     this.client.append(heading, scores, names);
     this.list1.push(scores);
     this.list2.push(names);
+  }
+
+  list(name, { place: where, background, color }) {
+    const list = place(element("select", { size: 2 }), name, where);
+    list.style.background = hex(background);
+    list.style.color = hex(color);
+    return list;
   }
 
   // The tables, the speed and the name as the engine read them from the stored file. A damaged

@@ -49,11 +49,37 @@ export function makeWindow(desktop, { name, caption, place, onClose }) {
 
 // Puts a control of the layout at its place in the client area (or its frame) by the name the
 // layout gives it.
-export function place(element, name, x, y, width, height) {
+export function place(element, name, { x, y, width, height }) {
   element.dataset.name = name;
   element.style.left = `${x}px`;
   element.style.top = `${y}px`;
   element.style.width = `${width}px`;
   element.style.height = `${height}px`;
+  return element;
+}
+
+// A layout's colour, 0xRRGGBB, as the page's style writes it.
+export const hex = (color) => `#${color.toString(16).padStart(6, "0")}`;
+
+// The page's own faces, cut from the metric twins that stand in for the layouts' fonts.
+const Faces = { "Liberation Serif": '"Velmor Serif", serif', "Liberation Sans": '"Velmor Sans", sans-serif' };
+
+export function setFont(element, { standIn, pixels, bold }) {
+  element.style.fontFamily = Faces[standIn];
+  element.style.fontSize = `${pixels}px`;
+  element.style.fontWeight = bold ? "700" : "400";
+  return element;
+}
+
+// A text in the layout's look: its font, its colour where it has one of its own, and the
+// background that hides what lies behind it where it has one.
+export function setLook(element, { font, color, background }) {
+  setFont(element, font);
+  if (color !== null) {
+    element.style.color = hex(color);
+  }
+  if (background !== null) {
+    element.style.background = hex(background);
+  }
   return element;
 }

@@ -1,0 +1,327 @@
+// Makes the page's tables from the headers the game is built from, so that no number of them is
+// written again in JavaScript: layout.js from the windows' layouts (ui/layout.h), the same as
+// layout.json for the tests, layout.css with what the page's style needs of it before any module
+// runs, and enums.js from the engine's enums (web/engine/velmor_web.h) and the game's key codes
+// (core/game.h).
+//
+// Usage: velmor_make_page_tables OUTPUT_FOLDER
+#include "core/game.h"
+#include "ui/layout.h"
+#include "web/engine/velmor_web.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <utility>
+#include <variant>
+#include <vector>
+
+namespace {
+
+using namespace velmor;
+
+// A value of the tables: nothing, a truth, a number, a text, a list, or an object whose fields
+// keep their order.
+struct Value {
+    using List = std::vector<Value>;
+    using Fields = std::vector<std::pair<std::string, Value>>;
+
+    Value(std::nullptr_t) {}
+    Value(bool truth) : data(truth) {}
+    Value(int number) : data(static_cast<long long>(number)) {}
+    Value(Color color) : data(static_cast<long long>(color)) {}
+    Value(double number) : data(number) {}
+    Value(const char* text) : data(std::string(text)) {}
+    Value(List list) : data(std::move(list)) {}
+    Value(Fields fields) : data(std::move(fields)) {}
+
+    std::variant<std::nullptr_t, bool, long long, double, std::string, List, Fields> data;
+};
+
+using Fields = Value::Fields;
+using List = Value::List;
+
+// JSON, which is also how a JavaScript module writes the same value.
+class JsonWriter {
+public:
+    explicit JsonWriter(std::string& out) : m_out(out) {}
+
+    void write(const Value& value, int depth = 0) {
+        std::visit([this, depth](const auto& data) { writeData(data, depth); }, value.data);
+    }
+
+private:
+    void writeData(std::nullptr_t, int) { m_out += "null"; }
+    void writeData(bool truth, int) { m_out += truth ? "true" : "false"; }
+    void writeData(long long number, int) { m_out += std::to_string(number); }
+
+    void writeData(double number, int) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%.17g", number);
+        m_out += text;
+    }
+
+    // The headers' texts are font names: nothing in them needs more than quotes and backslashes.
+    void writeData(const std::string& text, int) {
+        m_out += '"';
+        for (const char c : text) {
+            if (c == '"' || c == '\\') {
+                m_out += '\\';
+            }
+            m_out += c;
+        }
+        m_out += '"';
+    }
+
+    // A list or an object of plain values stays on one line; one that holds others takes a line
+    // for each item.
+    static bool plain(const Value& value) {
+        return !std::holds_alternative<List>(value.data) &&
+               !std::holds_alternative<Fields>(value.data);
+    }
+
+    void writeData(const List& list, int depth) {
+        const bool flat = std::ranges::all_of(list, plain);
+        m_out += '[';
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            separate(i, flat, depth + 1);
+            write(list[i], depth + 1);
+        }
+        close(']', flat || list.empty(), depth);
+    }
+
+    void writeData(const Fields& fields, int depth) {
+        const bool flat =
+            std::ranges::all_of(fields, [](const auto& field) { return plain(field.second); });
+        m_out += '{';
+        for (std::size_t i = 0; i < fields.size(); ++i) {
+            separate(i, flat, depth + 1);
+            writeData(fields[i].first, depth + 1);
+            m_out += ": ";
+            write(fields[i].second, depth + 1);
+        }
+        close('}', flat || fields.empty(), depth);
+    }
+
+    void separate(std::size_t index, bool flat, int depth) {
+        if (index > 0) {
+            m_out += flat ? ", " : ",";
+        }
+        if (!flat) {
+            newLine(depth);
+        }
+    }
+
+    void close(char bracket, bool flat, int depth) {
+        if (!flat) {
+            newLine(depth);
+        }
+        m_out += bracket;
+    }
+
+    void newLine(int depth) {
+        m_out += '\n';
+        m_out.append(2 * static_cast<std::size_t>(depth), ' ');
+    }
+
+    std::string& m_out;
+};
+
+Value Of(const layout::Rect& place) {
+    return Fields{{"x", place.x}, {"y", place.y}, {"width", place.width}, {"height", place.height}};
+}
+
+Value Of(std::optional<Color> color) {
+    return color ? Value(*color) : Value(nullptr);
+}
+
+Value Of(const layout::Font& font) {
+    return Fields{{"face", font.face},
+                  {"standIn", font.standIn},
+                  {"points", font.points},
+                  {"pixels", layout::PixelSize(font)},
+                  {"bold", font.bold}};
+}
+
+Value Of(const layout::SquareGrid& grid) {
+    return Fields{{"x", grid.x},
+                  {"y", grid.y},
+                  {"stepX", grid.stepX},
+                  {"stepY", grid.stepY},
+                  {"columns", grid.columns},
+                  {"count", grid.count},
+                  {"size", grid.size}};
+}
+
+// A control: its place, then what else it has.
+Value Control(const layout::Rect& place, Fields more = {}) {
+    Fields fields{{"place", Of(place)}};
+    fields.insert(fields.end(), std::make_move_iterator(more.begin()),
+                  std::make_move_iterator(more.end()));
+    return fields;
+}
+
+Value Label(const layout::Rect& place, const layout::TextLook& look) {
+    return Control(
+        place,
+        {{"font", Of(look.font)}, {"color", Of(look.color)}, {"background", Of(look.background)}});
+}
+
+Value Frame(const layout::Frame& frame, Fields more = {}) {
+    Fields fields{{"line", frame.line}, {"border", frame.border}};
+    fields.insert(fields.end(), std::make_move_iterator(more.begin()),
+                  std::make_move_iterator(more.end()));
+    return Control(frame.place, std::move(fields));
+}
+
+template <std::size_t N> Value Controls(const std::array<layout::Rect, N>& places) {
+    List list;
+    for (const layout::Rect& place : places) {
+        list.push_back(Control(place));
+    }
+    return list;
+}
+
+Value GameLayout() {
+    namespace game = layout::game;
+    return Fields{
+        {"place", Of(game::Place)},
+        {"background", game::Background},
+        {"timer1Period", game::Timer1Period},
+        {"frameCornerRadius", game::FrameCornerRadius},
+        {"controls",
+         Fields{
+             {"Shape2", Frame(game::Shape2, {{"fill", game::Shape2Fill}})},
+             {"Line1", Control(game::Line1, {{"color", game::WallColor}})},
+             {"Shape1", Of(game::Shape1)},
+             {"Line2", Control(game::Line2, {{"color", game::WallColor}})},
+             {"Line3", Control(game::Line3, {{"color", game::WallColor}})},
+             {"Shape3", Of(game::Shape3)},
+             {"Label1", Label(game::Label1, game::Label1Look)},
+             {"Label2", Label(game::Label2, game::Label2Look)},
+             {"Label3", Label(game::Label3, game::Label3Look)},
+             {"Shape4", Frame(game::Shape4)},
+         }},
+    };
+}
+
+Value MenuLayout() {
+    namespace menu = layout::menu;
+    List list1;
+    List list2;
+    for (std::size_t level = 0; level < menu::ListBackgrounds.size(); ++level) {
+        const Fields colours{{"background", menu::ListBackgrounds[level]},
+                             {"color", menu::ListText}};
+        list1.push_back(Control(menu::List1[level], colours));
+        list2.push_back(Control(menu::List2[level], colours));
+    }
+    return Fields{
+        {"place", Of(menu::Place)},
+        {"font", Of(menu::DefaultFont)},
+        {"controls",
+         Fields{
+             {"Image1", Control(menu::Image1)},
+             {"MSWordArt1", Control(menu::MSWordArt1)},
+             {"Label1", Label(menu::Label1, menu::Label1Look)},
+             {"lblMail", Label(menu::LblMail, menu::LinkLook)},
+             {"Label3", Label(menu::Label3, menu::LinkLook)},
+             {"Label2", Controls(menu::Label2)},
+             {"Text1", Control(menu::Text1)},
+             {"Frame1", Control(menu::Frame1)},
+             {"Option1", Controls(menu::Option1)},
+             {"Command1",
+              Control(menu::Command1, {{"font", Of(menu::Command1Font)},
+                                       {"face", menu::Command1Face},
+                                       {"edge", Fields{{"width", menu::Command1Edge.width},
+                                                       {"light", menu::Command1Edge.light},
+                                                       {"dark", menu::Command1Edge.dark}}}})},
+             {"List1", std::move(list1)},
+             {"List2", std::move(list2)},
+         }},
+    };
+}
+
+Value Enums() {
+    return Fields{
+        {"Events", Fields{{"wellChanged", VELMOR_WELL_CHANGED},
+                          {"previewChanged", VELMOR_PREVIEW_CHANGED},
+                          {"scoreChanged", VELMOR_SCORE_CHANGED},
+                          {"rowSound", VELMOR_ROW_SOUND},
+                          {"focusGame", VELMOR_FOCUS_GAME},
+                          {"pause", VELMOR_PAUSE},
+                          {"gameLost", VELMOR_GAME_LOST}}},
+        {"ScoresFlags", Fields{{"damaged", VELMOR_SCORES_DAMAGED},
+                               {"tell", VELMOR_SCORES_TELL},
+                               {"changed", VELMOR_SCORES_CHANGED}}},
+        {"Texts", Fields{{"title", VELMOR_TEXT_TITLE},
+                         {"noName", VELMOR_TEXT_NO_NAME},
+                         {"pause", VELMOR_TEXT_PAUSE},
+                         {"quit", VELMOR_TEXT_QUIT},
+                         {"slow", VELMOR_TEXT_SLOW},
+                         {"medium", VELMOR_TEXT_MEDIUM},
+                         {"fast", VELMOR_TEXT_FAST}}},
+        // The virtual-key codes of the game's keys, as the engine takes them.
+        {"Keys", Fields{{"left", VK_LEFT},
+                        {"up", VK_UP},
+                        {"right", VK_RIGHT},
+                        {"down", VK_DOWN},
+                        {"pause", VK_P}}},
+    };
+}
+
+std::string Json(const Value& value) {
+    std::string text;
+    JsonWriter(text).write(value);
+    return text;
+}
+
+// A module with one constant for each field of the object.
+std::string Module(const char* source, const Value& object) {
+    std::string text = std::string("// Made by velmor_make_page_tables from ") + source + ".\n";
+    for (const auto& [name, value] : std::get<Fields>(object.data)) {
+        text += "export const " + name + " = " + Json(value) + ";\n";
+    }
+    return text;
+}
+
+// The menu's font as the style's properties: the page's own texts take it too, and it is there from
+// the page's first frame, before the modules set the windows' own fonts.
+std::string StyleSheet() {
+    const layout::Font& font = layout::menu::DefaultFont;
+    return "/* Made by velmor_make_page_tables from ui/layout.h. */\n:root { --menu-font-size: " +
+           std::to_string(layout::PixelSize(font)) +
+           "px; --menu-font-weight: " + (font.bold ? "700" : "400") + "; }\n";
+}
+
+bool WriteFile(const std::filesystem::path& path, const std::string& text) {
+    std::ofstream file(path, std::ios::binary);
+    file << text;
+    file.close();
+    if (!file) {
+        std::fprintf(stderr, "cannot write %s\n", path.string().c_str());
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: velmor_make_page_tables OUTPUT_FOLDER\n");
+        return 2;
+    }
+    const std::filesystem::path folder = argv[1];
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    const Value layout = Fields{{"GameLayout", GameLayout()}, {"MenuLayout", MenuLayout()}};
+    const bool written =
+        WriteFile(folder / "layout.js", Module("ui/layout.h", layout)) &&
+        WriteFile(folder / "layout.json", Json(layout) + "\n") &&
+        WriteFile(folder / "layout.css", StyleSheet()) &&
+        WriteFile(folder / "enums.js", Module("web/engine/velmor_web.h and core/game.h", Enums()));
+    return written ? 0 : 1;
+}
