@@ -106,8 +106,10 @@ format:
 check: $(CHECKS)
 
 # The page's modules type-checked with their JSDoc by Debian's TypeScript, as web/tsconfig.json
-# has it; nothing is built or emitted.
+# has it, beside the layout and enum modules the game's tree makes; nothing is emitted.
 check-page: deps
+	$(CONFIGURE) -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release
+	cmake --build $(BUILD) -j$(JOBS) --target velmor_page_tables
 	/usr/bin/tsc -p web
 
 # The Clang tree, shared by check-clang and check-tidy: the compile commands tell clang-tidy how
