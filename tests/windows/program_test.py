@@ -39,14 +39,33 @@ WINDOWS_ICON_SIZES = {(16, 16), (32, 32)}
 RECORD = re.compile(rb" 0 \r\n 0 \r\n 2 \r\n(Ana|Bia)\r\n ([1-9][0-9]*0) \r\n(Ana|Bia)\r\n \2 \r\n")
 
 
+# Wine takes the Windows display language from the locale it starts in, which it looks up among
+# the system's; the test makes the few it needs in a folder of its own.
+LOCALES = tempfile.mkdtemp(prefix="velmor-locales-")
+
+
+def windows_in(locale):
+    """The variables that start wine as a Windows whose display language is the locale's, with
+    none of the variables a Unix desktop names its languages by: Windows has none."""
+    folder = os.path.join(LOCALES, locale)
+    if not os.path.isdir(folder):
+        language = locale.split(".")[0]
+        subprocess.run(["localedef", "-i", language, "-f", "UTF-8", folder], check=True,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    return {"LOCPATH": LOCALES, "LC_ALL": locale}
+
+
 class Wine:
-    """velmor.exe in a wine prefix of the build tree's own, made at the first run."""
+    """velmor.exe in a wine prefix of the build tree's own, made at the first run, on a Windows
+    that speaks Portuguese."""
 
     def __init__(self, exe):
         self.exe = os.path.abspath(exe)
-        self.env = dict(os.environ, WINEPREFIX=os.path.join(os.path.dirname(self.exe), "wine"),
-                        WINEDEBUG="-all", WINEDLLOVERRIDES="mscoree,mshtml=")
-        self.env.pop("TMPDIR", None)
+        self.env = {name: value for name, value in os.environ.items()
+                    if name not in ("LANG", "LANGUAGE", "LC_MESSAGES", "TMPDIR")}
+        self.env.update(WINEPREFIX=os.path.join(os.path.dirname(self.exe), "wine"),
+                        WINEDEBUG="-all", WINEDLLOVERRIDES="mscoree,mshtml=",
+                        **windows_in("pt_BR.UTF-8"))
         self.icon_sizes = WINDOWS_ICON_SIZES
         # Wine leaves the keyboard focus to a window manager: with none, X gives the keys to the
         # window under the pointer, and wine passes them on to the window its program has active,
@@ -229,6 +248,22 @@ def test_command_line(wine, linux):
             fail(f"velmor.exe {' '.join(arguments)} gives {got}, not {wanted}")
 
 
+def test_languages(wine, linux):
+    """The program speaks Windows' display language where it has it, English where it has not;
+    the variables a Unix desktop would set are not Windows' way, and are not read."""
+    def help_text(program, env):
+        done = subprocess.run(program.command("--help"), env=env, capture_output=True, check=True)
+        return re.sub(rb"\n  [^\n]*Velmor\.dat\r?\n$", b"\n", done.stdout.replace(b"\r\n", b"\n"))
+    for windows, speaks in (("en_US.UTF-8", "en_US.UTF-8"), ("de_DE.UTF-8", "en_US.UTF-8"),
+                            ("pt_BR.UTF-8", "pt_BR.UTF-8")):
+        # LANGUAGE asks for the other language, as a stray variable could.
+        other = "en" if speaks.startswith("pt") else "pt"
+        got = help_text(wine, dict(wine.env, LANGUAGE=other, **windows_in(windows)))
+        wanted = help_text(linux, dict(linux.env, LANG=speaks, LANGUAGE="", LC_ALL=""))
+        if got != wanted:
+            fail(f"velmor.exe on a Windows in {windows} prints {got!r}, not {wanted!r}")
+
+
 def test_windows_and_record(wine, linux, screen, folder, shots):
     """The same seed and keys record the same bytes on Linux and on Windows."""
     on_linux = played_game(linux, screen, os.path.join(folder, "linux.dat"))
@@ -321,6 +356,7 @@ def main():
         with tempfile.TemporaryDirectory() as folder:
             tests = [("imports", lambda: test_imports(exe, wine)),
                      ("command line", lambda: test_command_line(wine, linux)),
+                     ("languages", lambda: test_languages(wine, linux)),
                      ("windows and record", lambda: test_windows_and_record(
                          wine, linux, screen, folder, shots)),
                      ("damaged file", lambda: test_damaged_file(wine, screen, folder, shots)),
@@ -338,6 +374,7 @@ def main():
         wine.stop()
         server.terminate()
         server.wait()
+        shutil.rmtree(LOCALES, ignore_errors=True)
     print(f"{passed} passed, {failed} failed")
     sys.exit(1 if failed else 0)
 
