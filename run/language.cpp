@@ -26,7 +26,7 @@ bool IsPlainLocale(std::string_view locale) {
 std::string ChooseLanguage(const std::vector<std::string>& preferred,
                            const std::vector<std::string>& translated) {
     for (const std::string& tag : preferred) {
-        const std::string code = LanguageCode(tag);
+        std::string code = LanguageCode(tag);
         if (code == SourceLanguage ||
             std::find(translated.begin(), translated.end(), code) != translated.end()) {
             return code;

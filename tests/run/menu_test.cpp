@@ -37,6 +37,7 @@ const std::string ThreeLevels = " 0 \r\n 3 \r\n 1 \r\n"
 
 std::vector<std::string> Names(const std::vector<ScoreEntry>& rows) {
     std::vector<std::string> names;
+    names.reserve(rows.size());
     for (const ScoreEntry& row : rows) {
         names.push_back(row.Name);
     }
