@@ -1,5 +1,7 @@
 #include "platform/message_box.h"
 
+#include "run/texts.h"
+
 #include <QCoreApplication>
 #include <QMessageBox>
 #include <QPushButton>
@@ -8,12 +10,13 @@ namespace velmor {
 
 namespace {
 
-const QString Title = QStringLiteral("Velmor");
+const QString Title = QString::fromUtf8(text::Title);
 
 void ShowOk(QWidget* parent, QMessageBox::Icon icon, const QString& text) {
     QMessageBox box(icon, Title, text, QMessageBox::NoButton, parent);
-    box.setDefaultButton(box.addButton(QCoreApplication::translate("velmor::MessageBox", "OK"),
-                                       QMessageBox::AcceptRole));
+    box.setDefaultButton(
+        box.addButton(QCoreApplication::translate("velmor::MessageBox", text::message_box::Ok),
+                      QMessageBox::AcceptRole));
     box.exec();
 }
 
@@ -29,9 +32,11 @@ void ShowExclamation(QWidget* parent, const QString& text) {
 
 bool AskYesNo(QWidget* parent, const QString& text) {
     QMessageBox box(QMessageBox::Warning, Title, text, QMessageBox::NoButton, parent);
-    QPushButton* yes = box.addButton(QCoreApplication::translate("velmor::MessageBox", "Sim"),
-                                     QMessageBox::YesRole);
-    box.addButton(QCoreApplication::translate("velmor::MessageBox", "Não"), QMessageBox::NoRole);
+    QPushButton* yes =
+        box.addButton(QCoreApplication::translate("velmor::MessageBox", text::message_box::Yes),
+                      QMessageBox::YesRole);
+    box.addButton(QCoreApplication::translate("velmor::MessageBox", text::message_box::No),
+                  QMessageBox::NoRole);
     box.setDefaultButton(yes);
     box.exec();
     return box.clickedButton() == static_cast<QAbstractButton*>(yes);

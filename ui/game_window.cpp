@@ -4,6 +4,7 @@
 #include "platform/message_box.h"
 #include "platform/sound.h"
 #include "platform/virtual_key.h"
+#include "run/texts.h"
 #include "ui/accessibility.h"
 #include "ui/layout_qt.h"
 #include "ui/program_icon.h"
@@ -23,7 +24,7 @@ namespace {
 
 namespace game_layout = layout::game;
 
-const QString Title = QStringLiteral("Velmor");
+const QString Title = QString::fromUtf8(text::Title);
 
 constexpr QRect GameWindowGeometry = ToQRect(game_layout::Place);
 constexpr QRect PreviewFrameRect = ToQRect(game_layout::Shape2.place);
@@ -123,7 +124,7 @@ void AddDescribedArea(QWidget* window, const char* name, const QRect& place,
 }
 
 QString ScoreAccessibleName(std::int32_t score) {
-    return GameWindow::tr("Pontos: %1").arg(score);
+    return GameWindow::tr(text::game::ScoreName).arg(score);
 }
 
 // A label in its look: where the look has a background, it hides what lies behind the label.
@@ -211,15 +212,15 @@ void GameWindow::buildControls() {
 // The window keeps every key, so its description tells the keys; the score label reads as the
 // score.
 void GameWindow::describeForScreenReaders() {
-    setAccessibleDescription(tr("Setas para a esquerda e para a direita movem a peça, seta para "
-                                "cima gira, seta para baixo faz a peça cair de uma vez; P pausa"));
-    AddDescribedArea(this, "Shape1", CellSquareRect(240).united(CellSquareRect(9)), tr("Poço"),
-                     tr("Poço de 10 colunas por 25 linhas onde as peças caem"));
-    AddDescribedArea(this, "Shape3", PreviewFrameRect, tr("Próxima peça"),
-                     tr("A peça que entra depois da que está caindo"));
+    setAccessibleDescription(tr(text::game::WindowDescription));
+    AddDescribedArea(this, "Shape1", CellSquareRect(240).united(CellSquareRect(9)),
+                     tr(text::game::WellName), tr(text::game::WellDescription));
+    AddDescribedArea(this, "Shape3", PreviewFrameRect, tr(text::game::PreviewName),
+                     tr(text::game::PreviewDescription));
     m_label3->setAccessibleName(ScoreAccessibleName(0));
-    m_label3->setAccessibleDescription(tr("Pontuação da partida"));
-    findChild<QWidget*>(QStringLiteral("Shape4"))->setAccessibleName(tr("Moldura da pontuação"));
+    m_label3->setAccessibleDescription(tr(text::game::ScoreDescription));
+    findChild<QWidget*>(QStringLiteral("Shape4"))
+        ->setAccessibleName(tr(text::game::ScoreFrameName));
 }
 
 void GameWindow::closeWithoutQuestion() {
@@ -284,7 +285,7 @@ void GameWindow::closeEvent(QCloseEvent* event) {
     event->ignore();
     // No tick while the question is open; after yes none ever comes again.
     m_timer1->stop();
-    if (AskYesNo(this, tr("Tem certeza que deseja sair do programa?"))) {
+    if (AskYesNo(this, tr(text::game::Quit))) {
         QCoreApplication::exit(0);
         return;
     }
@@ -332,7 +333,7 @@ void GameWindow::setScoreCaption(std::int32_t score) {
 // Qt keeps timers running inside a message box, so the game's own stands still meanwhile.
 void GameWindow::showPause() {
     m_timer1->stop();
-    ShowMessage(this, tr("Pause."));
+    ShowMessage(this, tr(text::game::Pause));
     m_timer1->start();
 }
 

@@ -7,6 +7,7 @@
 #include "platform/shell_open.h"
 #include "run/menu.h"
 #include "run/name_rule.h"
+#include "run/texts.h"
 #include "scores/score_file.h"
 #include "scores/score_state.h"
 #include "ui/accessibility.h"
@@ -38,20 +39,6 @@
 namespace velmor {
 
 namespace {
-
-// The three speeds, slow to fast: the options' captions and the tables' headings.
-constexpr const char* SpeedNames[] = {
-    QT_TRANSLATE_NOOP("velmor::MenuWindow", "Lento"),
-    QT_TRANSLATE_NOOP("velmor::MenuWindow", "Médio"),
-    QT_TRANSLATE_NOOP("velmor::MenuWindow", "Rápido"),
-};
-
-// The same speeds as the words that describe a speed ("Velocidade lenta").
-constexpr const char* SpeedAdjectives[] = {
-    QT_TRANSLATE_NOOP("velmor::MenuWindow", "lenta"),
-    QT_TRANSLATE_NOOP("velmor::MenuWindow", "média"),
-    QT_TRANSLATE_NOOP("velmor::MenuWindow", "rápida"),
-};
 
 namespace menu_layout = layout::menu;
 
@@ -189,7 +176,7 @@ MenuWindow::MenuWindow(ProgramState& state, QWidget* parent) : QWidget(parent), 
 
 void MenuWindow::buildControls() {
     setObjectName(QStringLiteral("Velmor2"));
-    setWindowTitle(QStringLiteral("Velmor"));
+    setWindowTitle(QString::fromUtf8(text::Title));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
@@ -226,7 +213,7 @@ void MenuWindow::buildControls() {
         link->adjustSize();
     }
 
-    auto* nameLabel = new QLabel(tr("Nome:"), this);
+    auto* nameLabel = new QLabel(tr(text::menu::NameLabel), this);
     Place(nameLabel, "Label2(3)", menu_layout::Label2[SpeedLevels]);
 
     m_text1 = new QLineEdit(this);
@@ -236,10 +223,10 @@ void MenuWindow::buildControls() {
     connect(m_text1, &QLineEdit::textChanged, m_nameValidator, &NameValidator::holds);
     nameLabel->setBuddy(m_text1);
 
-    auto* frame1 = new SpeedFrame(tr("Velocidade"), this);
+    auto* frame1 = new SpeedFrame(tr(text::menu::Speed), this);
     Place(frame1, "Frame1", menu_layout::Frame1);
     for (int index = 0; index < 3; ++index) {
-        m_option1[index] = new QRadioButton(tr(SpeedNames[index]), frame1);
+        m_option1[index] = new QRadioButton(tr(text::menu::SpeedNames[index]), frame1);
         Place(m_option1[index], QStringLiteral("Option1(%1)").arg(index),
               menu_layout::Option1[index]);
         connect(m_option1[index], &QRadioButton::clicked, this,
@@ -248,7 +235,7 @@ void MenuWindow::buildControls() {
     }
     m_option1[1]->setChecked(true);
 
-    m_command1 = new PlayButton(tr("JOGAR!"), this);
+    m_command1 = new PlayButton(tr(text::menu::Play), this);
     Place(m_command1, "Command1", menu_layout::Command1);
     m_command1->setFont(LayoutFont(menu_layout::Command1Font));
     m_command1->setDefault(true);
@@ -256,7 +243,7 @@ void MenuWindow::buildControls() {
 
     for (int index = 0; index < 3; ++index) {
         const QString suffix = QStringLiteral("(%1)").arg(index);
-        auto* heading = new QLabel(tr(SpeedNames[index]), this);
+        auto* heading = new QLabel(tr(text::menu::SpeedNames[index]), this);
         Place(heading, QStringLiteral("Label2") + suffix, menu_layout::Label2[index]);
 
         m_list1[index] = new QListWidget(this);
@@ -317,37 +304,25 @@ bool MenuWindow::chooseByArrowKey(int index, int key) {
 }
 
 void MenuWindow::describeForScreenReaders() {
-    setAccessibleDescription(tr("Recordes, nome do jogador e velocidade da partida"));
+    setAccessibleDescription(tr(text::menu::WindowDescription));
     auto* image1 = findChild<QWidget*>(QStringLiteral("Image1"));
-    image1->setAccessibleName(tr("Três peças"));
-    image1->setAccessibleDescription(
-        tr("Ilustração: um T magenta, uma barra verde-azulada e um zigue-zague azul-claro, em "
-           "relevo sobre fundo cinza"));
+    image1->setAccessibleName(tr(text::menu::PictureName));
+    image1->setAccessibleDescription(tr(text::menu::PictureDescription));
     auto* msWordArt1 = findChild<QWidget*>(QStringLiteral("MSWordArt1"));
-    msWordArt1->setAccessibleName(QStringLiteral("Velmor"));
-    msWordArt1->setAccessibleDescription(tr("Título do jogo em letras decorativas"));
-    m_lblMail->setAccessibleDescription(tr("Escrever um e-mail para a equipe"));
-    m_label3->setAccessibleDescription(tr("Abrir a página do jogo"));
-    m_text1->setAccessibleDescription(
-        tr("Nome do jogador, até %1 caracteres").arg(PlayerNameLength));
-    m_command1->setAccessibleDescription(
-        tr("Começa a partida com o nome e a velocidade escolhidos"));
+    msWordArt1->setAccessibleName(QString::fromUtf8(text::Title));
+    msWordArt1->setAccessibleDescription(tr(text::menu::TitleDescription));
+    m_lblMail->setAccessibleDescription(tr(text::menu::MailDescription));
+    m_label3->setAccessibleDescription(tr(text::menu::HomepageDescription));
+    m_text1->setAccessibleDescription(tr(text::menu::NameDescription).arg(PlayerNameLength));
+    m_command1->setAccessibleDescription(tr(text::menu::PlayDescription));
     for (int index = 0; index < 3; ++index) {
-        const QString level = tr(SpeedNames[index]);
-        const QString speed = tr(SpeedAdjectives[index]);
-        //: %1 is a speed's word: lenta, média or rápida
-        m_option1[index]->setAccessibleDescription(tr("Velocidade %1").arg(speed));
-        //: %1 is a speed's name: Lento, Médio or Rápido
-        m_list1[index]->setAccessibleName(tr("Pontos – %1").arg(level));
-        m_list1[index]->setAccessibleDescription(
-            //: %1 is a speed's word: lenta, média or rápida
-            tr("Recordes da velocidade %1, do maior para o menor").arg(speed));
-        //: %1 is a speed's name: Lento, Médio or Rápido
-        m_list2[index]->setAccessibleName(tr("Nomes – %1").arg(level));
-        m_list2[index]->setAccessibleDescription(
-            //: %1 is a speed's word: lenta, média or rápida
-            tr("Jogadores dos recordes da velocidade %1; escolher um nome o coloca na caixa Nome")
-                .arg(speed));
+        const QString level = tr(text::menu::SpeedNames[index]);
+        const QString speed = tr(text::menu::SpeedAdjectives[index]);
+        m_option1[index]->setAccessibleDescription(tr(text::menu::OptionDescription).arg(speed));
+        m_list1[index]->setAccessibleName(tr(text::menu::ScoresName).arg(level));
+        m_list1[index]->setAccessibleDescription(tr(text::menu::ScoresDescription).arg(speed));
+        m_list2[index]->setAccessibleName(tr(text::menu::NamesName).arg(level));
+        m_list2[index]->setAccessibleDescription(tr(text::menu::NamesDescription).arg(speed));
     }
 }
 
@@ -410,7 +385,7 @@ void MenuWindow::putName(const QString& name) {
 
 void MenuWindow::command1Click() {
     if (!AcceptPlayer(m_state, m_text1->text().toStdString())) {
-        ShowExclamation(this, tr("Você deve especificar um nome."));
+        ShowExclamation(this, tr(text::menu::NoName));
         m_text1->setFocus();
         return;
     }

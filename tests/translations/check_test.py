@@ -14,7 +14,7 @@ import sys
 import tempfile
 
 CHECKOUT = pathlib.Path(sys.argv[1]).resolve()
-FOLDERS = ["app", "platform", "scores", "ui", "web/page", "translations"]
+FOLDERS = ["app", "platform", "run", "scores", "ui", "web/page", "translations"]
 failures = []
 
 
@@ -32,9 +32,9 @@ def check(folder):
 
 
 def add_text_to_code(folder):
-    path = folder / "ui" / "menu_window.cpp"
+    path = folder / "run" / "texts.h"
     code = path.read_text(encoding="utf-8")
-    path.write_text(code.replace('tr("Nome:")', 'tr("Nome do jogador:")'), encoding="utf-8")
+    path.write_text(code.replace('"Nome:"', '"Nome do jogador:"'), encoding="utf-8")
     return "Nome do jogador:"
 
 
@@ -71,9 +71,10 @@ def lose_a_place(folder):
 
 
 def drop_text_from_code(folder):
-    path = folder / "ui" / "game_window.cpp"
+    path = folder / "run" / "texts.h"
     code = path.read_text(encoding="utf-8")
-    path.write_text(code.replace('tr("Pause.")', 'QStringLiteral("Pause.")'), encoding="utf-8")
+    path.write_text(code.replace('Marked("velmor::GameWindow", "Pause.")', '"Pause."'),
+                    encoding="utf-8")
     return "Pause."
 
 

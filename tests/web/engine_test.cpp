@@ -284,22 +284,7 @@ TEST(WebEngine, SpeaksTheBrowsersFirstLanguageItHasAndTellsItsMessagesInIt) {
     Translate(copied, copied);
 }
 
-TEST(WebEngine, TheTextsAreTheDesktopsOwn) {
-    const std::pair<int, std::string> cases[] = {
-        {VELMOR_TEXT_TITLE, "Velmor"},
-        {VELMOR_TEXT_NO_NAME, "Você deve especificar um nome."},
-        {VELMOR_TEXT_PAUSE, "Pause."},
-        {VELMOR_TEXT_QUIT, "Tem certeza que deseja sair do programa?"},
-        {VELMOR_TEXT_SLOW, "Lento"},
-        {VELMOR_TEXT_MEDIUM, "Médio"},
-        {VELMOR_TEXT_FAST, "Rápido"},
-        {7, ""},
-        {-1, ""},
-    };
-    for (const auto& [which, text] : cases) {
-        EXPECT_EQ(velmor_text(which), Length(text));
-        EXPECT_EQ(Output(), text);
-    }
+TEST(WebEngine, KeepsTheScoreFileUnderTheDesktopsName) {
     velmor_file_name();
     EXPECT_EQ(Output(), "Velmor.dat");
 }

@@ -398,17 +398,4 @@ VELMOR_EXPORT int velmor_damage_message(const char* copyName, int length) {
     return PutOutput(DamagedMessage(ScoreFileName, std::u8string(copy.begin(), copy.end())));
 }
 
-VELMOR_EXPORT int velmor_text(int which) {
-    static constexpr const char* Texts[] = {
-        "Velmor", "Você deve especificar um nome.",
-        "Pause.", "Tem certeza que deseja sair do programa?",
-        "Lento",  "Médio",
-        "Rápido",
-    };
-    if (which < 0 || which >= static_cast<int>(std::size(Texts))) {
-        return PutOutput({});
-    }
-    return PutOutput(Texts[which]);
-}
-
 } // extern "C"

@@ -81,8 +81,9 @@ int velmor_name_length_limit();
 // the desktop's name box follows too. 0: the edit is undone.
 int velmor_name_box_takes(const char* before, int beforeLength, const char* after, int afterLength);
 
-// The play button with the name box's text: 0 refuses an empty name (tell VELMOR_TEXT_NO_NAME);
-// 1 takes the name (without outer spaces) and the speed's gravity period for the next game.
+// The play button with the name box's text: 0 refuses an empty name (the page tells the play
+// button's message for it); 1 takes the name (without outer spaces) and the speed's gravity period
+// for the next game.
 int velmor_play(const char* name, int length);
 
 // ---- Game ----
@@ -94,8 +95,8 @@ enum VelmorEvents : int {
     VELMOR_SCORE_CHANGED = 4,   // the score caption shows velmor_score()
     VELMOR_ROW_SOUND = 8,       // play "row.wav" (a new sound stops the one playing)
     VELMOR_FOCUS_GAME = 16,     // give the game window the keyboard
-    // The "Pause." box (VELMOR_TEXT_PAUSE): the clock stands still; when the player closes the
-    // box the page calls velmor_clock_restart().
+    // The pause box: the clock stands still; when the player closes the box the page calls
+    // velmor_clock_restart().
     VELMOR_PAUSE = 32,
     // The game is lost; the clock has stopped for good. The page plays "gameover.wav", beeps,
     // waits velmor_end_pause() without blocking, then records with velmor_record().
@@ -157,7 +158,7 @@ int velmor_end_pause();
 // holds the bytes to store. The page then loads the menu again.
 int velmor_record(const char* bytes, int length);
 
-// ---- Texts ----
+// ---- The score file ----
 
 // The player put another score file in place of the stored one: damage found in it is told,
 // though the run told of damage before.
@@ -173,18 +174,5 @@ int velmor_copy_name(int number);
 // The message telling the player that the stored file was damaged and kept aside under copyName.
 // UTF-8 into the output; gives its length.
 int velmor_damage_message(const char* copyName, int length);
-
-enum VelmorText : int {
-    VELMOR_TEXT_TITLE = 0,   // the title of the windows and the message boxes
-    VELMOR_TEXT_NO_NAME = 1, // the play button's message for an empty name
-    VELMOR_TEXT_PAUSE = 2,   // the pause box
-    VELMOR_TEXT_QUIT = 3,    // the game window's closing question
-    VELMOR_TEXT_SLOW = 4,    // the names of the three speeds
-    VELMOR_TEXT_MEDIUM = 5,
-    VELMOR_TEXT_FAST = 6,
-};
-
-// One of the fixed texts, UTF-8 into the output; gives its length (0 for an unknown one).
-int velmor_text(int which);
 
 } // extern "C"

@@ -5,7 +5,7 @@ import { ScoresFlags } from "./enums.js";
 import createVelmor from "./velmor.mjs";
 
 // The engine's enums, as the build makes them from its header.
-export { Events, ScoresFlags, Texts } from "./enums.js";
+export { Events, ScoresFlags } from "./enums.js";
 
 const encoder = new TextEncoder();
 const decoder = new TextDecoder();
@@ -41,10 +41,6 @@ class Engine {
 
   outputText(length) {
     return decoder.decode(this.output(length));
-  }
-
-  text(which) {
-    return this.outputText(this.m._velmor_text(which));
   }
 
   // The language the page speaks for a browser that prefers these, among those translated.

@@ -1,13 +1,14 @@
 // The game window "Velmor": the well, the preview, the title, the credit line and the score at
 // the places of the desktop program's game window. The engine runs the game; this window forwards
 // its keys and its clock's ticks and shows what changed.
-import { Events, Texts } from "./engine.js";
+import { Events } from "./engine.js";
 import { Keys } from "./enums.js";
 import { GameLayout } from "./layout.js";
 import { askYesNo, messageBoxOpen, showMessage } from "./message_box.js";
 import { settings } from "./settings.js";
 import { tr } from "./texts.js";
 import { hex, makeWindow, place, setLook } from "./window_frame.js";
+import { GameText, Title } from "./window_texts.js";
 
 const Place = GameLayout.place;
 const Controls = GameLayout.controls;
@@ -56,7 +57,7 @@ export class GameWindow {
     this.onEnd = onEnd;
     this.onQuit = onQuit;
     const { frame, client } = makeWindow(desktop, {
-      name: "Velmor", caption: engine.text(Texts.title), place: Place, onClose: () => this.askToQuit(),
+      name: "Velmor", caption: Title, place: Place, onClose: () => this.askToQuit(),
     });
     this.frame = frame;
     this.client = client;
@@ -77,25 +78,24 @@ export class GameWindow {
     const c = this.client;
     c.tabIndex = -1;
     c.setAttribute("role", "application");
-    c.setAttribute("aria-label", this.engine.text(Texts.title));
-    c.setAttribute("aria-description", tr("Setas para a esquerda e para a direita movem a peça, " +
-      "seta para cima gira, seta para baixo faz a peça cair de uma vez; P pausa"));
+    c.setAttribute("aria-label", Title);
+    c.setAttribute("aria-description", tr(GameText.windowDescription));
     this.canvas = place(document.createElement("canvas"), "Shape1",
       { x: 0, y: 0, width: Place.width, height: Place.height });
     this.canvas.setAttribute("role", "img");
-    this.canvas.setAttribute("aria-label", `${tr("Poço")}, ${tr("Próxima peça")}`);
+    this.canvas.setAttribute("aria-label", `${tr(GameText.wellName)}, ${tr(GameText.previewName)}`);
     this.canvas.setAttribute("aria-description",
-      `${tr("Poço de 10 colunas por 25 linhas onde as peças caem")}; ` +
-      tr("A peça que entra depois da que está caindo"));
+      `${tr(GameText.wellDescription)}; ` +
+      tr(GameText.previewDescription));
     const label1 = label("Label1");
     const title = document.createElement("span");
-    title.textContent = this.engine.text(Texts.title);
+    title.textContent = Title;
     label1.append(title);
     const label2 = label("Label2");
     label2.textContent = tr(settings.creditLine);
     this.label3 = label("Label3");
     this.label3.setAttribute("role", "status");
-    this.label3.setAttribute("aria-description", tr("Pontuação da partida"));
+    this.label3.setAttribute("aria-description", tr(GameText.scoreDescription));
     const { place: where, line, border } = Controls.Shape4;
     const shape4 = place(document.createElement("div"), "Shape4", where);
     shape4.style.border = `${line}px solid ${hex(border)}`;
@@ -196,7 +196,7 @@ export class GameWindow {
       return;
     }
     if (events & Events.pause) {
-      this.holdInBox(() => showMessage(tr(this.engine.text(Texts.pause))));
+      this.holdInBox(() => showMessage(tr(GameText.pause)));
     }
     this.scheduleTick();
   }
@@ -225,7 +225,7 @@ export class GameWindow {
 
   setScoreCaption(score) {
     this.label3.textContent = String(score);
-    this.label3.setAttribute("aria-label", tr("Pontos: %1").replace("%1", score));
+    this.label3.setAttribute("aria-label", tr(GameText.scoreName).replace("%1", score));
   }
 
   timer1Timer() {
@@ -263,7 +263,7 @@ export class GameWindow {
     if (messageBoxOpen() || this.ended) {
       return;
     }
-    const question = tr(this.engine.text(Texts.quit));
+    const question = tr(GameText.quit);
     if (await this.holdInBox(() => askYesNo(question))) {
       this.engine.leaveGame();
       this.close();

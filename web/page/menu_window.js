@@ -1,16 +1,16 @@
 // The menu window "Velmor2": the three score tables, the name box, the speed and "JOGAR!", the
 // title, the picture and the contact links, at the places of the desktop program's menu. What the
 // tables hold, which speed is chosen and whether a name may start a game is the engine's to say.
-import { Texts, ScoresFlags } from "./engine.js";
+import { ScoresFlags } from "./engine.js";
 import { MenuLayout } from "./layout.js";
 import { showExclamation } from "./message_box.js";
 import * as storage from "./storage.js";
 import { settings } from "./settings.js";
 import { tr } from "./texts.js";
 import { hex, makeWindow, place, setFont, setLook } from "./window_frame.js";
+import { MenuText, Title } from "./window_texts.js";
 
 const Controls = MenuLayout.controls;
-const SpeedAdjectives = ["lenta", "média", "rápida"];
 
 // A picture drawn by the build at each pixel ratio, so that it stays sharp.
 function drawn(name) {
@@ -31,9 +31,9 @@ export class MenuWindow {
   constructor(desktop, engine, { onPlay, onClose }) {
     this.engine = engine;
     this.onPlay = onPlay;
-    this.speedNames = [Texts.slow, Texts.medium, Texts.fast].map((text) => tr(engine.text(text)));
+    this.speedNames = MenuText.speedNames.map(tr);
     const { frame, client } = makeWindow(desktop, {
-      name: "Velmor2", caption: engine.text(Texts.title), place: MenuLayout.place, onClose,
+      name: "Velmor2", caption: Title, place: MenuLayout.place, onClose,
     });
     this.frame = frame;
     this.client = client;
@@ -44,29 +44,28 @@ export class MenuWindow {
   // left to right; the pictures, labels and links take no focus.
   buildControls() {
     const c = this.client;
-    c.setAttribute("aria-description", tr("Recordes, nome do jogador e velocidade da partida"));
-    const image1 = place(element("img", { ...drawn("pieces"), alt: tr("Três peças") }),
+    c.setAttribute("aria-description", tr(MenuText.windowDescription));
+    const image1 = place(element("img", { ...drawn("pieces"), alt: tr(MenuText.pictureName) }),
       "Image1", Controls.Image1.place);
-    image1.setAttribute("aria-description", tr("Ilustração: um T magenta, uma barra " +
-      "verde-azulada e um zigue-zague azul-claro, em relevo sobre fundo cinza"));
-    const title = place(element("img", { ...drawn("title"), alt: this.engine.text(Texts.title) }),
+    image1.setAttribute("aria-description", tr(MenuText.pictureDescription));
+    const title = place(element("img", { ...drawn("title"), alt: Title }),
       "MSWordArt1", Controls.MSWordArt1.place);
-    title.setAttribute("aria-description", tr("Título do jogo em letras decorativas"));
+    title.setAttribute("aria-description", tr(MenuText.titleDescription));
     // The credit line and the links size themselves to their texts from their top-left corners.
     const label1 = this.textLabel(element("div", { textContent: tr(settings.creditLine) }), "Label1");
     this.lblMail = this.link("lblMail", `mailto:${settings.contactMail}`, settings.contactMail,
-      tr("Escrever um e-mail para a equipe"));
+      tr(MenuText.mailDescription));
     this.label3 = this.link("Label3", settings.contactHomepage, settings.contactHomepage,
-      tr("Abrir a página do jogo"));
+      tr(MenuText.homepageDescription));
 
-    const nameLabel = place(element("label", { textContent: tr("Nome:"), htmlFor: "Text1" }),
+    const nameLabel = place(element("label", { textContent: tr(MenuText.nameLabel), htmlFor: "Text1" }),
       "Label2(3)", Controls.Label2[3].place);
     const limit = this.engine.nameLengthLimit();
     this.text1 = place(element("input", {
       type: "text", id: "Text1", autocomplete: "off", spellcheck: false,
     }), "Text1", Controls.Text1.place);
     this.text1.setAttribute("aria-description",
-      tr("Nome do jogador, até %1 caracteres").replace("%1", limit));
+      tr(MenuText.nameDescription).replace("%1", limit));
     this.keptName = "";
     // An input method's text is judged when it is composed, as a whole.
     this.text1.addEventListener("input", (event) => {
@@ -77,13 +76,13 @@ export class MenuWindow {
     this.text1.addEventListener("compositionend", () => this.refuseUnkeepable());
 
     const frame1 = place(element("fieldset"), "Frame1", Controls.Frame1.place);
-    frame1.append(element("legend", { textContent: tr("Velocidade") }));
+    frame1.append(element("legend", { textContent: tr(MenuText.speed) }));
     this.option1 = Controls.Option1.map((option, index) => {
       const label = place(element("label"), `Option1(${index})`, option.place);
       const radio = element("input", { type: "radio", name: "Option1", value: String(index) });
       radio.dataset.name = `Option1(${index})`;
       radio.setAttribute("aria-description",
-        tr("Velocidade %1").replace("%1", tr(SpeedAdjectives[index])));
+        tr(MenuText.optionDescription).replace("%1", tr(MenuText.speedAdjectives[index])));
       radio.addEventListener("change", () => this.option1Click(index));
       label.append(radio, this.speedNames[index]);
       frame1.append(label);
@@ -92,9 +91,9 @@ export class MenuWindow {
     this.option1[1].checked = true;
 
     this.command1 = this.playButton(
-      element("button", { type: "button", textContent: tr("JOGAR!") }));
+      element("button", { type: "button", textContent: tr(MenuText.play) }));
     this.command1.setAttribute("aria-description",
-      tr("Começa a partida com o nome e a velocidade escolhidos"));
+      tr(MenuText.playDescription));
     this.command1.addEventListener("click", () => this.command1Click());
 
     c.append(image1, title, label1, this.lblMail, this.label3, nameLabel, this.text1, frame1,
@@ -144,18 +143,18 @@ export class MenuWindow {
   // list and the pair scrolls as one, so every score stays beside its name.
   buildTable(index) {
     const level = this.speedNames[index];
-    const adjective = tr(SpeedAdjectives[index]);
+    const adjective = tr(MenuText.speedAdjectives[index]);
     const heading = place(element("div", { textContent: level }), `Label2(${index})`,
       Controls.Label2[index].place);
     heading.setAttribute("aria-hidden", "true");
     const scores = this.list(`List1(${index})`, Controls.List1[index]);
-    scores.setAttribute("aria-label", tr("Pontos – %1").replace("%1", level));
+    scores.setAttribute("aria-label", tr(MenuText.scoresName).replace("%1", level));
     scores.setAttribute("aria-description",
-      tr("Recordes da velocidade %1, do maior para o menor").replace("%1", adjective));
+      tr(MenuText.scoresDescription).replace("%1", adjective));
     const names = this.list(`List2(${index})`, Controls.List2[index]);
-    names.setAttribute("aria-label", tr("Nomes – %1").replace("%1", level));
+    names.setAttribute("aria-label", tr(MenuText.namesName).replace("%1", level));
     names.setAttribute("aria-description",
-      tr("Jogadores dos recordes da velocidade %1; escolher um nome o coloca na caixa Nome")
+      tr(MenuText.namesDescription)
         .replace("%1", adjective));
     names.addEventListener("change", () => this.list2Click(index));
     names.addEventListener("click", () => this.list2Click(index));
@@ -233,7 +232,7 @@ export class MenuWindow {
 
   async command1Click() {
     if (!this.engine.play(this.text1.value)) {
-      await showExclamation(tr(this.engine.text(Texts.noName)));
+      await showExclamation(tr(MenuText.noName));
       this.text1.focus();
       return;
     }

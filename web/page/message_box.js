@@ -1,6 +1,7 @@
 // The game's message boxes: modal over the whole page, captioned "Velmor", answered with the
 // mouse or the keyboard. Enter answers with the default button, Escape with the last one.
 import { tr } from "./texts.js";
+import { MessageBoxText, Title } from "./window_texts.js";
 
 const Exclamation =
   '<svg class="icon" viewBox="0 0 32 32" aria-hidden="true"><path d="M16 2 31 29H1Z" ' +
@@ -13,7 +14,7 @@ function box(text, exclamation, labels) {
   const caption = document.createElement("div");
   caption.className = "caption";
   caption.id = "messageBoxCaption";
-  caption.textContent = "Velmor";
+  caption.textContent = Title;
   dialog.setAttribute("aria-labelledby", caption.id);
   const body = document.createElement("div");
   body.className = "body";
@@ -62,16 +63,16 @@ function ask(text, exclamation, labels) {
 }
 
 export function showMessage(text) {
-  return ask(text, false, ["OK"]);
+  return ask(text, false, [MessageBoxText.ok]);
 }
 
 export function showExclamation(text) {
-  return ask(text, true, ["OK"]);
+  return ask(text, true, [MessageBoxText.ok]);
 }
 
-// True for "Sim", the default answer.
+// True for "Sim" (yes), the default answer.
 export async function askYesNo(text) {
-  return (await ask(text, true, ["Sim", "Não"])) === 0;
+  return (await ask(text, true, [MessageBoxText.yes, MessageBoxText.no])) === 0;
 }
 
 export function messageBoxOpen() {

@@ -1,15 +1,17 @@
 // Makes the page's tables from the headers the game is built from, so that no number of them is
 // written again in JavaScript: layout.js from the windows' layouts (ui/layout.h), the same as
 // layout.json for the tests, layout.css with what the page's style needs of it before any module
-// runs, and enums.js from the engine's enums (web/engine/velmor_web.h) and the game's key codes
-// (core/game.h).
+// runs, enums.js from the engine's enums (web/engine/velmor_web.h) and the game's key codes
+// (core/game.h), and window_texts.js from the windows' texts (run/texts.h).
 //
 // Usage: velmor_make_page_tables OUTPUT_FOLDER
 #include "core/game.h"
+#include "run/texts.h"
 #include "ui/layout.h"
 #include "web/engine/velmor_web.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -256,19 +258,55 @@ Value Enums() {
         {"ScoresFlags", Fields{{"damaged", VELMOR_SCORES_DAMAGED},
                                {"tell", VELMOR_SCORES_TELL},
                                {"changed", VELMOR_SCORES_CHANGED}}},
-        {"Texts", Fields{{"title", VELMOR_TEXT_TITLE},
-                         {"noName", VELMOR_TEXT_NO_NAME},
-                         {"pause", VELMOR_TEXT_PAUSE},
-                         {"quit", VELMOR_TEXT_QUIT},
-                         {"slow", VELMOR_TEXT_SLOW},
-                         {"medium", VELMOR_TEXT_MEDIUM},
-                         {"fast", VELMOR_TEXT_FAST}}},
         // The virtual-key codes of the game's keys, as the engine takes them.
         {"Keys", Fields{{"left", VK_LEFT},
                         {"up", VK_UP},
                         {"right", VK_RIGHT},
                         {"down", VK_DOWN},
                         {"pause", VK_P}}},
+    };
+}
+
+List Texts(const std::array<const char*, 3>& texts) {
+    return {texts[0], texts[1], texts[2]};
+}
+
+// The windows' texts, in Portuguese: the page puts each into the player's language as it shows it.
+Value WindowTexts() {
+    using namespace text;
+    return Fields{
+        {"Title", Title},
+        {"MenuText", Fields{{"speedNames", Texts(menu::SpeedNames)},
+                            {"speedAdjectives", Texts(menu::SpeedAdjectives)},
+                            {"nameLabel", menu::NameLabel},
+                            {"speed", menu::Speed},
+                            {"play", menu::Play},
+                            {"noName", menu::NoName},
+                            {"windowDescription", menu::WindowDescription},
+                            {"pictureName", menu::PictureName},
+                            {"pictureDescription", menu::PictureDescription},
+                            {"titleDescription", menu::TitleDescription},
+                            {"mailDescription", menu::MailDescription},
+                            {"homepageDescription", menu::HomepageDescription},
+                            {"nameDescription", menu::NameDescription},
+                            {"playDescription", menu::PlayDescription},
+                            {"optionDescription", menu::OptionDescription},
+                            {"scoresName", menu::ScoresName},
+                            {"scoresDescription", menu::ScoresDescription},
+                            {"namesName", menu::NamesName},
+                            {"namesDescription", menu::NamesDescription}}},
+        {"GameText", Fields{{"pause", game::Pause},
+                            {"quit", game::Quit},
+                            {"windowDescription", game::WindowDescription},
+                            {"wellName", game::WellName},
+                            {"wellDescription", game::WellDescription},
+                            {"previewName", game::PreviewName},
+                            {"previewDescription", game::PreviewDescription},
+                            {"scoreName", game::ScoreName},
+                            {"scoreDescription", game::ScoreDescription},
+                            {"scoreFrameName", game::ScoreFrameName}}},
+        {"MessageBoxText",
+         Fields{{"ok", message_box::Ok}, {"yes", message_box::Yes}, {"no", message_box::No}}},
     };
 }
 
@@ -322,6 +360,8 @@ int main(int argc, char** argv) {
         WriteFile(folder / "layout.js", Module("ui/layout.h", layout)) &&
         WriteFile(folder / "layout.json", Json(layout) + "\n") &&
         WriteFile(folder / "layout.css", StyleSheet()) &&
-        WriteFile(folder / "enums.js", Module("web/engine/velmor_web.h and core/game.h", Enums()));
+        WriteFile(folder / "enums.js",
+                  Module("web/engine/velmor_web.h and core/game.h", Enums())) &&
+        WriteFile(folder / "window_texts.js", Module("run/texts.h", WindowTexts()));
     return written ? 0 : 1;
 }
