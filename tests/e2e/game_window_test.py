@@ -14,6 +14,7 @@ import time
 from Xlib import X, display, protocol
 
 from layout import GAME, GAME_PLACE, GAME_SIZE, MENU_SIZE, square_at
+from window_texts import TITLE
 
 TICK = 0.125  # seconds per row at the medium speed
 
@@ -51,14 +52,14 @@ class Screen:
         self.utf8 = self.display.intern_atom("UTF8_STRING")
 
     def velmor_windows(self):
-        """The mapped top-level windows named Velmor, as {window id: (x, y, width, height)}."""
+        """The mapped top-level windows with the game's title, as {id: (x, y, width, height)}."""
         found = {}
         for window in self.root.query_tree().children:
             try:
                 if window.get_attributes().map_state != X.IsViewable:
                     continue
                 name = window.get_full_property(self.name_atom, self.utf8)
-                if name is None or name.value != b"Velmor":
+                if name is None or name.value != TITLE.encode():
                     continue
                 geometry = window.get_geometry()
                 place = window.translate_coords(self.root, 0, 0)
@@ -144,7 +145,7 @@ def main():
 
 def run(game, score_file):
     screen = Screen()
-    first = wait_for(screen.velmor_windows, 10, "a window named Velmor")
+    first = wait_for(screen.velmor_windows, 10, f"a window named {TITLE}")
     if any(size[2:] == MENU_SIZE for size in first.values()):
         # The program starts at the menu: a name and Enter start a game at the medium speed.
         subprocess.run(["xdotool", "type", "Teste"], check=True)

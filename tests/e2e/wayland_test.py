@@ -14,6 +14,7 @@ import time
 
 from game_window_test import fail, wait_for
 from layout import MENU_SIZE
+from window_texts import TITLE
 
 SOCKET = "velmor-test"
 OPAQUE = re.compile(r"\[opaque: \((-?\d+), (-?\d+)\) -> \((-?\d+), (-?\d+)\)\]")
@@ -28,7 +29,7 @@ def menu_view(environment, desktop_id):
     """The lines that weston's scene graph holds for the program's window, once it is there."""
     lines = scene_graph(environment).splitlines()
     for i, line in enumerate(lines):
-        if f"top-level window 'Velmor' of {desktop_id}," in line:
+        if f"top-level window '{TITLE}' of {desktop_id}," in line:
             return lines[i:i + 4]
     return None
 

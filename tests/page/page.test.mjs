@@ -16,9 +16,14 @@ const Seed = "20261217";
 let browser;
 let site;
 let scratch;
-// The windows' layout as the build made it for the page.
+// The windows' layout and texts as the build made them for the page, and the page's own texts.
 let GameLayout;
 let MenuLayout;
+let Title;
+let MenuText;
+let GameText;
+let MessageBoxText;
+let PageTexts;
 
 // The page's modules as the build made them, before it bundles them into the page's one.
 const pageModule = (name) => import(path.join(siteFolder(), "..", "page", name));
@@ -31,6 +36,8 @@ before(async () => {
     });
     site = await serveSite(siteFolder());
     ({ GameLayout, MenuLayout } = await pageModule("layout.js"));
+    ({ Title, MenuText, GameText, MessageBoxText } = await pageModule("window_texts.js"));
+    ({ PageTexts } = await pageModule("page_texts.mjs"));
   }
   scratch = await fs.mkdtemp(path.join(os.tmpdir(), "velmor-page-"));
 });
@@ -221,7 +228,7 @@ describe("layout", () => {
     }
     const client = await page.locator("#Velmor2 .client").boundingBox();
     assert.deepEqual(client, menuPlace);
-    assert.equal(await page.locator("#Velmor2-caption").textContent(), "Velmor");
+    assert.equal(await page.locator("#Velmor2-caption").textContent(), Title);
     const shown = await looks(page, "Velmor2");
     const controls = MenuLayout.controls;
     for (const name of ["List1", "List2"]) {
@@ -325,12 +332,12 @@ describe("keyboard and screen readers", () => {
       "List1(2)", "List2(2)"]);
     const nodes = await accessibleNodes(page);
     const has = (role, name) => nodes.some(([r, n]) => r === role && n === name);
+    const named = (text, speed) => text.replace("%1", speed);
     for (const [role, name] of [
-      ["textbox", "Nome:"], ["radio", "Lento"], ["radio", "Médio"], ["radio", "Rápido"],
-      ["button", "JOGAR!"], ["group", "Velocidade"], ["image", "Três peças"], ["image", "Velmor"],
-      ["listbox", "Pontos – Lento"], ["listbox", "Nomes – Lento"], ["listbox", "Pontos – Médio"],
-      ["listbox", "Nomes – Médio"], ["listbox", "Pontos – Rápido"], ["listbox", "Nomes – Rápido"],
-      ["button", "Fechar"],
+      ["textbox", MenuText.nameLabel], ["button", MenuText.play], ["group", MenuText.speed],
+      ["image", MenuText.pictureName], ["image", Title], ["button", PageTexts.close],
+      ...MenuText.speedNames.flatMap((speed) => [["radio", speed],
+        ["listbox", named(MenuText.scoresName, speed)], ["listbox", named(MenuText.namesName, speed)]]),
     ]) {
       assert.ok(has(role, name), `${role} "${name}" in ${JSON.stringify(nodes)}`);
     }
@@ -357,20 +364,22 @@ describe("keyboard and screen readers", () => {
     // The score reads as the score; the page's own controls stand aside while a game is played.
     // The accessibility tree follows the page a moment later.
     const score = await control(page, "Velmor", "Label3").textContent();
-    const readsScore = (nodes) => nodes.some(([role, name]) => role === "status" && name === `Pontos: ${score}`);
+    const scoreName = GameText.scoreName.replace("%1", score);
+    const readsScore = (nodes) => nodes.some(([role, name]) => role === "status" && name === scoreName);
     let nodes = await accessibleNodes(page);
     for (let wait = 0; wait < 20 && !readsScore(nodes); wait += 1) {
       await new Promise((resolve) => setTimeout(resolve, 50));
       nodes = await accessibleNodes(page);
     }
     assert.ok(readsScore(nodes), JSON.stringify(nodes));
-    assert.ok(nodes.some(([role, name]) => role === "application" && name === "Velmor"));
-    assert.ok(!nodes.some(([role, name]) => role === "button" && name.startsWith("Baixar")));
+    assert.ok(nodes.some(([role, name]) => role === "application" && name === Title));
+    const download = PageTexts.download.replace("%1", "");
+    assert.ok(!nodes.some(([role, name]) => role === "button" && name.startsWith(download)));
     // Escape asks the quit question; Escape again answers "Não", and the game goes on.
     await page.keyboard.press("Escape");
     const question = page.locator("dialog.messageBox[open]");
-    assert.equal(await question.locator("p").textContent(), "Tem certeza que deseja sair do programa?");
-    assert.deepEqual(await question.locator("button").allTextContents(), ["Sim", "Não"]);
+    assert.equal(await question.locator("p").textContent(), GameText.quit);
+    assert.deepEqual(await question.locator("button").allTextContents(), [MessageBoxText.yes, MessageBoxText.no]);
     await page.keyboard.press("Escape");
     assert.equal(await question.count(), 0);
     assert.equal(await page.locator("#Velmor").count(), 1);
@@ -494,7 +503,7 @@ describe("the score file", () => {
     await playGame(page, 125, []);
     const [download] = await Promise.all([
       page.waitForEvent("download"),
-      page.getByRole("button", { name: "Baixar Velmor.dat" }).click(),
+      page.getByRole("button", { name: PageTexts.download.replace("%1", ScoreFile) }).click(),
     ]);
     assert.equal(download.suggestedFilename(), "Velmor.dat");
     const downloaded = path.join(scratch, "downloaded.dat");
@@ -548,10 +557,10 @@ describe("looks and language", () => {
       const page = await openPage(t, { locale });
       if (!page) return;
       assert.equal(await page.evaluate(() => document.documentElement.lang), lang, locale);
-      assert.equal(await control(page, "Velmor2", "Command1").textContent(), shown("JOGAR!"), locale);
+      assert.equal(await control(page, "Velmor2", "Command1").textContent(), shown(MenuText.play), locale);
       assert.equal(await page.locator("#scoreFile button").first().textContent(),
-        shown("Baixar %1").replace("%1", "Velmor.dat"), locale);
-      assert.equal(await page.locator("#Velmor2 .caption .close").getAttribute("aria-label"), shown("Fechar"),
+        shown(PageTexts.download).replace("%1", ScoreFile), locale);
+      assert.equal(await page.locator("#Velmor2 .caption .close").getAttribute("aria-label"), shown(PageTexts.close),
         locale);
       // The engine's own messages speak the page's language too.
       await store(page, Array.from(Buffer.from(" 1 \r\n", "latin1")));
@@ -571,7 +580,7 @@ describe("the windows' behaviour", () => {
     if (!page) return;
     await page.keyboard.press("Enter");
     const box = page.locator("dialog.messageBox[open]");
-    assert.equal(await box.locator("p").textContent(), "Você deve especificar um nome.");
+    assert.equal(await box.locator("p").textContent(), MenuText.noName);
     await page.keyboard.press("Enter");
     assert.equal(await focusedName(page), "Text1");
     // Windows-1252 holds "é" and "€" but not "Ω"; twelve characters at most are typed.
@@ -636,7 +645,7 @@ describe("the windows' behaviour", () => {
     ]) {
       await pause();
       const box = page.locator("dialog.messageBox[open]");
-      assert.equal(await box.locator("p").textContent(), "Pause.");
+      assert.equal(await box.locator("p").textContent(), GameText.pause);
       const well = await drawnWell(page);
       await page.clock.runFor(125 * 20);
       assert.equal(await drawnWell(page), well);

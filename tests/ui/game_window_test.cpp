@@ -4,6 +4,7 @@
 #include "ui/layout_qt.h"
 
 #include "message_box_probe.h"
+#include "window_text.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -114,7 +115,7 @@ protected:
 
 TEST_F(GameWindowTest, IsTheFixedWindowVelmorAtItsPlace) {
     EXPECT_EQ(m_window->objectName(), "Velmor");
-    EXPECT_EQ(m_window->windowTitle(), "Velmor");
+    EXPECT_EQ(m_window->windowTitle(), Text(text::Title));
     const QRect place = ToQRect(game_layout::Place);
     EXPECT_EQ(m_window->geometry(), place);
     EXPECT_EQ(m_window->minimumSize(), place.size());
@@ -143,7 +144,7 @@ TEST_F(GameWindowTest, ControlsStandWhereTheLayoutPutsThem) {
         ASSERT_NE(widget, nullptr) << control.name;
         EXPECT_EQ(widget->geometry(), ToQRect(control.place)) << control.name;
     }
-    EXPECT_EQ(m_window->findChild<QLabel*>("Label1")->text(), "Velmor");
+    EXPECT_EQ(m_window->findChild<QLabel*>("Label1")->text(), Text(text::Title));
     EXPECT_EQ(m_window->findChild<QLabel*>("Label3")->text(), "0");
 }
 
@@ -435,14 +436,14 @@ TEST_F(GameWindowTest, PauseHoldsTheTimerUntilOkAndTheGameGoesOn) {
     tick();
     const GameSnapshot before(m_state);
     bool timerRan = true;
-    MessageBoxProbe box(notingTimer(timerRan, ClickButton("OK")));
+    MessageBoxProbe box(notingTimer(timerRan, ClickButton(Text(text::message_box::Ok))));
     QTest::keyClick(m_window, Qt::Key_P);
     ASSERT_TRUE(box.seen());
     const SeenBox& seen = *box.seen();
-    EXPECT_EQ(seen.title, "Velmor");
-    EXPECT_EQ(seen.text, "Pause.");
+    EXPECT_EQ(seen.title, Text(text::Title));
+    EXPECT_EQ(seen.text, Text(text::game::Pause));
     EXPECT_EQ(seen.icon, QMessageBox::NoIcon);
-    EXPECT_EQ(seen.buttons, QStringList{"OK"});
+    EXPECT_EQ(seen.buttons, QStringList{Text(text::message_box::Ok)});
     EXPECT_FALSE(timerRan);
     EXPECT_TRUE(timer1()->isActive());
     EXPECT_EQ(timer1()->interval(), m_state.TickInterval);
@@ -456,15 +457,16 @@ TEST_F(GameWindowTest, QuitQuestionAnsweredNoKeepsTheSameGameGoing) {
     tick();
     const GameSnapshot before(m_state);
     bool timerRan = true;
-    MessageBoxProbe box(notingTimer(timerRan, ClickButton("Não")));
+    MessageBoxProbe box(notingTimer(timerRan, ClickButton(Text(text::message_box::No))));
     m_window->close();
     ASSERT_TRUE(box.seen());
     const SeenBox& seen = *box.seen();
-    EXPECT_EQ(seen.title, "Velmor");
-    EXPECT_EQ(seen.text, "Tem certeza que deseja sair do programa?");
+    EXPECT_EQ(seen.title, Text(text::Title));
+    EXPECT_EQ(seen.text, Text(text::game::Quit));
     EXPECT_EQ(seen.icon, QMessageBox::Warning);
-    EXPECT_EQ(seen.buttons, (QStringList{"Sim", "Não"}));
-    EXPECT_EQ(seen.defaultButton, "Sim");
+    EXPECT_EQ(seen.buttons,
+              (QStringList{Text(text::message_box::Yes), Text(text::message_box::No)}));
+    EXPECT_EQ(seen.defaultButton, Text(text::message_box::Yes));
     EXPECT_FALSE(timerRan);
     ASSERT_TRUE(m_window);
     EXPECT_TRUE(m_window->isVisible());
@@ -485,7 +487,7 @@ TEST_F(GameWindowTest, EnterAtTheQuitQuestionEndsTheProgramAtOnce) {
     QTimer::singleShot(10'000, [] { QCoreApplication::exit(1); });
     EXPECT_EQ(QCoreApplication::exec(), 0);
     ASSERT_TRUE(box.seen());
-    EXPECT_EQ(box.seen()->text, "Tem certeza que deseja sair do programa?");
+    EXPECT_EQ(box.seen()->text, Text(text::game::Quit));
     EXPECT_TRUE(GameSnapshot(m_state) == before);
     EXPECT_EQ(lost.count(), 0);
     EXPECT_FALSE(timer1()->isActive());
@@ -536,19 +538,18 @@ TEST_F(GameWindowTest, ALostGameStopsTheTimerAndClosesWithoutAQuestion) {
 // description tells the keys.
 TEST_F(GameWindowTest, AScreenReaderReadsEveryPartInPortuguese) {
     EXPECT_EQ(QAccessible::queryAccessibleInterface(m_window)->role(), QAccessible::Window);
+    namespace game_text = text::game;
     const struct {
         const char* name;
-        const char* accessibleName;
-        const char* description;
+        QString accessibleName;
+        QString description;
     } readings[] = {
-        {"Velmor", "Velmor",
-         "Setas para a esquerda e para a direita movem a peça, seta para cima gira, seta para "
-         "baixo faz a peça cair de uma vez; P pausa"},
-        {"Shape1", "Poço", "Poço de 10 colunas por 25 linhas onde as peças caem"},
-        {"Shape3", "Próxima peça", "A peça que entra depois da que está caindo"},
-        {"Label1", "Velmor", ""},
-        {"Label3", "Pontos: 0", "Pontuação da partida"},
-        {"Shape4", "Moldura da pontuação", ""},
+        {"Velmor", Text(text::Title), Text(game_text::WindowDescription)},
+        {"Shape1", Text(game_text::WellName), Text(game_text::WellDescription)},
+        {"Shape3", Text(game_text::PreviewName), Text(game_text::PreviewDescription)},
+        {"Label1", Text(text::Title), QString()},
+        {"Label3", Text(game_text::ScoreName).arg(0), Text(game_text::ScoreDescription)},
+        {"Shape4", Text(game_text::ScoreFrameName), QString()},
     };
     for (const auto& reading : readings) {
         QObject* part = m_window->objectName() == QLatin1String(reading.name)
@@ -556,8 +557,10 @@ TEST_F(GameWindowTest, AScreenReaderReadsEveryPartInPortuguese) {
                             : m_window->findChild<QWidget*>(reading.name);
         ASSERT_NE(part, nullptr) << reading.name;
         QAccessibleInterface* control = QAccessible::queryAccessibleInterface(part);
-        EXPECT_EQ(control->text(QAccessible::Name).toStdString(), reading.accessibleName);
-        EXPECT_EQ(control->text(QAccessible::Description).toStdString(), reading.description);
+        EXPECT_EQ(control->text(QAccessible::Name).toStdString(),
+                  reading.accessibleName.toStdString());
+        EXPECT_EQ(control->text(QAccessible::Description).toStdString(),
+                  reading.description.toStdString());
     }
 }
 
@@ -573,7 +576,7 @@ TEST_F(GameWindowTest, TheScoreReadsAsTheScore) {
     tick();
 
     ASSERT_EQ(m_state.Score, 10);
-    EXPECT_EQ(score->text(QAccessible::Name), QStringLiteral("Pontos: 10"));
+    EXPECT_EQ(score->text(QAccessible::Name), Text(text::game::ScoreName).arg(10));
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 
 #include "message_box_probe.h"
 #include "widget_walk.h"
+#include "window_text.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -41,7 +42,7 @@ TEST(ChooseLanguage, EveryLanguageOfTheBuildIsInTheProgram) {
 
 // A text that reads the same in every language: the game's name, its addresses, a number.
 bool ReadsTheSameInEveryLanguage(QString text) {
-    for (const char* name : {ContactMail, ContactHomepage, "Velmor"}) {
+    for (const char* name : {ContactMail, ContactHomepage, text::Title}) {
         text.remove(QString::fromUtf8(name));
     }
     return !text.contains(QRegularExpression(QStringLiteral("\\p{L}")));
@@ -220,7 +221,7 @@ TEST_F(LanguageTest, TheBoxesAskAndTellInEnglish) {
         ASSERT_EQ(translated[i].buttons.size(), source[i].buttons.size());
         for (qsizetype b = 0; b < source[i].buttons.size(); ++b) {
             // "OK" is the same word in both.
-            if (source[i].buttons[b] != QStringLiteral("OK")) {
+            if (source[i].buttons[b] != Text(text::message_box::Ok)) {
                 EXPECT_NE(translated[i].buttons[b], source[i].buttons[b]);
             }
         }
@@ -241,7 +242,7 @@ TEST_F(LanguageTest, TheScoreFilesMessagesSpeakThePlayersLanguage) {
         std::vector<std::string> texts;
         for (const fs::path& file :
              {home / "Velmor.dat", home / "blocked" / "Velmor" / "Velmor.dat"}) {
-            const MessageBoxProbe probe(ClickButton(QStringLiteral("OK")));
+            const MessageBoxProbe probe(ClickButton(Text(text::message_box::Ok)));
             Program program(file, 7);
             program.start();
             for (int round = 0; round < 12 && !probe.seen(); ++round) {

@@ -3,6 +3,7 @@
 #include "ui/settings.h"
 
 #include "message_box_probe.h"
+#include "window_text.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -483,15 +484,15 @@ TEST_P(NoNameTest, IsRefusedWithTheMessage) {
     text1(menu)->setText(QString::fromStdString(GetParam()));
     list(menu, "List2(0)")->setFocus();
     QSignalSpy started(menu, &MenuWindow::gameRequested);
-    MessageBoxProbe box(ClickButton(QStringLiteral("OK")));
+    MessageBoxProbe box(ClickButton(Text(text::message_box::Ok)));
 
     QTest::mouseClick(control<QPushButton>(menu, "Command1"), Qt::LeftButton);
 
     ASSERT_TRUE(box.seen());
-    EXPECT_EQ(box.seen()->title, QStringLiteral("Velmor"));
-    EXPECT_EQ(box.seen()->text, QStringLiteral("Você deve especificar um nome."));
+    EXPECT_EQ(box.seen()->title, Text(text::Title));
+    EXPECT_EQ(box.seen()->text, Text(text::menu::NoName));
     EXPECT_EQ(box.seen()->icon, QMessageBox::Warning);
-    EXPECT_EQ(box.seen()->buttons, QStringList{QStringLiteral("OK")});
+    EXPECT_EQ(box.seen()->buttons, QStringList{Text(text::message_box::Ok)});
     EXPECT_EQ(started.count(), 0);
     EXPECT_TRUE(menu->isVisible());
     EXPECT_EQ(menu->focusWidget(), text1(menu));
@@ -541,7 +542,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(MenuWindowTest, ADamagedFileIsReportedOncePerRun) {
     writeScoreFile(" 1 \r\n x \r\n");
-    MessageBoxProbe box(ClickButton(QStringLiteral("OK")));
+    MessageBoxProbe box(ClickButton(Text(text::message_box::Ok)));
     open();
     QCoreApplication::processEvents();
     ASSERT_TRUE(box.seen());
@@ -549,7 +550,7 @@ TEST_F(MenuWindowTest, ADamagedFileIsReportedOncePerRun) {
     EXPECT_EQ(box.seen()->icon, QMessageBox::Warning);
 
     writeScoreFile(" 1 \r\n x \r\n");
-    MessageBoxProbe second(ClickButton(QStringLiteral("OK")));
+    MessageBoxProbe second(ClickButton(Text(text::message_box::Ok)));
     open();
     for (int round = 0; round < 12; ++round) {
         QCoreApplication::processEvents();
@@ -601,7 +602,7 @@ TEST_F(MenuWindowTest, TheLinksOpenTheContactAddresses) {
 TEST_F(MenuWindowTest, ControlsStandWhereTheLayoutPutsThem) {
     MenuWindow* menu = open();
     EXPECT_EQ(menu->objectName(), QStringLiteral("Velmor2"));
-    EXPECT_EQ(menu->windowTitle(), QStringLiteral("Velmor"));
+    EXPECT_EQ(menu->windowTitle(), Text(text::Title));
     EXPECT_EQ(menu->size(), ToQRect(layout::menu::Place).size());
     EXPECT_EQ(menu->minimumSize(), menu->maximumSize());
     EXPECT_FALSE(menu->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
@@ -838,51 +839,52 @@ TEST_F(MenuWindowTest, ShowingTheMenuLoadsNoImagePlugin) {
 
 // What a screen reader reads of each control, through the toolkit's accessibility interface.
 struct Reading {
-    const char* name;
+    QString name;
     QAccessible::Role role;
-    const char* accessibleName;
-    const char* description;
+    QString accessibleName;
+    QString description;
 };
 
 TEST_F(MenuWindowTest, AScreenReaderReadsEveryControlInPortuguese) {
+    namespace menu_text = text::menu;
     MenuWindow* menu = open();
     QAccessibleInterface* window = QAccessible::queryAccessibleInterface(menu);
     EXPECT_EQ(window->role(), QAccessible::Window);
-    EXPECT_EQ(window->text(QAccessible::Name), QStringLiteral("Velmor"));
-    const Reading readings[] = {
-        {"Image1", QAccessible::Graphic, "Três peças",
-         "Ilustração: um T magenta, uma barra verde-azulada e um zigue-zague azul-claro, em "
-         "relevo sobre fundo cinza"},
-        {"MSWordArt1", QAccessible::Graphic, "Velmor", "Título do jogo em letras decorativas"},
-        {"lblMail", QAccessible::Link, ContactMail, "Escrever um e-mail para a equipe"},
-        {"Label3", QAccessible::Link, ContactHomepage, "Abrir a página do jogo"},
-        {"Text1", QAccessible::EditableText, "Nome:", "Nome do jogador, até 12 caracteres"},
-        {"Frame1", QAccessible::Grouping, "Velocidade", ""},
-        {"Option1(0)", QAccessible::RadioButton, "Lento", "Velocidade lenta"},
-        {"Option1(1)", QAccessible::RadioButton, "Médio", "Velocidade média"},
-        {"Option1(2)", QAccessible::RadioButton, "Rápido", "Velocidade rápida"},
-        {"Command1", QAccessible::Button, "JOGAR!",
-         "Começa a partida com o nome e a velocidade escolhidos"},
-        {"List1(0)", QAccessible::List, "Pontos – Lento",
-         "Recordes da velocidade lenta, do maior para o menor"},
-        {"List2(0)", QAccessible::List, "Nomes – Lento",
-         "Jogadores dos recordes da velocidade lenta; escolher um nome o coloca na caixa Nome"},
-        {"List1(1)", QAccessible::List, "Pontos – Médio",
-         "Recordes da velocidade média, do maior para o menor"},
-        {"List2(1)", QAccessible::List, "Nomes – Médio",
-         "Jogadores dos recordes da velocidade média; escolher um nome o coloca na caixa Nome"},
-        {"List1(2)", QAccessible::List, "Pontos – Rápido",
-         "Recordes da velocidade rápida, do maior para o menor"},
-        {"List2(2)", QAccessible::List, "Nomes – Rápido",
-         "Jogadores dos recordes da velocidade rápida; escolher um nome o coloca na caixa Nome"},
+    EXPECT_EQ(window->text(QAccessible::Name), Text(text::Title));
+    std::vector<Reading> readings{
+        {"Image1", QAccessible::Graphic, Text(menu_text::PictureName),
+         Text(menu_text::PictureDescription)},
+        {"MSWordArt1", QAccessible::Graphic, Text(text::Title), Text(menu_text::TitleDescription)},
+        {"lblMail", QAccessible::Link, Text(ContactMail), Text(menu_text::MailDescription)},
+        {"Label3", QAccessible::Link, Text(ContactHomepage), Text(menu_text::HomepageDescription)},
+        {"Text1", QAccessible::EditableText, Text(menu_text::NameLabel),
+         Text(menu_text::NameDescription).arg(12)},
+        {"Frame1", QAccessible::Grouping, Text(menu_text::Speed), QString()},
+        {"Command1", QAccessible::Button, Text(menu_text::Play), Text(menu_text::PlayDescription)},
     };
+    // Each speed's option and tables, named by the speed and described by its word.
+    for (int level = 0; level < 3; ++level) {
+        const char* speed = menu_text::SpeedNames[level];
+        const char* word = menu_text::SpeedAdjectives[level];
+        readings.push_back({QStringLiteral("Option1(%1)").arg(level), QAccessible::RadioButton,
+                            Text(speed), Text(menu_text::OptionDescription, word)});
+        readings.push_back({QStringLiteral("List1(%1)").arg(level), QAccessible::List,
+                            Text(menu_text::ScoresName, speed),
+                            Text(menu_text::ScoresDescription, word)});
+        readings.push_back({QStringLiteral("List2(%1)").arg(level), QAccessible::List,
+                            Text(menu_text::NamesName, speed),
+                            Text(menu_text::NamesDescription, word)});
+    }
     for (const Reading& reading : readings) {
+        const std::string name = reading.name.toStdString();
         QAccessibleInterface* control =
             QAccessible::queryAccessibleInterface(menu->findChild<QWidget*>(reading.name));
-        ASSERT_NE(control, nullptr) << reading.name;
-        EXPECT_EQ(control->role(), reading.role) << reading.name;
-        EXPECT_EQ(control->text(QAccessible::Name).toStdString(), reading.accessibleName);
-        EXPECT_EQ(control->text(QAccessible::Description).toStdString(), reading.description);
+        ASSERT_NE(control, nullptr) << name;
+        EXPECT_EQ(control->role(), reading.role) << name;
+        EXPECT_EQ(control->text(QAccessible::Name).toStdString(),
+                  reading.accessibleName.toStdString());
+        EXPECT_EQ(control->text(QAccessible::Description).toStdString(),
+                  reading.description.toStdString());
     }
 }
 

@@ -2,6 +2,7 @@
 #include "ui/program.h"
 
 #include "message_box_probe.h"
+#include "window_text.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
@@ -48,7 +49,7 @@ private:
 TEST_F(ProgramStartTest, AScoreFolderThatCannotBeMadeIsToldAtTheMenuBeforeAGame) {
     std::ofstream(inFolder("blocked")) << "a file where the folder should be";
     const fs::path scoreFile = inFolder("blocked") / "Velmor" / "Velmor.dat";
-    MessageBoxProbe box(ClickButton(QStringLiteral("OK")));
+    MessageBoxProbe box(ClickButton(Text(text::message_box::Ok)));
 
     start(scoreFile);
 
@@ -61,7 +62,7 @@ TEST_F(ProgramStartTest, AScoreFolderThatCannotBeMadeIsToldAtTheMenuBeforeAGame)
 
 TEST_F(ProgramStartTest, TheScoreFolderIsMadeAtStartWithoutAWord) {
     const fs::path scoreFile = inFolder("new") / "Velmor" / "Velmor.dat";
-    MessageBoxProbe box(ClickButton(QStringLiteral("OK")));
+    MessageBoxProbe box(ClickButton(Text(text::message_box::Ok)));
 
     start(scoreFile);
 

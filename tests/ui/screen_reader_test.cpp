@@ -5,6 +5,8 @@
 #include "platform/sound.h"
 #include "ui/game_window.h"
 
+#include "window_text.h"
+
 #include <QAccessible>
 #include <QLabel>
 #include <QPointer>
@@ -52,7 +54,7 @@ TEST(ScreenReaderTest, HearsEveryChangeOfTheScore) {
 
     ASSERT_EQ(state.Score, 10);
     ASSERT_FALSE(announcedScores.isEmpty());
-    EXPECT_EQ(announcedScores.last(), QStringLiteral("Pontos: 10"));
+    EXPECT_EQ(announcedScores.last(), Text(text::game::ScoreName).arg(10));
     delete window.data();
 }
 

@@ -3,7 +3,8 @@
 WebDriver), the service worker takes the page, the server stops, and a second visit still gets the
 page, its faces, and the engine (module and wasm) from the worker's cache.
 
-usage: offline_test.py SITE_FOLDER SERVE_WEB
+usage: offline_test.py SITE_FOLDER SERVE_WEB TEXTS_JSON
+TEXTS_JSON is the windows' texts as the desktop's tree makes them (<build>/web/tables/texts.json).
 Exits 77 (skipped) with a line saying why when the site has no page or the browser cannot start.
 """
 import json
@@ -74,7 +75,9 @@ document.fonts.ready.then(() => done([...document.fonts].filter((f) => f.status 
 
 
 def main():
-    site, serve_web = sys.argv[1:]
+    site, serve_web, texts = sys.argv[1:]
+    with open(texts, encoding="utf-8") as file:
+        game_title = json.load(file)["Title"]
     if not os.path.exists(os.path.join(site, "index.html")):
         print("skipped: the site has no page (web/page/index.html) to visit")
         return SKIP
@@ -113,9 +116,9 @@ def main():
         faces_offline = call("POST", base + "/execute/async", {"script": FACES, "args": []})
         call("DELETE", base)
 
-        if title != "Velmor":
+        if title != game_title:
             failures.append(f"offline page title {title!r}")
-        if engine != "Velmor":
+        if engine != game_title:
             failures.append(f"offline engine gave {engine!r}")
         if not faces_offline or faces_offline != faces_online:
             failures.append(f"faces offline {faces_offline} against online {faces_online}")

@@ -2,7 +2,8 @@
 // written again in JavaScript: layout.js from the windows' layouts (ui/layout.h), the same as
 // layout.json for the tests, layout.css with what the page's style needs of it before any module
 // runs, enums.js from the engine's enums (web/engine/velmor_web.h) and the game's key codes
-// (core/game.h), and window_texts.js from the windows' texts (run/texts.h).
+// (core/game.h), and window_texts.js from the windows' texts (run/texts.h), the same as
+// texts.json for the tests.
 //
 // Usage: velmor_make_page_tables OUTPUT_FOLDER
 #include "core/game.h"
@@ -66,7 +67,8 @@ private:
         m_out += text;
     }
 
-    // The headers' texts are font names: nothing in them needs more than quotes and backslashes.
+    // The headers' texts are font names and the windows' texts: no control character among them,
+    // nothing that needs more than quotes and backslashes.
     void writeData(const std::string& text, int) {
         m_out += '"';
         for (const char c : text) {
@@ -356,12 +358,13 @@ int main(int argc, char** argv) {
     std::error_code error;
     std::filesystem::create_directories(folder, error);
     const Value layout = Fields{{"GameLayout", GameLayout()}, {"MenuLayout", MenuLayout()}};
-    const bool written =
-        WriteFile(folder / "layout.js", Module("ui/layout.h", layout)) &&
-        WriteFile(folder / "layout.json", Json(layout) + "\n") &&
-        WriteFile(folder / "layout.css", StyleSheet()) &&
-        WriteFile(folder / "enums.js",
-                  Module("web/engine/velmor_web.h and core/game.h", Enums())) &&
-        WriteFile(folder / "window_texts.js", Module("run/texts.h", WindowTexts()));
+    const Value texts = WindowTexts();
+    const bool written = WriteFile(folder / "layout.js", Module("ui/layout.h", layout)) &&
+                         WriteFile(folder / "layout.json", Json(layout) + "\n") &&
+                         WriteFile(folder / "layout.css", StyleSheet()) &&
+                         WriteFile(folder / "enums.js",
+                                   Module("web/engine/velmor_web.h and core/game.h", Enums())) &&
+                         WriteFile(folder / "window_texts.js", Module("run/texts.h", texts)) &&
+                         WriteFile(folder / "texts.json", Json(texts) + "\n");
     return written ? 0 : 1;
 }
