@@ -83,11 +83,11 @@ web-test: web-site
 test: web-test
 
 # The toolkit's own sound and window icon in place of Linux's, as a Windows or macOS build has
-# them: built in build-fallbacks, and every test run there once.
+# them: built with GCC in build-fallbacks, every warning an error, and every test run there once.
 .PHONY: check-fallbacks fallbacks-tree
 fallbacks-tree: deps
 	$(CONFIGURE) -S . -B build-fallbacks -DCMAKE_BUILD_TYPE=Release -DVELMOR_PORTABLE_SERVICES=ON \
-	  -DCMAKE_EXPORT_COMPILE_COMMANDS=ON
+	  -DCMAKE_COMPILE_WARNING_AS_ERROR=ON -DCMAKE_EXPORT_COMPILE_COMMANDS=ON
 
 check-fallbacks: fallbacks-tree
 	cmake --build build-fallbacks -j$(JOBS)
