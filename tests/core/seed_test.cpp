@@ -10,7 +10,7 @@ namespace {
 
 TEST(SeedFromText, TakesDecimalDigitsAloneWithinSixtyFourBits) {
     const struct {
-        const char* text;
+        const char* text = nullptr;
         std::optional<std::uint64_t> seed;
     } cases[] = {
         {"0", 0},
