@@ -35,6 +35,18 @@ std::string ChooseLanguage(const std::vector<std::string>& preferred,
     return "en";
 }
 
+std::vector<std::string> ListItems(std::string_view list, char separator) {
+    std::vector<std::string> items;
+    while (!list.empty()) {
+        const std::size_t end = std::min(list.find(separator), list.size());
+        if (end > 0) {
+            items.emplace_back(list.substr(0, end));
+        }
+        list.remove_prefix(std::min(end + 1, list.size()));
+    }
+    return items;
+}
+
 std::vector<std::string> PreferredLanguages(const DesktopLanguages& desktop) {
     std::string_view locale = desktop.lcAll;
     for (const std::string_view next : {desktop.lcMessages, desktop.lang}) {
@@ -43,14 +55,7 @@ std::vector<std::string> PreferredLanguages(const DesktopLanguages& desktop) {
     if (IsPlainLocale(locale)) {
         return {std::string(SourceLanguage)};
     }
-    std::vector<std::string> preferred;
-    for (std::string_view list = desktop.language; !list.empty();) {
-        const std::size_t end = std::min(list.find(':'), list.size());
-        if (end > 0) {
-            preferred.emplace_back(list.substr(0, end));
-        }
-        list.remove_prefix(std::min(end + 1, list.size()));
-    }
+    std::vector<std::string> preferred = ListItems(desktop.language, ':');
     preferred.emplace_back(locale);
     return preferred;
 }

@@ -17,6 +17,10 @@ inline constexpr std::string_view SourceLanguage = "pt";
 std::string ChooseLanguage(const std::vector<std::string>& preferred,
                            const std::vector<std::string>& translated);
 
+// The items of a list that separator parts, empty ones left out: "de::pt" with ':' gives "de"
+// and "pt". The systems hand their lists of languages so.
+std::vector<std::string> ListItems(std::string_view list, char separator);
+
 // What a Unix desktop's environment says of the player's languages.
 struct DesktopLanguages {
     std::string_view language;   // LANGUAGE: languages in order of preference, separated by ':'

@@ -16,7 +16,6 @@
 #include "web/engine/gravity_clock.h"
 #include "web/engine/score_bytes.h"
 
-#include <algorithm>
 #include <array>
 #include <bitset>
 #include <functional>
@@ -117,17 +116,6 @@ std::string_view TextOf(const char* text, int length) {
                       : std::string_view();
 }
 
-// A list of one item a line.
-std::vector<std::string> Lines(std::string_view text) {
-    std::vector<std::string> lines;
-    while (!text.empty()) {
-        const std::size_t end = std::min(text.find('\n'), text.size());
-        lines.emplace_back(text.substr(0, end));
-        text.remove_prefix(std::min(end + 1, text.size()));
-    }
-    return lines;
-}
-
 // Stored bytes as the page hands them: none stored when the length is negative.
 std::optional<std::string_view> StoredBytes(const char* bytes, int length) {
     if (length < 0) {
@@ -195,8 +183,8 @@ VELMOR_EXPORT int velmor_output_length() {
 
 VELMOR_EXPORT int velmor_choose_language(const char* preferred, int preferredLength,
                                          const char* translated, int translatedLength) {
-    return PutOutput(ChooseLanguage(Lines(TextOf(preferred, preferredLength)),
-                                    Lines(TextOf(translated, translatedLength))));
+    return PutOutput(ChooseLanguage(ListItems(TextOf(preferred, preferredLength), '\n'),
+                                    ListItems(TextOf(translated, translatedLength), '\n')));
 }
 
 VELMOR_EXPORT void velmor_translate(const char* source, int sourceLength, const char* translation,
