@@ -146,6 +146,14 @@ std::string ReadOnlyFileReason() {
     return Spoken(Marked("velmor::ScoreMessages", "o arquivo só permite leitura"));
 }
 
+std::string StorageRefusedReason() {
+    return Spoken(Marked("velmor::ScoreMessages", "o navegador recusou o armazenamento"));
+}
+
+std::string NotBytesReason() {
+    return Spoken(Marked("velmor::ScoreMessages", "o navegador guarda outra coisa em seu lugar"));
+}
+
 std::string CannotReadMessage(const fs::path& path, std::string_view reason) {
     return Filled(Spoken(Marked("velmor::ScoreMessages",
                                 "Não foi possível ler os recordes em {path}: {reason}.")),

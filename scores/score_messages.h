@@ -24,6 +24,10 @@ std::string ReasonText(std::error_code error);
 std::string UnreadableOldFileReason(std::string_view reason);
 std::string DamagedCopyFailedReason(const std::filesystem::path& copy);
 std::string ReadOnlyFileReason();
+// Why the browser's storage kept nothing: it refused the page, or its data went meanwhile.
+std::string StorageRefusedReason();
+// Why the browser's stored score file cannot be read: something other than bytes is kept there.
+std::string NotBytesReason();
 
 // The texts of the exclamation boxes: a score file that cannot be read, one that is damaged
 // (with where its copy was kept, when it was), and one that cannot be written.

@@ -17,6 +17,11 @@ namespace velmor {
 // is not a name, and holding it whole could take all the memory there is.
 inline constexpr std::size_t LongestLine = 1024;
 
+// The largest file the format makes: the three counts and fifteen entries a level, every line at
+// its longest with its CR LF. Anything larger is no score file the game could have written.
+inline constexpr std::size_t LargestScoreFile =
+    static_cast<std::size_t>(SpeedLevels + SpeedLevels * MaxEntries * 2) * (LongestLine + 2);
+
 // What the bytes held. Damaged where they break off, hold something other than the format, a
 // line longer than LongestLine, or anything but spaces and line ends after the tables: the tables
 // then keep the whole entries read before the fault, with every count within 0..15.

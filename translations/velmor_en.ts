@@ -19,6 +19,34 @@
         <source>Carregar %1</source>
         <translation>Load %1</translation>
     </message>
+    <message>
+        <source>O arquivo %1 é grande demais para ser um arquivo de recordes.</source>
+        <translation>The file %1 is too large to be a high score file.</translation>
+    </message>
+    <message>
+        <source>Os recordes guardados serão trocados pelos do arquivo %1, e os de agora ficarão numa cópia. Continuar?</source>
+        <translation>The stored high scores will be replaced by those of the file %1, and the current ones kept in a copy. Continue?</translation>
+    </message>
+    <message>
+        <source>Este navegador não deixa a página guardar dados: os recordes valerão só enquanto esta aba estiver aberta. Baixe o arquivo de recordes para não perdê-los.</source>
+        <translation>This browser does not let the page store data: the high scores will last only while this tab is open. Download the high score file so as not to lose them.</translation>
+    </message>
+    <message>
+        <source>Os recordes ficam guardados neste navegador.</source>
+        <translation>The high scores are kept in this browser.</translation>
+    </message>
+    <message>
+        <source>O navegador pode apagar os recordes se lhe faltar espaço.</source>
+        <translation>The browser may delete the high scores if it runs short of space.</translation>
+    </message>
+    <message>
+        <source>Os recordes valem só enquanto esta aba estiver aberta.</source>
+        <translation>The high scores last only while this tab is open.</translation>
+    </message>
+    <message>
+        <source>Cópias guardadas</source>
+        <translation>Kept copies</translation>
+    </message>
 </context>
 <context>
     <name>velmor::CommandLine</name>
@@ -371,6 +399,14 @@ With neither of them, the score tables are kept in:
     <message>
         <source>o arquivo só permite leitura</source>
         <translation>the file is read-only</translation>
+    </message>
+    <message>
+        <source>o navegador recusou o armazenamento</source>
+        <translation>the browser refused to store it</translation>
+    </message>
+    <message>
+        <source>o navegador guarda outra coisa em seu lugar</source>
+        <translation>the browser keeps something else in its place</translation>
     </message>
 </context>
 <context>

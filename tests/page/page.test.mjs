@@ -139,6 +139,19 @@ function storedFiles(page, name, bytes) {
 const storedBytes = (page, name = ScoreFile) => storedFiles(page, name);
 const store = (page, bytes, name = ScoreFile) => storedFiles(page, name, bytes);
 
+// Loads a file through the page's file control; where records are stored, the page asks before
+// replacing them, and the player answers yes.
+async function loadFile(page, file) {
+  const stored = (await storedBytes(page)) !== null;
+  await page.locator("#scoreFile input[type=file]").setInputFiles(file);
+  if (stored) {
+    const question = page.locator("dialog.messageBox[open]");
+    await question.waitFor();
+    assert.match(await question.locator("p").textContent(), new RegExp(path.basename(file)));
+    await question.getByRole("button", { name: MessageBoxText.yes }).click();
+  }
+}
+
 const listTexts = (page, list) =>
   page.locator(`#Velmor2 [data-name="${list}"] option`).allTextContents();
 
@@ -442,20 +455,32 @@ describe("the score file", () => {
     const third = await openPage(t, { context: first.context(), clock: false });
     await startGame(first, "Ana", 2);
     await startGame(second, "Rui", 2);
-    // The third tab takes the file's lock, as a tab in the middle of its own save would.
-    await third.evaluate(() => {
-      window.release = new Promise((resolve) => { window.letGo = resolve; });
-      return new Promise((held) => navigator.locks.request("Velmor.dat", () => { held(); return window.release; }));
-    });
+    // The third tab holds the store in a save of its own, kept going until the test lets go:
+    // it then stores the desktop's file of Bia's game.
+    await third.evaluate(() => new Promise((held) => {
+      const open = indexedDB.open("Velmor", 1);
+      open.onsuccess = () => {
+        const files = open.result.transaction("files", "readwrite").objectStore("files");
+        window.letGo = (bytes) => { window.held = new Uint8Array(bytes); };
+        const hold = () => {
+          if (window.held) {
+            files.put(window.held, "Velmor.dat");
+          } else {
+            files.get("Velmor.dat").onsuccess = hold;
+          }
+        };
+        hold();
+        held();
+      };
+    }));
     const ending = Promise.all([playGame(first, 40, []), playGame(second, 40, [])]);
-    // Neither tab may write while the file is held; the holder's own record then comes first.
-    await first.waitForFunction(() => true);
+    // Neither tab's save goes on while the store is held, so neither menu is back; the holder's
+    // own record then comes first.
     await third.waitForTimeout(300);
-    assert.equal(await storedBytes(first), null);
+    assert.equal(await first.locator("#Velmor2").count() + await second.locator("#Velmor2").count(), 0);
     const desktopFile = path.join(scratch, "held.dat");
     const held = await desktopGame(desktopFile, 3, "Bia", []);
-    await store(third, held.bytes);
-    await third.evaluate(() => window.letGo());
+    await third.evaluate((bytes) => window.letGo(bytes), held.bytes);
     await ending;
     for (const page of [first, second, third]) {
       await reload(page);
@@ -483,12 +508,15 @@ describe("the score file", () => {
     assert.equal(await box.count(), 0);
     assert.deepEqual(await storedBytes(page, "Velmor.dat.bak"), damaged);
     assert.deepEqual((await listTexts(page, "List2(0)")).sort(), ["Ana", "Rui"]);
-    // A damaged file the player loads in its place is news, and told as well.
+    // A damaged file the player loads in its place is news, and told as well; the file it
+    // replaced is kept under the next name.
+    const replaced = await storedBytes(page);
     const loaded = path.join(scratch, "damaged-loaded.dat");
     await fs.writeFile(loaded, Buffer.from("1\r\nZé\r\n", "latin1"));
-    await page.locator("#scoreFile input[type=file]").setInputFiles(loaded);
+    await loadFile(page, loaded);
     await box.waitFor();
-    assert.match(await box.locator("p").textContent(), /Velmor\.dat\.1\.bak/);
+    assert.match(await box.locator("p").textContent(), /Velmor\.dat\.2\.bak/);
+    assert.deepEqual(await storedBytes(page, "Velmor.dat.1.bak"), replaced);
   });
 
   it("loads a desktop's file and downloads one the desktop reads", async (t) => {
@@ -496,7 +524,7 @@ describe("the score file", () => {
     if (!page) return;
     const desktopFile = path.join(scratch, "desktop.dat");
     await desktopGame(desktopFile, 2, "Zé", ["4", "L", "D"]);
-    await page.locator("#scoreFile input[type=file]").setInputFiles(desktopFile);
+    await loadFile(page, desktopFile);
     await page.waitForFunction(() => document.querySelector('[data-name="List2(1)"] option')?.text === "Zé");
     assert.deepEqual(await storedBytes(page), Array.from(await fs.readFile(desktopFile)));
     await startGame(page, "Ana", 1);
@@ -511,7 +539,7 @@ describe("the score file", () => {
     assert.deepEqual(Array.from(await fs.readFile(downloaded)), await storedBytes(page));
     // The desktop's reader keeps both records of the downloaded file when it records a third.
     await desktopGame(downloaded, 2, "Rui", []);
-    await page.locator("#scoreFile input[type=file]").setInputFiles(downloaded);
+    await loadFile(page, downloaded);
     await page.waitForFunction(() => document.querySelectorAll('[data-name="List2(1)"] option').length === 3);
     assert.deepEqual((await listTexts(page, "List2(1)")).sort(), ["Ana", "Rui", "Zé"]);
   });

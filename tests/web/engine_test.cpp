@@ -284,6 +284,50 @@ TEST(WebEngine, SpeaksTheBrowsersFirstLanguageItHasAndTellsItsMessagesInIt) {
     Translate(copied, copied);
 }
 
+// A failed storage is told in the desktop's words: the path, then why.
+TEST(WebEngine, TellsAFailedStorageAsTheDesktopTellsAFailedDisk) {
+    const struct {
+        int (*message)(int);
+        int failure;
+        std::string text;
+    } cases[] = {
+        {velmor_cannot_write_message, VELMOR_STORAGE_FULL,
+         "Não foi possível gravar os recordes em Velmor.dat: não há espaço no disco."},
+        {velmor_cannot_write_message, VELMOR_STORAGE_REFUSED,
+         "Não foi possível gravar os recordes em Velmor.dat: o navegador recusou o armazenamento."},
+        {velmor_cannot_write_message, VELMOR_STORAGE_NOT_BYTES,
+         "Não foi possível gravar os recordes em Velmor.dat: o arquivo existente não pode ser lido "
+         "(o navegador guarda outra coisa em seu lugar)."},
+        {velmor_cannot_read_message, VELMOR_STORAGE_REFUSED,
+         "Não foi possível ler os recordes em Velmor.dat: o navegador recusou o armazenamento."},
+        {velmor_cannot_read_message, VELMOR_STORAGE_NOT_BYTES,
+         "Não foi possível ler os recordes em Velmor.dat: o navegador guarda outra coisa em seu "
+         "lugar."},
+    };
+    for (const auto& c : cases) {
+        c.message(c.failure);
+        EXPECT_EQ(Output(), c.text);
+    }
+}
+
+// "Baixar" before any record gives three empty tables; a stored value past the largest file the
+// format makes reads as damage, its whole entries kept.
+TEST(WebEngine, KnowsTheEmptyFileAndTheLargestOne) {
+    velmor_empty_score_file();
+    const std::string empty = Output();
+    EXPECT_EQ(LoadMenu(empty), 0);
+    EXPECT_TRUE(ListedRows(1).empty() && ListedRows(2).empty() && ListedRows(3).empty());
+
+    const auto largest = static_cast<std::size_t>(velmor_largest_score_file());
+    const std::string entry = " 0 \r\n 1 \r\n 0 \r\nRui\r\n 7 \r\n";
+    std::string padded = entry + std::string(largest - entry.size(), ' ');
+    EXPECT_EQ(LoadMenu(padded) & VELMOR_SCORES_DAMAGED, 0);
+    padded += ' ';
+    EXPECT_NE(LoadMenu(padded) & VELMOR_SCORES_DAMAGED, 0);
+    using Rows = std::vector<std::pair<std::int32_t, std::string>>;
+    EXPECT_EQ(ListedRows(2), (Rows{{7, "Rui"}}));
+}
+
 TEST(WebEngine, KeepsTheScoreFileUnderTheDesktopsName) {
     velmor_file_name();
     EXPECT_EQ(Output(), "Velmor.dat");

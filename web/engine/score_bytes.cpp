@@ -12,7 +12,7 @@ bool ReadScoreBytes(ScoreState& state, StoredScoreFile stored) {
     const ScoreText text = ReadScoreText(*stored);
     state.ScoreTable = text.Tables.ScoreTable;
     state.EntryCount = text.Tables.EntryCount;
-    return text.Damaged;
+    return text.Damaged || stored->size() > LargestScoreFile;
 }
 
 RecordedBytes RecordInBytes(ScoreState& state, std::int32_t score, StoredScoreFile stored) {

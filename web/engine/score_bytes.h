@@ -13,7 +13,9 @@ namespace velmor {
 using StoredScoreFile = std::optional<std::string_view>;
 
 // Fills the tables (the caller has cleared them) from the stored bytes, as the desktop reads its
-// file; true when the bytes are damaged (the whole entries before the damage are kept).
+// file; true when the bytes are damaged (the whole entries before the damage are kept). The page
+// hands over no more than one byte past the largest score file, so that no stored value can take
+// the engine's memory: bytes past that size are damage.
 bool ReadScoreBytes(ScoreState& state, StoredScoreFile stored);
 
 struct RecordedBytes {

@@ -23,6 +23,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -122,6 +123,18 @@ std::optional<std::string_view> StoredBytes(const char* bytes, int length) {
         return std::nullopt;
     }
     return TextOf(bytes, length);
+}
+
+// Why the browser's storage failed, as the desktop says why its disk did.
+std::string StorageReason(int failure) {
+    switch (failure) {
+    case VELMOR_STORAGE_FULL:
+        return ReasonText(std::make_error_code(std::errc::no_space_on_device));
+    case VELMOR_STORAGE_NOT_BYTES:
+        return NotBytesReason();
+    default:
+        return StorageRefusedReason();
+    }
 }
 
 bool ValidLevel(int level) {
@@ -384,6 +397,28 @@ VELMOR_EXPORT void velmor_score_file_replaced() {
 VELMOR_EXPORT int velmor_damage_message(const char* copyName, int length) {
     const std::string_view copy = TextOf(copyName, length);
     return PutOutput(DamagedMessage(ScoreFileName, std::u8string(copy.begin(), copy.end())));
+}
+
+VELMOR_EXPORT int velmor_largest_score_file() {
+    return static_cast<int>(LargestScoreFile);
+}
+
+VELMOR_EXPORT int velmor_empty_score_file() {
+    const ScoreState empty;
+    return PutOutput(ScoreFileBytes(empty));
+}
+
+VELMOR_EXPORT int velmor_cannot_read_message(int failure) {
+    return PutOutput(CannotReadMessage(ScoreFileName, StorageReason(failure)));
+}
+
+VELMOR_EXPORT int velmor_cannot_write_message(int failure) {
+    // Bytes of another kind stored in its place are an old file that cannot be read, which the
+    // desktop never replaces either.
+    const std::string reason = failure == VELMOR_STORAGE_NOT_BYTES
+                                   ? UnreadableOldFileReason(NotBytesReason())
+                                   : StorageReason(failure);
+    return PutOutput(CannotWriteMessage(ScoreFileName, reason));
 }
 
 } // extern "C"

@@ -175,4 +175,27 @@ int velmor_copy_name(int number);
 // UTF-8 into the output; gives its length.
 int velmor_damage_message(const char* copyName, int length);
 
+// The most bytes a score file can hold; a larger file the page refuses to load, and of a larger
+// stored value it hands the engine only this many bytes and one more, which read as damage.
+int velmor_largest_score_file();
+
+// The bytes of a score file with three empty tables, which "Baixar" gives before any record.
+// Into the output; gives its length.
+int velmor_empty_score_file();
+
+// Why the browser's storage failed the page, for the messages below.
+enum VelmorStorageFailure : int {
+    // The storage is full: the browser's quota for the page is used up.
+    VELMOR_STORAGE_FULL = 1,
+    // The browser refused or lost the storage: blocked, cleared, closed, or the save aborted.
+    VELMOR_STORAGE_REFUSED = 2,
+    // Something other than bytes is stored under the score file's name.
+    VELMOR_STORAGE_NOT_BYTES = 3,
+};
+
+// The desktop's messages for a score file that could not be read, or written, for that failure.
+// UTF-8 into the output; give its length.
+int velmor_cannot_read_message(int failure);
+int velmor_cannot_write_message(int failure);
+
 } // extern "C"

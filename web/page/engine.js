@@ -1,7 +1,7 @@
 // The engine: the game's rules, clock, end of game, menu tables and score file, compiled from
 // the desktop program's own C++ to WebAssembly. This module only carries numbers, texts and
 // bytes across; every decision is the engine's.
-import { ScoresFlags } from "./enums.js";
+import { ScoresFlags, StorageFailures } from "./enums.js";
 import createVelmor from "./velmor.mjs";
 
 // The engine's enums, as the build makes them from its header.
@@ -174,6 +174,24 @@ class Engine {
   damageMessage(copyName) {
     return this.outputText(this.withText(copyName,
       (address, length) => this.m._velmor_damage_message(address, length)));
+  }
+
+  largestScoreFile() {
+    return this.m._velmor_largest_score_file();
+  }
+
+  emptyScoreFile() {
+    return this.output(this.m._velmor_empty_score_file());
+  }
+
+  // The desktop's messages for a score file the storage could not read or write; kind is a
+  // storage failure's ("full", "refused", "notBytes").
+  cannotReadMessage(kind) {
+    return this.outputText(this.m._velmor_cannot_read_message(StorageFailures[kind]));
+  }
+
+  cannotWriteMessage(kind) {
+    return this.outputText(this.m._velmor_cannot_write_message(StorageFailures[kind]));
   }
 }
 

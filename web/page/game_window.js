@@ -68,6 +68,7 @@ export class GameWindow {
     document.addEventListener("keydown", this.onKey);
     document.addEventListener("visibilitychange", this.onHidden);
     const events = engine.startGame(performance.now());
+    this.closed = new AbortController();
     this.fitCanvas();
     this.apply(events);
     // Keys are the game's at once, without a click into the window.
@@ -106,13 +107,14 @@ export class GameWindow {
     fitTitle(title);
     document.fonts.ready.then(() => fitTitle(title));
     this.context = this.canvas.getContext("2d");
-    matchMedia(`(resolution: ${devicePixelRatio}dppx)`)
-      .addEventListener("change", () => this.fitCanvas(), { once: true });
   }
 
-  // One backing pixel per device pixel, so the squares are sharp at any pixel ratio.
+  // One backing pixel per device pixel, so the squares are sharp at any pixel ratio: every change
+  // of the ratio (a zoom, a move to another screen) fits the canvas again.
   fitCanvas() {
     this.ratio = devicePixelRatio;
+    matchMedia(`(resolution: ${this.ratio}dppx)`)
+      .addEventListener("change", () => this.fitCanvas(), { once: true, signal: this.closed.signal });
     this.canvas.width = Math.round(Place.width * this.ratio);
     this.canvas.height = Math.round(Place.height * this.ratio);
     this.paintAll();
@@ -282,6 +284,7 @@ export class GameWindow {
     clearTimeout(this.timer);
     document.removeEventListener("keydown", this.onKey);
     document.removeEventListener("visibilitychange", this.onHidden);
+    this.closed.abort();
     this.frame.remove();
   }
 }

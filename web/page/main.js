@@ -4,7 +4,7 @@ import { loadEngine, ScoresFlags } from "./engine.js";
 import { GameWindow } from "./game_window.js";
 import { MenuLayout } from "./layout.js";
 import { MenuWindow } from "./menu_window.js";
-import { showExclamation } from "./message_box.js";
+import { askYesNo, showExclamation } from "./message_box.js";
 import { PageTexts } from "./page_texts.mjs";
 import { SoundPlayer } from "./sound.js";
 import * as storage from "./storage.js";
@@ -12,12 +12,16 @@ import { chooseLanguage, tr } from "./texts.js";
 
 class Page {
   /** @param {import("./engine.js").VelmorEngine} engine */
-  constructor(engine) {
+  constructor(engine, { storageRefused }) {
     this.engine = engine;
     this.desktop = document.getElementById("desktop");
     this.sound = new SoundPlayer();
     storage.nameScoreFile(engine.fileName());
+    storage.limitScoreFiles(engine.largestScoreFile());
+    // A browser that refuses the page any storage is told of once, at the first menu.
+    this.notice = storageRefused ? tr(PageTexts.storageRefused) : "";
     this.buildScoreFileControls();
+    storage.onChangeElsewhere(() => this.menu?.refresh().then(() => this.showStoredFiles()));
   }
 
   async showMenuWindow() {
@@ -27,7 +31,13 @@ class Page {
     });
     await this.menu.load();
     this.fileControls.hidden = false;
-    this.menu.show();
+    this.showStoredFiles();
+    const shown = this.menu.show();
+    if (this.notice) {
+      const notice = this.notice;
+      this.notice = "";
+      shown.then(() => showExclamation(notice)).then(() => this.menu?.show());
+    }
   }
 
   startGame() {
@@ -41,29 +51,40 @@ class Page {
     });
   }
 
-  // The end sound and the beep, the well held still a moment (the page itself goes on), the
-  // result recorded in the stored file read afresh under the lock, and the menu again.
+  // The end sound and the beep, the well held still a moment (the page itself goes on), and the
+  // menu again. The record is stored as the pause begins, so a tab closed or hidden during it
+  // still keeps it; the menu comes back once the storage has said whether it did.
   async endGame() {
     this.sound.play("gameover.wav");
     this.sound.beep();
+    const saving = this.recordGame();
     await new Promise((resolve) => setTimeout(resolve, this.engine.endPause()));
-    let damage = "";
-    await storage.withScoreFile(async (bytes) => {
-      const result = this.engine.record(bytes);
-      if (result.flags & ScoresFlags.damaged) {
-        const copy = await storage.keepAside(bytes, (number) => this.engine.copyName(number));
-        if (result.flags & ScoresFlags.tell) {
-          damage = this.engine.damageMessage(copy);
-        }
-      }
-      return result.bytes;
-    });
-    if (damage) {
-      await showExclamation(damage);
+    const message = await saving;
+    if (message) {
+      await showExclamation(message);
     }
     this.game.close();
     this.game = null;
     await this.showMenuWindow();
+  }
+
+  // The lost game recorded in the stored file read afresh; gives what the player is to hear: a
+  // damaged file kept aside, a save that failed (nothing stored then), or nothing.
+  async recordGame() {
+    let flags = 0;
+    try {
+      const copy = await storage.recordInScoreFile((bytes) => {
+        const result = this.engine.record(bytes);
+        flags = result.flags;
+        return { store: result.bytes, damaged: Boolean(flags & ScoresFlags.damaged) };
+      }, (number) => this.engine.copyName(number));
+      if (flags & ScoresFlags.changed) {
+        this.askToKeep = true;
+      }
+      return flags & ScoresFlags.tell ? this.engine.damageMessage(copy) : "";
+    } catch (failure) {
+      return this.engine.cannotWriteMessage(storage.failureKind(failure));
+    }
   }
 
   // The program has ended: the desktop keeps only the program's icon, which starts it again.
@@ -85,30 +106,80 @@ class Page {
   }
 
   // Below the desktop, in line with the menu, while the menu is open: the score file downloaded,
-  // or another loaded in its place (the menu then shows what it holds).
+  // or another loaded in its place (the menu then shows what it holds), the copies kept of
+  // earlier files, and whether the browser keeps the records for good.
   buildScoreFileControls() {
     this.fileControls = document.getElementById("scoreFile");
     this.fileControls.style.paddingInline = `${MenuLayout.place.x}px`;
     this.fileControls.setAttribute("aria-label", tr(PageTexts.scoreFile));
-    const download = document.createElement("button");
-    download.textContent = tr(PageTexts.download).replace("%1", this.engine.fileName());
-    download.addEventListener("click", () => storage.downloadScoreFile());
+    const fileName = this.engine.fileName();
+    const download = this.downloadButton(fileName, () => this.engine.emptyScoreFile());
     const chooser = document.createElement("input");
     chooser.type = "file";
     chooser.hidden = true;
     chooser.addEventListener("change", async () => {
-      if (chooser.files.length) {
-        await storage.loadScoreFile(chooser.files[0]);
-        this.engine.scoreFileReplaced();
-        chooser.value = "";
-        this.menu?.close();
-        this.showMenuWindow();
+      const [file] = chooser.files;
+      chooser.value = "";
+      if (file) {
+        await this.loadChosenFile(file);
       }
     });
     const load = document.createElement("button");
-    load.textContent = tr(PageTexts.load).replace("%1", this.engine.fileName());
+    load.textContent = tr(PageTexts.load).replace("%1", fileName);
     load.addEventListener("click", () => chooser.click());
-    this.fileControls.append(download, load, chooser);
+    this.copies = document.createElement("span");
+    this.copies.setAttribute("role", "group");
+    this.copies.setAttribute("aria-label", tr(PageTexts.copies));
+    this.keeping = document.createElement("span");
+    this.keeping.setAttribute("role", "status");
+    this.fileControls.append(download, load, chooser, this.copies, this.keeping);
+  }
+
+  // A stored file as a download; fallback() gives its bytes while none is stored.
+  downloadButton(name, fallback = () => new Uint8Array()) {
+    const button = document.createElement("button");
+    button.textContent = tr(PageTexts.download).replace("%1", name);
+    button.addEventListener("click", () => storage.downloadFile(name, fallback)
+      .catch((failure) => showExclamation(this.engine.cannotReadMessage(storage.failureKind(failure)))));
+    return button;
+  }
+
+  // The copies kept beside the score file, each downloadable, and whether the browser keeps the
+  // records for good; after the first record it is asked to.
+  async showStoredFiles() {
+    const fileName = this.engine.fileName();
+    const copies = (await storage.storedNames()).filter((name) => name !== fileName).sort();
+    this.copies.replaceChildren(...copies.map((name) => this.downloadButton(name)));
+    const keeping = await storage.persistence({ ask: this.askToKeep === true });
+    this.askToKeep = false;
+    this.keeping.textContent = tr({ kept: PageTexts.keptForGood, mayGo: PageTexts.mayGo,
+      tab: PageTexts.tabOnly }[keeping]);
+  }
+
+  // A file the player chose, in place of the stored one: refused when it is larger than any score
+  // file, and asked about when it would replace stored records, which are kept as a copy. The
+  // menu then shows what the new file holds, its damage told.
+  async loadChosenFile(file) {
+    const fileName = this.engine.fileName();
+    if (file.size > this.engine.largestScoreFile()) {
+      await showExclamation(tr(PageTexts.tooLarge).replace("%1", file.name));
+      this.menu?.show();
+      return;
+    }
+    const bytes = new Uint8Array(await file.arrayBuffer());
+    if ((await storage.storedNames()).includes(fileName) &&
+        !(await askYesNo(tr(PageTexts.replace).replace("%1", file.name)))) {
+      this.menu?.show();
+      return;
+    }
+    try {
+      await storage.replaceScoreFile(bytes, (number) => this.engine.copyName(number));
+      this.engine.scoreFileReplaced();
+    } catch (failure) {
+      await showExclamation(this.engine.cannotWriteMessage(storage.failureKind(failure)));
+    }
+    this.menu?.close();
+    await this.showMenuWindow();
   }
 }
 
@@ -121,7 +192,7 @@ const seed = new URLSearchParams(location.search).get("seed");
 if (seed !== null) {
   engine.setSeed(seed);
 }
-await new Page(engine).showMenuWindow();
+await new Page(engine, { storageRefused: await storage.storageRefused() }).showMenuWindow();
 // Ready when the player sees it whole: the faces are shown blank until they arrive.
 await faces;
 document.body.dataset.ready = "menu";

@@ -36,6 +36,8 @@ export class MenuWindow {
       name: "Velmor2", caption: Title, place: MenuLayout.place, onClose,
     });
     this.frame = frame;
+    // Shown once the tables are in.
+    this.frame.hidden = true;
     this.client = client;
     this.buildControls();
   }
@@ -173,33 +175,63 @@ export class MenuWindow {
   }
 
   // The tables, the speed and the name as the engine read them from the stored file. A damaged
-  // file is kept aside at once, before any game could replace it, and told when the window shows.
+  // file is kept aside at once, before any game could replace it, and told when the window shows,
+  // as a file the storage could not give is.
   async load() {
-    const bytes = await storage.readScoreFile();
-    const menu = this.engine.loadMenu(bytes);
+    const menu = await this.readTables();
+    this.option1[menu.speedLevel - 1].checked = true;
+    this.putName(menu.playerName);
+  }
+
+  // Another tab changed the stored file: the tables show what it holds now; the name box and the
+  // speed stay as the player left them.
+  async refresh() {
+    await this.readTables();
+    if (this.notice) {
+      await this.show();
+    }
+  }
+
+  async readTables() {
+    /** @type {ReturnType<import("./engine.js").VelmorEngine["loadMenu"]> | null} */
+    let menu = null;
+    this.notice = "";
+    try {
+      const copy = await storage.readScoreFile((bytes) => {
+        menu = this.engine.loadMenu(bytes);
+        return Boolean(menu.flags & ScoresFlags.damaged);
+      }, (number) => this.engine.copyName(number));
+      if (menu.flags & ScoresFlags.tell) {
+        this.notice = this.engine.damageMessage(copy);
+      }
+    } catch (failure) {
+      if (menu) {
+        // Read, but its copy could not be kept: the damage is told without one.
+        this.notice = menu.flags & ScoresFlags.tell ? this.engine.damageMessage("") : "";
+      } else {
+        menu = this.engine.loadMenu(null);
+        this.notice = this.engine.cannotReadMessage(storage.failureKind(failure));
+      }
+    }
     menu.tables.forEach((rows, index) => {
+      this.list1[index].replaceChildren();
+      this.list2[index].replaceChildren();
       for (const row of rows) {
         this.list1[index].append(new Option(String(row.score)));
         this.list2[index].append(new Option(row.name));
       }
     });
-    this.option1[menu.speedLevel - 1].checked = true;
-    this.putName(menu.playerName);
-    this.damageMessage = "";
-    if (menu.flags & ScoresFlags.damaged) {
-      const copy = await storage.keepAside(bytes, (number) => this.engine.copyName(number));
-      if (menu.flags & ScoresFlags.tell) {
-        this.damageMessage = this.engine.damageMessage(copy);
-      }
-    }
+    return menu;
   }
 
   // Shown, the window gives the name box the focus; a damaged score file is told first.
   async show() {
+    this.frame.hidden = false;
     this.text1.focus();
-    if (this.damageMessage) {
-      await showExclamation(this.damageMessage);
-      this.damageMessage = "";
+    if (this.notice) {
+      const notice = this.notice;
+      this.notice = "";
+      await showExclamation(notice);
       this.text1.focus();
     }
   }

@@ -1,6 +1,6 @@
-// The texts only the page shows: the closing control's name and the score file's controls. They
-// are marked as the rules' texts are, so the translation files carry them beside the desktop's
-// (a module file, which the translation tool reads as one).
+// The texts only the page shows: the closing control's name, the score file's controls and what
+// the page tells of its storage. They are marked as the rules' texts are, so the translation files
+// carry them beside the desktop's (a module file, which the translation tool reads as one).
 const Marked = (context, text) => text;
 
 export const PageTexts = {
@@ -8,4 +8,13 @@ export const PageTexts = {
   scoreFile: Marked("Page", "Arquivo de recordes"),
   download: Marked("Page", "Baixar %1"),
   load: Marked("Page", "Carregar %1"),
+  tooLarge: Marked("Page", "O arquivo %1 é grande demais para ser um arquivo de recordes."),
+  replace: Marked("Page",
+    "Os recordes guardados serão trocados pelos do arquivo %1, e os de agora ficarão numa cópia. Continuar?"),
+  storageRefused: Marked("Page",
+    "Este navegador não deixa a página guardar dados: os recordes valerão só enquanto esta aba estiver aberta. Baixe o arquivo de recordes para não perdê-los."),
+  keptForGood: Marked("Page", "Os recordes ficam guardados neste navegador."),
+  mayGo: Marked("Page", "O navegador pode apagar os recordes se lhe faltar espaço."),
+  tabOnly: Marked("Page", "Os recordes valem só enquanto esta aba estiver aberta."),
+  copies: Marked("Page", "Cópias guardadas"),
 };

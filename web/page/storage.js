@@ -1,19 +1,93 @@
 // The score file in the browser's storage: the exact bytes of Velmor.dat, kept as bytes in the
-// page's IndexedDB database under the file's name, its damaged copies beside it under theirs.
-// What the bytes mean is the engine's business; this module only keeps them.
+// page's IndexedDB database under the file's name, its copies beside it under theirs. What the
+// bytes mean is the engine's business; this module only keeps them, and says when it could not.
 //
-// IndexedDB rather than localStorage: a tab keeps its own copy of localStorage and hears of
-// another tab's writes some time later, so a tab that takes the lock right after another tab
-// stored its record could still read the file without it, and write it back without it.
+// Every change is one transaction, done only when the browser says it is complete, and asked to be
+// on the disk by then ("strict"): a save the player is told of is stored, and one that fails
+// leaves the stored bytes as they were. Transactions on the same store run one after another, so
+// two tabs ending their games at once both keep their records, whatever the page is served over.
+//
+// Where the browser refuses the page any storage, the files live in the tab, for as long as it is
+// open, and can still be downloaded.
 
-// The page's HTML opens the database (self.scoreDatabase) as it arrives; this is its one store.
+// The page's HTML opens the database as it arrives (self.scoreDatabase), and can open it again
+// (self.openScoreDatabase) once the browser has closed it; this is its one store.
 const Files = "files";
 
 let scoreFileName = "";
+/** @type {Promise<IDBDatabase> | null} */
+let database = self.scoreDatabase;
+/** @type {Map<string, unknown> | null} */
+let tabFiles = null;
+// Other tabs of the page hear of each change, so their menus show it.
+const news = "BroadcastChannel" in self ? new BroadcastChannel("Velmor") : null;
 
 // The name the engine gives the score file, which storage and downloads use from then on.
 export function nameScoreFile(name) {
   scoreFileName = name;
+}
+
+// A failure of the storage that the player is told of: full, or refused (blocked, cleared,
+// closed, aborted), or something other than bytes stored where the score file should be.
+export class StorageFailure extends Error {
+  /** @param {"full" | "refused" | "notBytes"} kind */
+  constructor(kind, cause) {
+    super(`score file storage: ${kind}`, { cause });
+    this.kind = kind;
+  }
+}
+
+/** @returns {StorageFailure} */
+const failureOf = (error) => error instanceof StorageFailure ? error
+  : new StorageFailure(error?.name === "QuotaExceededError" ? "full" : "refused", error);
+
+// The kind of storage failure an error of this module's calls was.
+export const failureKind = (error) => failureOf(error).kind;
+
+function opened() {
+  database ??= self.openScoreDatabase();
+  return database.then((db) => {
+    // Cleared site data or a newer page closes the connection: the next change opens it again.
+    db.onclose = () => { database = null; };
+    db.onversionchange = () => { db.close(); database = null; };
+    return db;
+  }, (error) => {
+    database = null;
+    throw error;
+  });
+}
+
+// True when the browser lets the page keep nothing: the files then live in the tab.
+export async function storageRefused() {
+  if (tabFiles === null) {
+    try {
+      await opened();
+    } catch {
+      tabFiles = new Map();
+    }
+  }
+  return tabFiles !== null;
+}
+
+// The bytes of a stored value: bytes as stored, or those of a buffer or a text kept in their
+// place; a value of any other kind is not read as a file.
+function bytesOf(value) {
+  if (value === undefined || value === null) {
+    return null;
+  }
+  if (value instanceof Uint8Array) {
+    return value;
+  }
+  if (value instanceof ArrayBuffer) {
+    return new Uint8Array(value);
+  }
+  if (ArrayBuffer.isView(value)) {
+    return new Uint8Array(value.buffer, value.byteOffset, value.byteLength);
+  }
+  if (typeof value === "string") {
+    return new TextEncoder().encode(value);
+  }
+  throw new StorageFailure("notBytes");
 }
 
 function done(request) {
@@ -23,63 +97,176 @@ function done(request) {
   });
 }
 
-async function files(mode) {
-  return (await self.scoreDatabase).transaction(Files, mode).objectStore(Files);
+// The files of one transaction: what work reads and writes through them is one change.
+function databaseFiles(store) {
+  return {
+    read: async (name) => bytesOf(await done(store.get(name))),
+    // A copy keeps what was stored as it was, whatever its kind.
+    readValue: async (name) => (await done(store.get(name))) ?? null,
+    write: (name, value) => done(store.put(value, name)),
+    names: async () => /** @type {string[]} */ (await done(store.getAllKeys())),
+  };
 }
 
-async function read(name) {
-  return (await done((await files("readonly")).get(name))) ?? null;
-}
+const tabStore = {
+  read: async (name) => bytesOf(tabFiles.get(name)),
+  readValue: async (name) => tabFiles.get(name) ?? null,
+  write: async (name, value) => { tabFiles.set(name, value); },
+  names: async () => [...tabFiles.keys()],
+};
 
-// The stored file, or null when there is none yet.
-export function readScoreFile() {
-  return read(scoreFileName);
-}
-
-export async function writeScoreFile(bytes) {
-  await done((await files("readwrite")).put(Uint8Array.from(bytes), scoreFileName));
+// Runs work(files) as one transaction and gives what it gave once the transaction is complete;
+// fails with a StorageFailure, having changed nothing, when any step of it fails.
+async function transact(mode, work) {
+  if (tabFiles) {
+    return work(tabStore);
+  }
+  let transaction;
+  try {
+    transaction = (await opened()).transaction(Files, mode, { durability: "strict" });
+  } catch (error) {
+    database = null;
+    throw failureOf(error);
+  }
+  const complete = new Promise((resolve, reject) => {
+    transaction.oncomplete = resolve;
+    transaction.onabort = () => reject(transaction.error);
+  });
+  complete.catch(() => {});
+  try {
+    const result = await work(databaseFiles(transaction.objectStore(Files)));
+    await complete;
+    return result;
+  } catch (error) {
+    try {
+      transaction.abort();
+    } catch {
+      // It had already ended.
+    }
+    // The abort's own reason (a full store) says more than the request it failed.
+    throw failureOf(await complete.then(() => error, (aborted) => aborted ?? error));
+  }
 }
 
 const same = (a, b) => a.length === b.length && a.every((byte, at) => byte === b[at]);
 
-// Keeps a damaged file's bytes beside it, under the first of the names nameOf(0), nameOf(1) ...
-// that is free or already holds these bytes, so no copy is replaced and none is made twice;
-// resolves to that name.
-export async function keepAside(bytes, nameOf) {
+// Keeps a file's value beside it, under the first of the names nameOf(0), nameOf(1) ... that is
+// free or already holds the same bytes, so no copy is replaced and none is made twice; gives that
+// name.
+async function keepAside(files, value, nameOf) {
+  const bytes = bytesOfOrNull(value);
   for (let number = 0; ; number += 1) {
     const name = nameOf(number);
-    const kept = await read(name);
-    if (kept === null || same(kept, bytes)) {
-      await done((await files("readwrite")).put(Uint8Array.from(bytes), name));
+    const kept = await files.readValue(name);
+    if (kept === null || (bytes && same(bytesOfOrNull(kept) ?? [], bytes))) {
+      await files.write(name, bytes ? Uint8Array.from(bytes) : value);
       return name;
     }
   }
 }
 
-// Runs work(bytes) with the stored file while no other tab of the page reads or writes it, and
-// stores what work returns (nothing when it returns null). Two tabs ending games at once so both
-// keep their records.
-export function withScoreFile(work) {
-  return navigator.locks.request(scoreFileName, async () => {
-    const result = await work(await readScoreFile());
-    if (result) {
-      await writeScoreFile(result);
+function bytesOfOrNull(value) {
+  try {
+    return bytesOf(value);
+  } catch {
+    return null;
+  }
+}
+
+// At most the bytes the engine reads: one past the largest score file, a value larger than that
+// being damaged whatever follows.
+let largest = Infinity;
+export function limitScoreFiles(bytes) {
+  largest = bytes + 1;
+}
+const limited = (bytes) => bytes && bytes.length > largest ? bytes.subarray(0, largest) : bytes;
+
+// The stored score file read as the engine reads it: read(bytes) is given its bytes (null when
+// none is stored yet) and says whether they are damaged; damaged bytes are kept aside at once,
+// under the first free name of nameOf, before anything could replace them. Gives that name, or
+// "". Fails with a StorageFailure.
+export async function readScoreFile(read, nameOf) {
+  const stored = await transact("readonly", (files) => files.readValue(scoreFileName));
+  return read(limited(bytesOf(stored))) ? keepCopy(stored, nameOf) : "";
+}
+
+const keepCopy = (value, nameOf) => transact("readwrite", (files) => keepAside(files, value, nameOf));
+
+async function changeScoreFile(work) {
+  const copy = await transact("readwrite", work);
+  news?.postMessage("changed");
+  return copy;
+}
+
+// A game's record: record(bytes) is given the stored score file's bytes, read afresh (null when
+// none is stored), and gives what to store in their place (null: nothing) and whether they were
+// damaged, to be kept aside first. One transaction, whole or not at all; gives the name of the
+// copy kept, or "". Fails with a StorageFailure, having stored nothing.
+export function recordInScoreFile(record, nameOf) {
+  return changeScoreFile(async (files) => {
+    const stored = await files.readValue(scoreFileName);
+    const { store, damaged } = record(limited(bytesOf(stored)));
+    const copy = damaged ? await keepAside(files, stored, nameOf) : "";
+    if (store) {
+      await files.write(scoreFileName, Uint8Array.from(store));
     }
+    return copy;
   });
 }
 
-// The stored file as a download named Velmor.dat, for the desktop program or another browser.
-export async function downloadScoreFile() {
-  const bytes = (await readScoreFile()) ?? new Uint8Array();
-  const link = document.createElement("a");
-  link.href = URL.createObjectURL(new Blob([bytes], { type: "application/octet-stream" }));
-  link.download = scoreFileName;
-  link.click();
-  setTimeout(() => URL.revokeObjectURL(link.href), 0);
+// Puts bytes in place of the stored score file, whatever that holds: it is kept aside first,
+// under the first free name of nameOf. Gives that name, or "" when nothing was stored. Fails with
+// a StorageFailure, having changed nothing.
+export function replaceScoreFile(bytes, nameOf) {
+  return changeScoreFile(async (files) => {
+    const stored = await files.readValue(scoreFileName);
+    const copy = stored !== null ? await keepAside(files, stored, nameOf) : "";
+    await files.write(scoreFileName, Uint8Array.from(bytes));
+    return copy;
+  });
 }
 
-// Stores the bytes of a file the player chose in place of the stored one.
-export async function loadScoreFile(file) {
-  const bytes = new Uint8Array(await file.arrayBuffer());
-  await withScoreFile(() => bytes);
+// Runs changed() whenever another tab of the page has changed the stored files.
+export function onChangeElsewhere(changed) {
+  if (news) {
+    news.onmessage = () => changed();
+  }
+}
+
+// Asks the browser to keep the records for good, and tells whether it does: "kept", "mayGo"
+// (the browser may clear them when it runs short of room) or "tab" (they go with the tab).
+export async function persistence({ ask }) {
+  if (tabFiles) {
+    return "tab";
+  }
+  const storage = navigator.storage;
+  if (!storage?.persisted) {
+    return "mayGo";
+  }
+  try {
+    return (await storage.persisted()) || (ask && (await storage.persist())) ? "kept" : "mayGo";
+  } catch {
+    return "mayGo";
+  }
+}
+
+// The names of every stored file, the score file's among them once a record is stored.
+export async function storedNames() {
+  try {
+    return await transact("readonly", (files) => files.names());
+  } catch {
+    return [];
+  }
+}
+
+// A stored file (the score file or a copy) as a download under its name, for the desktop program
+// or another browser; fallback gives the bytes when nothing is stored under that name.
+export async function downloadFile(name, fallback) {
+  const value = await transact("readonly", (files) => files.readValue(name));
+  const bytes = value === null ? fallback() : bytesOfOrNull(value) ?? new Uint8Array();
+  const link = document.createElement("a");
+  link.href = URL.createObjectURL(new Blob([bytes], { type: "application/octet-stream" }));
+  link.download = name;
+  link.click();
+  setTimeout(() => URL.revokeObjectURL(link.href), 0);
 }

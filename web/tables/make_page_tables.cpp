@@ -260,6 +260,9 @@ Value Enums() {
         {"ScoresFlags", Fields{{"damaged", VELMOR_SCORES_DAMAGED},
                                {"tell", VELMOR_SCORES_TELL},
                                {"changed", VELMOR_SCORES_CHANGED}}},
+        {"StorageFailures", Fields{{"full", VELMOR_STORAGE_FULL},
+                                   {"refused", VELMOR_STORAGE_REFUSED},
+                                   {"notBytes", VELMOR_STORAGE_NOT_BYTES}}},
         // The virtual-key codes of the game's keys, as the engine takes them.
         {"Keys", Fields{{"left", VK_LEFT},
                         {"up", VK_UP},
