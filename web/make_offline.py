@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Finishes the site's service worker: the files the page needs at once (every file but the
-pictures for other pixel ratios and the install icons, fetched when asked for) and a version
+install icons, fetched when asked for) and a version
 made from the bytes of all of them; and offline-files.json, the list of what a first visit
 fetches (those files and the worker), which the size check reads.
 
@@ -13,9 +13,9 @@ import os
 import re
 import sys
 
-# Fetched only when a screen or an install asks for them; the service worker keeps them then.
-ON_DEMAND = re.compile(r"^art/(title|pieces)-(1\.5|2|3)x\.png$|^art/icon-(180|192|512)\.png$"
-                       r"|^faces/LICENSE$")
+# Fetched only when an install asks for them; the service worker keeps them then. The pictures of
+# every pixel ratio are kept at once: a zoom or another screen may ask for any of them offline.
+ON_DEMAND = re.compile(r"^art/icon-(180|192|512)\.png$|^faces/LICENSE$")
 NOT_SERVED = {"service-worker.js", "offline-files.json"}
 
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """After a first visit the page plays offline: in headless Chromium (driven by chromedriver over
 WebDriver), the service worker takes the page, the server stops, and a second visit still gets the
-page, its faces, and the engine (module and wasm) from the worker's cache.
+page, its faces, the engine (module and wasm) and the pictures of every pixel ratio from the
+worker's cache, by the folder's address and by index.html's.
 
 usage: offline_test.py SITE_FOLDER SERVE_WEB TEXTS_JSON
 TEXTS_JSON is the windows' texts as the desktop's tree makes them (<build>/web/tables/texts.json).
@@ -73,6 +74,12 @@ FACES = """const done = arguments[0];
 document.fonts.ready.then(() => done([...document.fonts].filter((f) => f.status === 'loaded')
   .map((f) => f.family + ' ' + f.weight).sort()));"""
 
+# Every pixel ratio's pictures, as a zoom or another screen asks for them.
+ART = """const done = arguments[0];
+Promise.all(['1', '1.5', '2', '3'].flatMap((ratio) => ['title', 'pieces'].map((name) =>
+  fetch(`art/${name}-${ratio}x.png`).then((r) => r.ok ? '' : name + ratio, () => name + ratio))))
+  .then((missing) => done(missing.filter(Boolean)));"""
+
 
 def main():
     site, serve_web, texts = sys.argv[1:]
@@ -114,6 +121,9 @@ def main():
         title = call("POST", base + "/execute/sync", {"script": "return document.title", "args": []})
         engine = call("POST", base + "/execute/async", {"script": ENGINE, "args": []})
         faces_offline = call("POST", base + "/execute/async", {"script": FACES, "args": []})
+        art_missing = call("POST", base + "/execute/async", {"script": ART, "args": []})
+        call("POST", base + "/url", {"url": page + "index.html"})
+        by_name = call("POST", base + "/execute/async", {"script": ENGINE, "args": []})
         call("DELETE", base)
 
         if title != game_title:
@@ -122,7 +132,12 @@ def main():
             failures.append(f"offline engine gave {engine!r}")
         if not faces_offline or faces_offline != faces_online:
             failures.append(f"faces offline {faces_offline} against online {faces_online}")
-        print(f"offline: title {title!r}, engine {engine!r}, faces {faces_offline}")
+        if art_missing:
+            failures.append(f"pictures missing offline: {art_missing}")
+        if by_name != game_title:
+            failures.append(f"offline index.html gave {by_name!r}")
+        print(f"offline: title {title!r}, engine {engine!r}, faces {faces_offline}, "
+              f"index.html {by_name!r}")
         for failure in failures:
             print("FAILED:", failure)
         return 1 if failures else 0

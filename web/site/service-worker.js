@@ -17,8 +17,9 @@ self.addEventListener("activate", (event) => {
       .then(() => self.clients.claim()));
 });
 
-// The site's own files come from the cache, the page with any query (?seed=N) as the page; what
-// the cache lacks (a picture for another pixel ratio) is fetched once and kept.
+// The site's own files come from the cache, the page by any of its addresses (./, index.html,
+// with any query such as ?seed=N) as the page; what the cache lacks (an install icon) is fetched
+// once and kept.
 self.addEventListener("fetch", (event) => {
   const request = event.request;
   if (request.method !== "GET" || new URL(request.url).origin !== self.location.origin) {
@@ -26,7 +27,7 @@ self.addEventListener("fetch", (event) => {
   }
   event.respondWith(
     caches.open(CACHE).then((cache) =>
-      cache.match(request, { ignoreSearch: request.mode === "navigate" }).then((kept) =>
+      cache.match(request.mode === "navigate" ? "./" : request).then((kept) =>
         kept || fetch(request).then((response) => {
           if (response.ok) {
             cache.put(request, response.clone());
