@@ -1,0 +1,166 @@
+// What the page's test files share: the browser and the served site for the whole run, a page
+// opened on it with its clock under the test's hand, games played in it, and its stored files
+// read and written as another tab would.
+import assert from "node:assert/strict";
+import { execFileSync } from "node:child_process";
+import { promises as fs } from "node:fs";
+import os from "node:os";
+import path from "node:path";
+import { after, before } from "node:test";
+import { launchBrowser, serveSite, siteFolder } from "./harness.mjs";
+
+export const ScoreFile = "Velmor.dat";
+export const Desktop = { width: 760, height: 620 };
+export const Seed = "20261217";
+
+export let browser;
+export let site;
+export let scratch;
+// The windows' layout and texts as the build made them for the page, and the page's own texts.
+export let GameLayout;
+export let MenuLayout;
+export let Title;
+export let MenuText;
+export let GameText;
+export let MessageBoxText;
+export let PageTexts;
+
+// The page's modules as the build made them, before it bundles them into the page's one.
+const pageModule = (name) => import(path.join(siteFolder(), "..", "page", name));
+
+// Each test file that imports this module gets the browser and the site for its run.
+before(async () => {
+  browser = await launchBrowser();
+  if (browser) {
+    await fs.access(path.join(siteFolder(), "index.html")).catch(() => {
+      throw new Error(`no site in ${siteFolder()}: make web-site builds it`);
+    });
+    site = await serveSite(siteFolder());
+    ({ GameLayout, MenuLayout } = await pageModule("layout.js"));
+    ({ Title, MenuText, GameText, MessageBoxText } = await pageModule("window_texts.js"));
+    ({ PageTexts } = await pageModule("page_texts.mjs"));
+  }
+  scratch = await fs.mkdtemp(path.join(os.tmpdir(), "velmor-page-"));
+});
+
+after(async () => {
+  await browser?.close();
+  await site?.close();
+  await fs.rm(scratch, { recursive: true, force: true });
+});
+
+// A tab of its own browser context (storage of its own) unless one is given, with the page's
+// clock under the test's hand: ticks come only when the test moves the clock.
+export async function openPage(t, { context, query = "", scale = 1, locale = "pt-BR", clock = true } = {}) {
+  if (!browser) {
+    t.skip("the browser cannot start");
+    return null;
+  }
+  const owner = context ?? (await browser.newContext({ deviceScaleFactor: scale, viewport: Desktop, locale,
+    acceptDownloads: true }));
+  const page = await owner.newPage();
+  page.errors = [];
+  page.on("pageerror", (error) => page.errors.push(error.message));
+  if (clock) {
+    await page.clock.install();
+  }
+  await page.goto(`${site.url}${query}`);
+  await page.waitForSelector("body[data-ready]");
+  page.clocked = clock;
+  await holdTime(page);
+  return page;
+}
+
+// From the menu on, the page's time stands still but for the test's own steps.
+export async function holdTime(page) {
+  if (page.clocked) {
+    await page.clock.pauseAt((await page.evaluate(() => Date.now())) + 1000);
+  }
+}
+
+export async function reload(page) {
+  await page.reload();
+  await page.waitForSelector("body[data-ready]");
+  await holdTime(page);
+}
+
+export const control = (page, windowName, name) => page.locator(`#${windowName} [data-name="${name}"]`);
+
+// An element's box relative to its window's client area.
+export async function boxIn(page, windowName, name, place) {
+  const box = await control(page, windowName, name).boundingBox();
+  return [box.x - place.x, box.y - place.y, box.width, box.height].map((v) => Math.round(v * 100) / 100);
+}
+
+export async function startGame(page, name, speed = 1) {
+  await page.locator("#Text1").fill(name);
+  await page.locator(`#Velmor2 input[data-name="Option1(${speed})"]`).check();
+  await page.locator("#Text1").press("Enter");
+  await page.waitForSelector("#Velmor");
+}
+
+// Plays the events (counts of ticks, or keys L R U D) in the game window, the keys in the middle
+// of a tick's period, then lets the clock run until the game is lost and the menu is back.
+export const Keys = { L: "ArrowLeft", R: "ArrowRight", U: "ArrowUp", D: "ArrowDown" };
+export async function playGame(page, period, events, { toEnd = true } = {}) {
+  await page.clock.runFor(period / 2);
+  for (const event of events) {
+    if (Keys[event]) {
+      await page.keyboard.press(Keys[event]);
+    } else {
+      await page.clock.runFor(period * Number(event));
+    }
+  }
+  if (!toEnd) {
+    return;
+  }
+  for (let round = 0; round < 1000 && !(await page.locator("#Velmor2").count()); round += 1) {
+    await page.clock.runFor(period * 20);
+  }
+  await page.waitForSelector("#Velmor2");
+}
+
+// The page's stored files, read and written in its IndexedDB database as another tab would.
+export function storedFiles(page, name, bytes) {
+  return page.evaluate(([file, value]) => new Promise((resolve, reject) => {
+    const open = indexedDB.open("Velmor", 1);
+    open.onupgradeneeded = () => open.result.createObjectStore("files");
+    open.onsuccess = () => {
+      const files = open.result.transaction("files", "readwrite").objectStore("files");
+      const request = value ? files.put(new Uint8Array(value), file) : files.get(file);
+      request.onsuccess = () => {
+        open.result.close();
+        resolve(value || !request.result ? null : Array.from(request.result));
+      };
+      request.onerror = () => reject(request.error);
+    };
+  }), [name, bytes ? Array.from(bytes) : null]);
+}
+
+export const storedBytes = (page, name = ScoreFile) => storedFiles(page, name);
+export const store = (page, bytes, name = ScoreFile) => storedFiles(page, name, bytes);
+
+// Loads a file through the page's file control; where records are stored, the page asks before
+// replacing them, and the player answers yes.
+export async function loadFile(page, file) {
+  const stored = (await storedBytes(page)) !== null;
+  await page.locator("#scoreFile input[type=file]").setInputFiles(file);
+  if (stored) {
+    const question = page.locator("dialog.messageBox[open]");
+    await question.waitFor();
+    assert.match(await question.locator("p").textContent(), new RegExp(path.basename(file)));
+    await question.getByRole("button", { name: MessageBoxText.yes }).click();
+  }
+}
+
+export const listTexts = (page, list) =>
+  page.locator(`#Velmor2 [data-name="${list}"] option`).allTextContents();
+
+// The desktop's game with the same seed and events, in a score file of its own: the well's
+// colours after the events, the final score and the file.
+export async function desktopGame(file, level, name, events) {
+  const [well, score] = execFileSync(process.env.VELMOR_DESKTOP_GAME,
+    [file, Seed, String(level), name, ...events], { encoding: "utf8" }).trim().split("\n");
+  return { well, score, bytes: Array.from(await fs.readFile(file)) };
+}
+
