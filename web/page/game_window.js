@@ -69,6 +69,9 @@ export class GameWindow {
     document.addEventListener("visibilitychange", this.onHidden);
     const events = engine.startGame(performance.now());
     this.closed = new AbortController();
+    // A zoom changes the pixel ratio as it resizes the page.
+    addEventListener("resize", () => devicePixelRatio !== this.ratio && this.fitCanvas(),
+      { signal: this.closed.signal });
     this.fitCanvas();
     this.apply(events);
     // Keys are the game's at once, without a click into the window.

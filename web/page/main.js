@@ -148,7 +148,8 @@ class Page {
   // records for good; after the first record it is asked to.
   async showStoredFiles() {
     const fileName = this.engine.fileName();
-    const copies = (await storage.storedNames()).filter((name) => name !== fileName).sort();
+    const names = await storage.storedNames().catch(() => []);
+    const copies = names.filter((name) => name !== fileName).sort();
     this.copies.replaceChildren(...copies.map((name) => this.downloadButton(name)));
     const keeping = await storage.persistence({ ask: this.askToKeep === true });
     this.askToKeep = false;
@@ -167,8 +168,9 @@ class Page {
       return;
     }
     const bytes = new Uint8Array(await file.arrayBuffer());
-    if ((await storage.storedNames()).includes(fileName) &&
-        !(await askYesNo(tr(PageTexts.replace).replace("%1", file.name)))) {
+    // Where the storage cannot say whether records are stored, the player is asked all the same.
+    const replacing = await storage.storedNames().then((names) => names.includes(fileName), () => true);
+    if (replacing && !(await askYesNo(tr(PageTexts.replace).replace("%1", file.name)))) {
       this.menu?.show();
       return;
     }

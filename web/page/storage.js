@@ -115,19 +115,27 @@ const tabStore = {
   names: async () => [...tabFiles.keys()],
 };
 
+// A transaction on the files. A connection closed meanwhile is opened again, once.
+async function begin(mode) {
+  for (let attempt = 0; ; attempt += 1) {
+    try {
+      return (await opened()).transaction(Files, mode, { durability: "strict" });
+    } catch (error) {
+      database = null;
+      if (attempt > 0 || !(error instanceof DOMException && error.name === "InvalidStateError")) {
+        throw failureOf(error);
+      }
+    }
+  }
+}
+
 // Runs work(files) as one transaction and gives what it gave once the transaction is complete;
 // fails with a StorageFailure, having changed nothing, when any step of it fails.
 async function transact(mode, work) {
   if (tabFiles) {
     return work(tabStore);
   }
-  let transaction;
-  try {
-    transaction = (await opened()).transaction(Files, mode, { durability: "strict" });
-  } catch (error) {
-    database = null;
-    throw failureOf(error);
-  }
+  const transaction = await begin(mode);
   const complete = new Promise((resolve, reject) => {
     transaction.oncomplete = resolve;
     transaction.onabort = () => reject(transaction.error);
@@ -250,13 +258,10 @@ export async function persistence({ ask }) {
   }
 }
 
-// The names of every stored file, the score file's among them once a record is stored.
-export async function storedNames() {
-  try {
-    return await transact("readonly", (files) => files.names());
-  } catch {
-    return [];
-  }
+// The names of every stored file, the score file's among them once a record is stored. Fails
+// with a StorageFailure.
+export function storedNames() {
+  return transact("readonly", (files) => files.names());
 }
 
 // A stored file (the score file or a copy) as a download under its name, for the desktop program
