@@ -78,7 +78,9 @@ class Page {
         flags = result.flags;
         return { store: result.bytes, damaged: Boolean(flags & ScoresFlags.damaged) };
       }, (number) => this.engine.copyName(number));
-      if (flags & ScoresFlags.changed) {
+      // At the page's first record the browser is asked, once, to keep the records for good.
+      if (flags & ScoresFlags.changed && !this.keepAsked) {
+        this.keepAsked = true;
         this.askToKeep = true;
       }
       return flags & ScoresFlags.tell ? this.engine.damageMessage(copy) : "";
