@@ -19,6 +19,30 @@
         <source>Carregar %1</source>
         <translation>Load %1</translation>
     </message>
+    <message>
+        <source>Controles do jogo</source>
+        <translation>Game controls</translation>
+    </message>
+    <message>
+        <source>Mover para a esquerda</source>
+        <translation>Shift left</translation>
+    </message>
+    <message>
+        <source>Girar</source>
+        <translation>Turn</translation>
+    </message>
+    <message>
+        <source>Mover para a direita</source>
+        <translation>Shift right</translation>
+    </message>
+    <message>
+        <source>Derrubar</source>
+        <translation>Drop</translation>
+    </message>
+    <message>
+        <source>Pausar</source>
+        <translation>Pause</translation>
+    </message>
 </context>
 <context>
     <name>velmor::CommandLine</name>

@@ -5,8 +5,10 @@ import { Events } from "./engine.js";
 import { Keys } from "./enums.js";
 import { GameLayout } from "./layout.js";
 import { askYesNo, messageBoxOpen, showMessage } from "./message_box.js";
+import { keepOnScreen } from "./screen_fit.js";
 import { settings } from "./settings.js";
 import { tr } from "./texts.js";
+import { followGestures, makeTouchControls } from "./touch_play.js";
 import { hex, makeWindow, place, setLook } from "./window_frame.js";
 import { GameText, Title } from "./window_texts.js";
 
@@ -28,10 +30,11 @@ const KeyCodes = {
   P: Keys.pause,
 };
 
-// The title keeps its size; where the face is wider than the label, it is narrowed to fit.
+// The title keeps its size; where the face is wider than the label, it is narrowed to fit. Both
+// are measured on the screen, where the window may stand scaled.
 function fitTitle(title) {
   title.style.transform = "";
-  const room = Controls.Label1.place.width;
+  const room = title.parentElement.getBoundingClientRect().width;
   const width = title.getBoundingClientRect().width;
   if (width > room) {
     title.style.transform = `scaleX(${room / width})`;
@@ -67,8 +70,11 @@ export class GameWindow {
     this.onHidden = () => this.pauseWhileHidden();
     document.addEventListener("keydown", this.onKey);
     document.addEventListener("visibilitychange", this.onHidden);
+    this.buildTouchPlay();
     const events = engine.startGame(performance.now());
-    this.fitCanvas();
+    keepOnScreen(frame, client, {
+      onScale: (scale) => this.fitCanvas(devicePixelRatio * scale), reserved: this.touchControls,
+    });
     this.apply(events);
     // Keys are the game's at once, without a click into the window.
     this.client.focus({ preventScroll: true });
@@ -106,13 +112,27 @@ export class GameWindow {
     fitTitle(title);
     document.fonts.ready.then(() => fitTitle(title));
     this.context = this.canvas.getContext("2d");
-    matchMedia(`(resolution: ${devicePixelRatio}dppx)`)
-      .addEventListener("change", () => this.fitCanvas(), { once: true });
   }
 
-  // One backing pixel per device pixel, so the squares are sharp at any pixel ratio.
-  fitCanvas() {
-    this.ratio = devicePixelRatio;
+  // Touch plays as the keys do: gestures on the window, and the on-screen controls beside it.
+  // While the game lasts, touch neither scrolls nor zooms the page, nor selects.
+  buildTouchPlay() {
+    const play = (code) => this.command(code);
+    const { stepX, stepY } = Controls.Shape1;
+    const scale = () => this.client.getBoundingClientRect().width / Place.width;
+    followGestures(this.client, () => ({ width: stepX * scale(), height: Math.abs(stepY) * scale() }), play);
+    this.touchControls = makeTouchControls(play);
+    document.documentElement.classList.add("playing");
+  }
+
+  // One backing pixel per device pixel of the canvas as the screen shows it, so the squares are
+  // sharp at any pixel ratio and any scale of the window. The picture is the game's, so it is
+  // drawn again whole.
+  fitCanvas(ratio) {
+    if (ratio === this.ratio) {
+      return;
+    }
+    this.ratio = ratio;
     this.canvas.width = Math.round(Place.width * this.ratio);
     this.canvas.height = Math.round(Place.height * this.ratio);
     this.paintAll();
@@ -249,7 +269,14 @@ export class GameWindow {
       return;
     }
     event.preventDefault();
-    this.apply(this.engine.key(code));
+    this.command(code);
+  }
+
+  // A key of the game, from the keyboard or from touch; none while a box is open over the game.
+  command(code) {
+    if (!messageBoxOpen() && !this.ended) {
+      this.apply(this.engine.key(code));
+    }
   }
 
   // A hidden tab pauses the game as P does: the pause box waits for the player to come back.
@@ -273,6 +300,7 @@ export class GameWindow {
 
   endGame() {
     this.ended = true;
+    this.sound.buzz();
     clearTimeout(this.timer);
     this.onEnd();
   }
@@ -282,6 +310,8 @@ export class GameWindow {
     clearTimeout(this.timer);
     document.removeEventListener("keydown", this.onKey);
     document.removeEventListener("visibilitychange", this.onHidden);
+    document.documentElement.classList.remove("playing");
+    this.touchControls.remove();
     this.frame.remove();
   }
 }

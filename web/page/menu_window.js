@@ -4,6 +4,7 @@
 import { ScoresFlags } from "./engine.js";
 import { MenuLayout } from "./layout.js";
 import { showExclamation } from "./message_box.js";
+import { keepOnScreen } from "./screen_fit.js";
 import * as storage from "./storage.js";
 import { settings } from "./settings.js";
 import { tr } from "./texts.js";
@@ -38,6 +39,7 @@ export class MenuWindow {
     this.frame = frame;
     this.client = client;
     this.buildControls();
+    keepOnScreen(frame, client);
   }
 
   // In the order of the Tab key: the name box, the speed group, "JOGAR!", then the tables from
