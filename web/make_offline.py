@@ -14,8 +14,8 @@ import re
 import sys
 
 # Fetched only when a screen or an install asks for them; the service worker keeps them then.
-ON_DEMAND = re.compile(r"^art/(title|pieces)-(1\.5|2|3)x\.png$|^art/icon-(180|192|512)\.png$"
-                       r"|^faces/LICENSE$")
+ON_DEMAND = re.compile(r"^art/(title|pieces)-(1\.5|2|3)x\.png$"
+                       r"|^art/icon-(maskable-)?(180|192|512)\.png$|^faces/LICENSE$")
 NOT_SERVED = {"service-worker.js", "offline-files.json"}
 
 
