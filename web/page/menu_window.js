@@ -38,8 +38,10 @@ export class MenuWindow {
     });
     this.frame = frame;
     this.client = client;
+    // Shown once it holds what the stored file holds, as the desktop's menu is loaded before it
+    // appears.
+    this.frame.hidden = true;
     this.buildControls();
-    keepOnScreen(frame, client);
   }
 
   // In the order of the Tab key: the name box, the speed group, "JOGAR!", then the tables from
@@ -198,6 +200,8 @@ export class MenuWindow {
 
   // Shown, the window gives the name box the focus; a damaged score file is told first.
   async show() {
+    this.frame.hidden = false;
+    keepOnScreen(this.frame, this.client);
     this.text1.focus();
     if (this.damageMessage) {
       await showExclamation(this.damageMessage);
