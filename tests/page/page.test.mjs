@@ -670,10 +670,23 @@ async function openDevice(t, viewport, { touch = true, scale = 2, init = null } 
   }
   const context = await browser.newContext({ viewport, deviceScaleFactor: scale, hasTouch: touch,
     isMobile: touch, locale: "pt-BR" });
+  // The fingers lifted so far: the browser may answer a touch before the page has had all of its
+  // events, which come to the page in their order.
+  await context.addInitScript(() => {
+    window.lifted = 0;
+    addEventListener("pointerup", () => { window.lifted += 1; }, true);
+  });
   if (init) {
     await context.addInitScript(init);
   }
   return openPage(t, { context, query: `?seed=${Seed}` });
+}
+
+// What a finger does, once the page has had all of it.
+async function withFinger(page, touch) {
+  const before = await page.evaluate(() => window.lifted);
+  await touch();
+  await page.waitForFunction((count) => window.lifted > count, before);
 }
 
 // The menu's play button pressed by a finger, as the rest of a touch screen's game is played.
@@ -693,11 +706,13 @@ async function stroke(page, path) {
   const start = { x: client.x + client.width / 3, y: client.y + client.height / 3 };
   const at = ([across, down]) => ({ x: start.x + across * cell, y: start.y + down * cell });
   const [first, ...rest] = path.map(at);
-  await session.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: [first] });
-  for (const point of rest) {
-    await session.send("Input.dispatchTouchEvent", { type: "touchMove", touchPoints: [point] });
-  }
-  await session.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
+  await withFinger(page, async () => {
+    await session.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: [first] });
+    for (const point of rest) {
+      await session.send("Input.dispatchTouchEvent", { type: "touchMove", touchPoints: [point] });
+    }
+    await session.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
+  });
   await session.detach();
 }
 
@@ -723,6 +738,7 @@ const TouchGame = ["3", drag(-3), "8", Tap, Flick, "2", drag(3), Waver, Tap, Fli
 // The on-screen controls by name, and the key each plays.
 const ControlKeys = { L: "shiftLeft", R: "shiftRight", U: "turn", D: "drop", P: "pause" };
 const touchControl = (page, key) => page.locator(`#touchControls [data-name="${ControlKeys[key]}"]`);
+const tapControl = (page, key) => withFinger(page, () => touchControl(page, key).tap());
 
 // Plays the events (counts of ticks, or what a finger does) in the middle of a tick's period.
 async function playByTouch(page, period, events, play) {
@@ -776,13 +792,21 @@ describe("touch screens and small screens", () => {
     });
     if (!page) return;
     const events = TouchGame.flatMap((event) => (typeof event === "string" ? [event] : event.keys));
+    // Touch scrolls, zooms and selects on the page but during a game.
+    const touchOnPage = () => page.evaluate(() => {
+      const { touchAction, userSelect } = getComputedStyle(document.documentElement);
+      return [touchAction, userSelect];
+    });
+    assert.deepEqual(await touchOnPage(), ["auto", "auto"]);
     await startGameByTouch(page, "Ana", 1);
+    assert.deepEqual(await touchOnPage(), ["none", "none"]);
     await playByTouch(page, 125, TouchGame, (gesture) => stroke(page, gesture.path));
     const desktop = await desktopGame(path.join(scratch, "touch.dat"), 2, "Ana", events);
     assert.equal(await drawnWell(page), desktop.well);
     assert.deepEqual(await page.evaluate(() => window.vibrations), []);
     await playGame(page, 125, []);
     assert.deepEqual(await storedBytes(page), desktop.bytes);
+    assert.deepEqual(await touchOnPage(), ["auto", "auto"]);
     const vibrations = await page.evaluate(() => window.vibrations);
     assert.equal(vibrations.length, 1);
     assert.ok(vibrations[0] > 0 && vibrations[0] <= 200, `a short vibration: ${vibrations}`);
@@ -795,13 +819,14 @@ describe("touch screens and small screens", () => {
     if (!page) return;
     await startGameByTouch(page, "Rui", 0);
     const half = Events.indexOf("12");
-    const tap = (key) => touchControl(page, key).tap();
+    const tap = (key) => tapControl(page, key);
     await playByTouch(page, 275, Events.slice(0, half), tap);
     await checkGameOnScreen(page, viewport, true, "upright");
     const well = await drawnWell(page);
+    const upright = await page.evaluate(() => document.querySelector("#Velmor canvas").width);
     await page.setViewportSize(turned(viewport));
-    await page.waitForFunction(([width]) =>
-      document.querySelector("#Velmor").getBoundingClientRect().right <= width, [turned(viewport).width]);
+    // Fitted again once the canvas is drawn at the window's new scale.
+    await page.waitForFunction(([before]) => document.querySelector("#Velmor canvas").width !== before, [upright]);
     await checkGameOnScreen(page, turned(viewport), true, "turned");
     // The turn repainted the well as it stood, and the game goes on from there.
     assert.equal(await drawnWell(page), well);
