@@ -31,7 +31,8 @@ async function menuReady(page) {
 // A modest phone, as the browser's developer tools stand one in: the CPU slowed fourfold, and a
 // slow mobile network of 150 ms round trips, 1.6 Mbit/s down and 750 kbit/s up.
 const Phone = {
-  cpu: 4, network: { offline: false, latency: 150, downloadThroughput: 1.6e6 / 8, uploadThroughput: 750e3 / 8 },
+  cpu: 4,
+  network: { offline: false, latency: 150, downloadThroughput: 1.6e6 / 8, uploadThroughput: 750e3 / 8 },
 };
 
 // The tab's CPU and network as on the phone; a new tab comes as it is.
@@ -180,8 +181,8 @@ await browser.close();
 await site.close();
 
 // Each figure as it comes and, where it has one, as on the modest phone, each beside its bound.
-const cell = (value, width = 9) => (value === undefined ? "" : typeof value === "number" ? value.toFixed(2) : value)
-  .padStart(width);
+const shown = (value) => (value === undefined ? "" : typeof value === "number" ? value.toFixed(2) : value);
+const cell = (value, width = 9) => shown(value).padStart(width);
 const row = (figure, value, limit, slowed, slowedLimit) =>
   console.log(`${figure.padEnd(58)} ${cell(value)} ${cell(limit)} ${cell(slowed, 12)} ${cell(slowedLimit)}`);
 const visits = `${menu.count} / ${slowedMenu.count} runs`;

@@ -719,8 +719,9 @@ async function stroke(page, path) {
 // A drag of the given number of cells (left when negative), in half-cell steps, as a finger
 // goes: a column for each whole cell.
 function drag(cells) {
-  const steps = Array.from({ length: 2 * Math.abs(cells) }, (_, step) => [Math.sign(cells) * (step + 1) / 2, 0]);
-  return { path: [[0, 0], ...steps, [cells * 1.05, 0.2]], keys: Array(Math.abs(cells)).fill(cells < 0 ? "L" : "R") };
+  const count = Math.abs(cells);
+  const steps = Array.from({ length: 2 * count }, (_, step) => [Math.sign(cells) * (step + 1) / 2, 0]);
+  return { path: [[0, 0], ...steps, [cells * 1.05, 0.2]], keys: Array(count).fill(cells < 0 ? "L" : "R") };
 }
 
 // Strokes and the keys they play, in cells of the well: a tap turns, even one that wavers a
@@ -755,7 +756,8 @@ async function playByTouch(page, period, events, play) {
 const box = async (locator) => locator.boundingBox();
 const inside = (outer, { x, y, width, height }) =>
   x >= 0 && y >= 0 && x + width <= outer.width && y + height <= outer.height;
-const overlap = (a, b) => a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+const overlap = (a, b) =>
+  a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
 
 // The game window on the screen: every one of its parts inside the viewport, the on-screen
 // controls outside the window and large enough for a finger, and the canvas one backing pixel to
@@ -769,7 +771,8 @@ async function checkGameOnScreen(page, viewport, touch, where) {
     const face = await box(button);
     assert.equal(face !== null, touch, `a control shown at ${where}`);
     if (face) {
-      assert.ok(inside(viewport, face) && !overlap(face, frame), `a control at ${where}: ${JSON.stringify(face)}`);
+      assert.ok(inside(viewport, face) && !overlap(face, frame),
+        `a control at ${where}: ${JSON.stringify(face)}`);
       assert.ok(face.width >= 44 && face.height >= 44, `a control's size at ${where}`);
     }
   }
@@ -783,7 +786,7 @@ async function checkGameOnScreen(page, viewport, touch, where) {
 }
 
 describe("touch screens and small screens", () => {
-  it("plays a seeded game by touch gestures with the desktop's score and bytes, and vibrates at its end", async (t) => {
+  it("plays by touch gestures to the desktop's score and bytes, and vibrates at the end", async (t) => {
     const page = await openDevice(t, Phone, {
       init: () => {
         window.vibrations = [];
@@ -813,7 +816,7 @@ describe("touch screens and small screens", () => {
     assert.deepEqual(page.errors, []);
   });
 
-  it("plays a seeded game by the on-screen controls through a turn of the device, to the desktop's bytes", async (t) => {
+  it("plays by the on-screen controls through a turn of the device, to the desktop's bytes", async (t) => {
     const viewport = { width: 390, height: 844 };
     const page = await openDevice(t, viewport, { scale: 3 });
     if (!page) return;
@@ -826,7 +829,8 @@ describe("touch screens and small screens", () => {
     const upright = await page.evaluate(() => document.querySelector("#Velmor canvas").width);
     await page.setViewportSize(turned(viewport));
     // Fitted again once the canvas is drawn at the window's new scale.
-    await page.waitForFunction(([before]) => document.querySelector("#Velmor canvas").width !== before, [upright]);
+    await page.waitForFunction(([before]) =>
+      document.querySelector("#Velmor canvas").width !== before, [upright]);
     await checkGameOnScreen(page, turned(viewport), true, "turned");
     // The turn repainted the well as it stood, and the game goes on from there.
     assert.equal(await drawnWell(page), well);
@@ -888,7 +892,8 @@ describe("installed like an app", () => {
       const shoot = async (file) => {
         await page.evaluate(() => document.fonts.ready);
         const png = await page.screenshot({ path: path.join(folder, file) });
-        assert.deepEqual([png.readUInt32BE(16), png.readUInt32BE(20)], [viewport.width * scale, viewport.height * scale]);
+        assert.deepEqual([png.readUInt32BE(16), png.readUInt32BE(20)],
+          [viewport.width * scale, viewport.height * scale]);
       };
       await shoot(`phone-${name}-menu.png`);
       await startGameByTouch(page, "Ana", 1);

@@ -119,8 +119,11 @@ export class GameWindow {
   buildTouchPlay() {
     const play = (code) => this.command(code);
     const { stepX, stepY } = Controls.Shape1;
-    const scale = () => this.client.getBoundingClientRect().width / Place.width;
-    followGestures(this.client, () => ({ width: stepX * scale(), height: Math.abs(stepY) * scale() }), play);
+    const cell = () => {
+      const scale = this.client.getBoundingClientRect().width / Place.width;
+      return { width: stepX * scale, height: Math.abs(stepY) * scale };
+    };
+    followGestures(this.client, cell, play);
     this.touchControls = makeTouchControls(play);
     document.documentElement.classList.add("playing");
   }

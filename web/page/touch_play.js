@@ -19,7 +19,8 @@ export function followGestures(area, cell, onKey) {
       return;
     }
     area.setPointerCapture(event.pointerId);
-    stroke = { id: event.pointerId, x: event.clientX, y: event.clientY, anchor: event.clientX, played: false, dropped: false };
+    const { pointerId: id, clientX: x, clientY: y } = event;
+    stroke = { id, x, y, anchor: x, played: false, dropped: false };
   });
   area.addEventListener("pointermove", (event) => {
     if (event.pointerId !== stroke?.id) {
@@ -51,7 +52,8 @@ export function followGestures(area, cell, onKey) {
     }
     stroke = null;
   });
-  area.addEventListener("pointercancel", (event) => {
+  // The browser took the finger for itself, or it has been lifted.
+  area.addEventListener("lostpointercapture", (event) => {
     if (event.pointerId === stroke?.id) {
       stroke = null;
     }
