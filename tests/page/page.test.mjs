@@ -663,13 +663,13 @@ describe("the windows' behaviour", () => {
 const Phone = { width: 360, height: 640 };
 const turned = ({ width, height }) => ({ width: height, height: width });
 
-async function openDevice(t, viewport, { touch = true, scale = 2, init = null } = {}) {
+async function openDevice(t, viewport, { touch = true, scale = 2, init = null, locale = "pt-BR" } = {}) {
   if (!browser) {
     t.skip("the browser cannot start");
     return null;
   }
   const context = await browser.newContext({ viewport, deviceScaleFactor: scale, hasTouch: touch,
-    isMobile: touch, locale: "pt-BR" });
+    isMobile: touch, locale });
   // The fingers lifted so far: the browser may answer a touch before the page has had all of its
   // events, which come to the page in their order.
   await context.addInitScript(() => {
@@ -881,6 +881,22 @@ describe("touch screens and small screens", () => {
 });
 
 describe("installed like an app", () => {
+  it("names the on-screen controls in the player's language", async (t) => {
+    const { default: translations } = await import(path.join(siteFolder(), "..", "page", "translations.js"));
+    for (const [locale, shown] of [["pt-BR", (text) => text], ["en-GB", (text) => translations.en[text]]]) {
+      const page = await openDevice(t, Phone, { locale });
+      if (!page) return;
+      await startGameByTouch(page, "Ana", 1);
+      const names = await page.locator("#touchControls button").evaluateAll((buttons) =>
+        buttons.map((button) => button.getAttribute("aria-label")));
+      assert.deepEqual(names, ["shiftLeft", "turn", "shiftRight", "drop", "pause"]
+        .map((name) => shown(PageTexts[name])), locale);
+      assert.ok(names.every(Boolean), locale);
+      assert.equal(await page.locator("#touchControls").getAttribute("aria-label"), shown(PageTexts.touchControls));
+      await page.context().close();
+    }
+  });
+
   // Kept for a person to look at: a phone held upright and sideways, its menu and a game under way.
   it("takes screenshots at a phone's size held upright and sideways", async (t) => {
     const folder = process.env.VELMOR_SCREENSHOTS ?? path.join(os.tmpdir(), "velmor-page-screenshots");
