@@ -892,7 +892,8 @@ describe("installed like an app", () => {
       assert.deepEqual(names, ["shiftLeft", "turn", "shiftRight", "drop", "pause"]
         .map((name) => shown(PageTexts[name])), locale);
       assert.ok(names.every(Boolean), locale);
-      assert.equal(await page.locator("#touchControls").getAttribute("aria-label"), shown(PageTexts.touchControls));
+      assert.equal(await page.locator("#touchControls").getAttribute("aria-label"),
+        shown(PageTexts.touchControls));
       await page.context().close();
     }
   });
