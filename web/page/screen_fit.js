@@ -8,9 +8,10 @@
 // The room the screen leaves the window, in CSS pixels: the page's style sets how much of the
 // bottom edge and of either side its own controls keep (see #touchControls), none by default.
 function room(reserved) {
-  const style = reserved ? getComputedStyle(reserved) : null;
-  const side = style ? parseFloat(style.getPropertyValue("--room-side")) || 0 : 0;
-  const bottom = style ? parseFloat(style.getPropertyValue("--room-bottom")) || 0 : 0;
+  const style = reserved && getComputedStyle(reserved);
+  const kept = (name) => (style && parseFloat(style.getPropertyValue(name))) || 0;
+  const side = kept("--room-side");
+  const bottom = kept("--room-bottom");
   const { clientWidth, clientHeight } = document.documentElement;
   return { x: side, y: 0, width: clientWidth - 2 * side, height: clientHeight - bottom };
 }
@@ -18,7 +19,7 @@ function room(reserved) {
 const holds = (area, { x, y, width, height }) =>
   x >= area.x && y >= area.y && x + width <= area.x + area.width && y + height <= area.y + area.height;
 
-// A CSS length on the device's pixel grid, at or after it (up) or the nearest (down unset).
+// A CSS length moved onto the device's pixel grid: to the nearest line, or as `round` rounds.
 const onGrid = (value, round = Math.round) => round(value * devicePixelRatio) / devicePixelRatio;
 
 // Fits the window once: gives its scale, 1 at its own size.
