@@ -864,7 +864,11 @@ describe("touch screens and small screens", () => {
       } else {
         assert.ok(scale < 1, `scaled at ${where}`);
       }
-      assert.deepEqual(await page.evaluate(() => [scrollX, scrollY]), [0, 0], where);
+      // Nothing lies beyond the screen to scroll to, nor to make a phone's browser zoom out for.
+      const extent = await page.evaluate(() =>
+        ({ width: document.documentElement.scrollWidth, height: document.documentElement.scrollHeight }));
+      assert.ok(extent.width <= viewport.width && extent.height <= viewport.height,
+        `${where}: ${JSON.stringify(extent)}`);
       // The pause box stands inside the screen, its button large enough for a finger.
       await (touch ? touchControl(page, "P").tap() : page.keyboard.press("p"));
       const pause = page.locator("dialog.messageBox[open]");
