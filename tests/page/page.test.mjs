@@ -782,7 +782,32 @@ async function checkGameOnScreen(page, viewport, touch, where) {
   const [ratio, backing] = await page.evaluate(() =>
     [devicePixelRatio, document.querySelector("#Velmor canvas").width]);
   assert.equal(backing, Math.round(GameLayout.place.width * ratio * scale), `the canvas at ${where}`);
+  await checkSharp(page, client, scale, where);
   return scale;
+}
+
+// Shown sharp, never stretched: a row of the screen across the well holds the colours the
+// canvas has on its row there and the window's background, and none blended at an edge.
+async function checkSharp(page, client, scale, where) {
+  const { Line1, Line2 } = GameLayout.controls;
+  const y = Line1.place.y + Line1.place.height * 0.75;
+  const right = Line2.place.x + Line2.place.width + 4;
+  const screenshot = Array.from(await page.screenshot());
+  const [shown, drawn] = await page.evaluate(async ([png, { x, top, width, row }]) => {
+    const colours = (data) => Array.from({ length: data.length / 4 }, (_, i) =>
+      (data[4 * i + 3] ? (data[4 * i] << 16) | (data[4 * i + 1] << 8) | data[4 * i + 2] : -1));
+    const screen = await createImageBitmap(new Blob([new Uint8Array(png)], { type: "image/png" }));
+    const pixels = new OffscreenCanvas(screen.width, screen.height).getContext("2d");
+    pixels.drawImage(screen, 0, 0);
+    const at = (length) => Math.round(length * devicePixelRatio);
+    const canvas = document.querySelector("#Velmor canvas");
+    const onScreen = pixels.getImageData(at(x), at(top + row), at(width), 1).data;
+    const onCanvas = canvas.getContext("2d").getImageData(0, at(row), canvas.width, 1).data;
+    return [colours(onScreen), colours(onCanvas)];
+  }, [screenshot, { x: client.x, top: client.y, width: right * scale, row: y * scale }]);
+  const expected = new Set(drawn.map((colour) => (colour < 0 ? GameLayout.background : colour)));
+  const blended = [...new Set(shown)].filter((colour) => !expected.has(colour));
+  assert.deepEqual(blended.map((colour) => colour.toString(16)), [], `sharp at ${where}`);
 }
 
 describe("touch screens and small screens", () => {

@@ -72,9 +72,7 @@ export class GameWindow {
     document.addEventListener("visibilitychange", this.onHidden);
     this.buildTouchPlay();
     const events = engine.startGame(performance.now());
-    keepOnScreen(frame, client, {
-      onScale: (scale) => this.fitCanvas(devicePixelRatio * scale), reserved: this.touchControls,
-    });
+    keepOnScreen(frame, client, { onScale: (scale) => this.fitCanvas(scale), reserved: this.touchControls });
     this.apply(events);
     // Keys are the game's at once, without a click into the window.
     this.client.focus({ preventScroll: true });
@@ -129,15 +127,23 @@ export class GameWindow {
   }
 
   // One backing pixel per device pixel of the canvas as the screen shows it, so the squares are
-  // sharp at any pixel ratio and any scale of the window. The picture is the game's, so it is
-  // drawn again whole.
-  fitCanvas(ratio) {
+  // sharp at any pixel ratio and any scale of the window; the picture is the game's, so it is
+  // drawn again whole. In a scaled window the canvas is shown at exactly its whole backing
+  // pixels, a fraction of a device pixel off the layout's size, so that none is stretched: its
+  // transform undoes the window's scale and the pixel ratio, lengths the layout would round.
+  fitCanvas(scale) {
+    const ratio = devicePixelRatio * scale;
     if (ratio === this.ratio) {
       return;
     }
     this.ratio = ratio;
-    this.canvas.width = Math.round(Place.width * this.ratio);
-    this.canvas.height = Math.round(Place.height * this.ratio);
+    this.canvas.width = Math.round(Place.width * ratio);
+    this.canvas.height = Math.round(Place.height * ratio);
+    const whole = scale === 1;
+    this.canvas.style.width = `${whole ? Place.width : this.canvas.width}px`;
+    this.canvas.style.height = `${whole ? Place.height : this.canvas.height}px`;
+    this.canvas.style.transformOrigin = "0 0";
+    this.canvas.style.transform = whole ? "" : `scale(${1 / ratio})`;
     this.paintAll();
   }
 

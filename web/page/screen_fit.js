@@ -42,10 +42,11 @@ function fit(frame, client, home, reserved) {
   const inset = { x: frame.clientLeft + client.offsetLeft, y: frame.clientTop + client.offsetTop };
   const left = onGrid(area.x + (area.width - box.width * scale) / 2 + inset.x * scale) - inset.x * scale;
   const top = onGrid(area.y + inset.y * scale, Math.ceil) - inset.y * scale;
+  // Moved by the transform, whose lengths are not rounded as the layout's are.
   frame.style.transformOrigin = "0 0";
-  frame.style.transform = `scale(${scale})`;
-  frame.style.left = `${left}px`;
-  frame.style.top = `${top}px`;
+  frame.style.transform = `translate(${left}px, ${top}px) scale(${scale})`;
+  frame.style.left = "0px";
+  frame.style.top = "0px";
   // The desktop as wide as the screen and as high as the window: nothing to scroll to but what
   // follows it.
   desktop.style.width = "auto";
