@@ -820,21 +820,21 @@ describe("touch screens and small screens", () => {
     });
     if (!page) return;
     const events = TouchGame.flatMap((event) => (typeof event === "string" ? [event] : event.keys));
-    // Touch scrolls, zooms and selects on the page but during a game.
+    // Touch scrolls, zooms, pulls to reload and selects on the page but during a game.
     const touchOnPage = () => page.evaluate(() => {
-      const { touchAction, userSelect } = getComputedStyle(document.documentElement);
-      return [touchAction, userSelect];
+      const { touchAction, overscrollBehaviorY, userSelect } = getComputedStyle(document.documentElement);
+      return [touchAction, overscrollBehaviorY, userSelect];
     });
-    assert.deepEqual(await touchOnPage(), ["auto", "auto"]);
+    assert.deepEqual(await touchOnPage(), ["auto", "auto", "auto"]);
     await startGameByTouch(page, "Ana", 1);
-    assert.deepEqual(await touchOnPage(), ["none", "none"]);
+    assert.deepEqual(await touchOnPage(), ["none", "none", "none"]);
     await playByTouch(page, 125, TouchGame, (gesture) => stroke(page, gesture.path));
     const desktop = await desktopGame(path.join(scratch, "touch.dat"), 2, "Ana", events);
     assert.equal(await drawnWell(page), desktop.well);
     assert.deepEqual(await page.evaluate(() => window.vibrations), []);
     await playGame(page, 125, []);
     assert.deepEqual(await storedBytes(page), desktop.bytes);
-    assert.deepEqual(await touchOnPage(), ["auto", "auto"]);
+    assert.deepEqual(await touchOnPage(), ["auto", "auto", "auto"]);
     const vibrations = await page.evaluate(() => window.vibrations);
     assert.equal(vibrations.length, 1);
     assert.ok(vibrations[0] > 0 && vibrations[0] <= 200, `a short vibration: ${vibrations}`);
