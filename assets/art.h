@@ -9,6 +9,13 @@ namespace velmor {
 // scalable drawing at any other size.
 QImage drawIcon(int size);
 
+// The icon as an installed page's launcher shows it, whatever shape the system cuts it to: the
+// scalable drawing inside the middle circle of MaskableSafeDiameter times its size, on an opaque
+// plate of the window face's grey that fills the square.
+inline constexpr double MaskableSafeDiameter = 0.8;
+inline constexpr QRgb MaskablePlate = 0xffefefef;
+QImage drawMaskableIcon(int size);
+
 // The same icon as a scalable SVG document.
 QByteArray drawIconSvg();
 

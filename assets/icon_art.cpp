@@ -226,12 +226,13 @@ QBrush fillOf(const Shape& shape) {
     return shape.fill == '.' ? QBrush(Qt::NoBrush) : QBrush(QColor(paletteColour(shape.fill)));
 }
 
-QImage render(int size) {
-    QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
+// The large drawing, its grid a square `side` pixels wide with its corner at (at, at), on what
+// the image holds already.
+void paintDrawing(QImage& image, double at, double side) {
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.scale(size / Grid, size / Grid);
+    painter.translate(at, at);
+    painter.scale(side / Grid, side / Grid);
     for (const Shape& shape : drawing()) {
         painter.setPen(strokeOf(shape));
         painter.setBrush(fillOf(shape));
@@ -248,7 +249,12 @@ QImage render(int size) {
             break;
         }
     }
-    painter.end();
+}
+
+QImage render(int size) {
+    QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    paintDrawing(image, 0, size);
     return image.convertToFormat(QImage::Format_ARGB32);
 }
 
@@ -300,6 +306,15 @@ QImage drawIcon(int size) {
     default:
         return render(size);
     }
+}
+
+QImage drawMaskableIcon(int size) {
+    QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(MaskablePlate);
+    // The drawing reaches its grid's corners, so the whole grid stands inside the safe circle.
+    const double side = size * MaskableSafeDiameter / std::numbers::sqrt2;
+    paintDrawing(image, (size - side) / 2, side);
+    return image.convertToFormat(QImage::Format_ARGB32);
 }
 
 QByteArray drawIconSvg() {

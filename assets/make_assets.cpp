@@ -115,6 +115,9 @@ bool makeWebAssets(const QDir& dir) {
     for (const int size : {16, 32, 180, 192, 512}) {
         ok &= save(drawIcon(size), art, QStringLiteral("icon-%1.png").arg(size));
     }
+    for (const int size : {192, 512}) {
+        ok &= save(drawMaskableIcon(size), art, QStringLiteral("icon-maskable-%1.png").arg(size));
+    }
     for (const char* ratio : {"1", "1.5", "2", "3"}) {
         const double scale = QString::fromLatin1(ratio).toDouble();
         ok &= save(drawTitle(scale), art, QStringLiteral("title-%1x.png").arg(ratio));

@@ -47,6 +47,30 @@
         <source>Cópias guardadas</source>
         <translation>Kept copies</translation>
     </message>
+    <message>
+        <source>Controles do jogo</source>
+        <translation>Game controls</translation>
+    </message>
+    <message>
+        <source>Mover para a esquerda</source>
+        <translation>Shift left</translation>
+    </message>
+    <message>
+        <source>Girar</source>
+        <translation>Turn</translation>
+    </message>
+    <message>
+        <source>Mover para a direita</source>
+        <translation>Shift right</translation>
+    </message>
+    <message>
+        <source>Derrubar</source>
+        <translation>Drop</translation>
+    </message>
+    <message>
+        <source>Pausar</source>
+        <translation>Pause</translation>
+    </message>
 </context>
 <context>
     <name>velmor::CommandLine</name>

@@ -15,7 +15,7 @@ import sys
 
 # Fetched only when an install asks for them; the service worker keeps them then. The pictures of
 # every pixel ratio are kept at once: a zoom or another screen may ask for any of them offline.
-ON_DEMAND = re.compile(r"^art/icon-(180|192|512)\.png$|^faces/LICENSE$")
+ON_DEMAND = re.compile(r"^art/icon-(maskable-)?(180|192|512)\.png$|^faces/LICENSE$")
 NOT_SERVED = {"service-worker.js", "offline-files.json"}
 
 

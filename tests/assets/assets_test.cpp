@@ -334,6 +334,34 @@ TEST_P(LargeIcon, IsDrawnAtItsSizeNotEnlarged) {
 
 INSTANTIATE_TEST_SUITE_P(Sizes, LargeIcon, testing::Values(48, 64, 128, 256));
 
+// The installed page's icon, which a launcher cuts to a circle, a rounded square or a drop: opaque
+// over the whole square, nothing but the plate outside the safe circle, the dynamite inside it.
+class MaskableIcon : public testing::TestWithParam<int> {};
+
+TEST_P(MaskableIcon, FillsItsSquareAndKeepsTheDynamiteInsideTheSafeCircle) {
+    const int size = GetParam();
+    const QImage image = velmor::drawMaskableIcon(size);
+    ASSERT_EQ(image.size(), QSize(size, size));
+    const double radius = size * velmor::MaskableSafeDiameter / 2;
+    int clear = 0;
+    int outside = 0;
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            const QRgb pixel = image.pixel(x, y);
+            clear += qAlpha(pixel) < 255;
+            const double across = std::hypot(x + 0.5 - size / 2.0, y + 0.5 - size / 2.0);
+            outside += across > radius && pixel != velmor::MaskablePlate;
+        }
+    }
+    EXPECT_EQ(clear, 0);
+    EXPECT_EQ(outside, 0);
+    const std::set<QRgb> colours = coloursOf(image);
+    EXPECT_TRUE(colours.contains(Black));
+    EXPECT_TRUE(colours.contains(qRgb(224, 0, 0)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, MaskableIcon, testing::Values(192, 512));
+
 // The scalable icon is the same drawing as the large ones: the same shapes in the same colours.
 TEST(ScalableIcon, IsAnSvgDocumentOfTheDrawingsShapes) {
     QXmlStreamReader svg(velmor::drawIconSvg());

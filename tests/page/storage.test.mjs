@@ -558,10 +558,11 @@ describe("the score file when the storage fails", () => {
     const page = await faultyPage(t, null);
     if (!page) return;
     await startGame(page, "Ana", 0);
-    // A zoom changes the pixel ratio and the page's width in CSS pixels with it.
-    for (const ratio of [2, 3, 1.5]) {
+    // A zoom changes the pixel ratio and the page's size in CSS pixels with it (here the window
+    // stays at its own size).
+    for (const [step, ratio] of [2, 3, 1.5].entries()) {
       await page.session.send("Emulation.setDeviceMetricsOverride",
-        { width: Math.round(Desktop.width * 1.5 / ratio), height: Desktop.height, deviceScaleFactor: ratio, mobile: false });
+        { width: Desktop.width + 40 * (step + 1), height: Desktop.height, deviceScaleFactor: ratio, mobile: false });
       await page.waitForFunction((width) => document.querySelector("#Velmor canvas")?.width === width,
         Math.round(GameLayout.place.width * ratio));
     }

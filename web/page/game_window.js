@@ -5,8 +5,10 @@ import { Events } from "./engine.js";
 import { Keys } from "./enums.js";
 import { GameLayout } from "./layout.js";
 import { askYesNo, messageBoxOpen, showMessage } from "./message_box.js";
+import { keepOnScreen } from "./screen_fit.js";
 import { settings } from "./settings.js";
 import { tr } from "./texts.js";
+import { followGestures, makeTouchControls } from "./touch_play.js";
 import { hex, makeWindow, place, setLook } from "./window_frame.js";
 import { GameText, Title } from "./window_texts.js";
 
@@ -28,10 +30,11 @@ const KeyCodes = {
   P: Keys.pause,
 };
 
-// The title keeps its size; where the face is wider than the label, it is narrowed to fit.
+// The title keeps its size; where the face is wider than the label, it is narrowed to fit. Both
+// are measured on the screen, where the window may stand scaled.
 function fitTitle(title) {
   title.style.transform = "";
-  const room = Controls.Label1.place.width;
+  const room = title.parentElement.getBoundingClientRect().width;
   const width = title.getBoundingClientRect().width;
   if (width > room) {
     title.style.transform = `scaleX(${room / width})`;
@@ -67,12 +70,9 @@ export class GameWindow {
     this.onHidden = () => this.pauseWhileHidden();
     document.addEventListener("keydown", this.onKey);
     document.addEventListener("visibilitychange", this.onHidden);
+    this.buildTouchPlay();
     const events = engine.startGame(performance.now());
-    this.closed = new AbortController();
-    // A zoom changes the pixel ratio as it resizes the page.
-    addEventListener("resize", () => devicePixelRatio !== this.ratio && this.fitCanvas(),
-      { signal: this.closed.signal });
-    this.fitCanvas();
+    keepOnScreen(frame, client, { onScale: (scale) => this.fitCanvas(scale), reserved: this.touchControls });
     this.apply(events);
     // Keys are the game's at once, without a click into the window.
     this.client.focus({ preventScroll: true });
@@ -112,14 +112,38 @@ export class GameWindow {
     this.context = this.canvas.getContext("2d");
   }
 
-  // One backing pixel per device pixel, so the squares are sharp at any pixel ratio: every change
-  // of the ratio (a zoom, a move to another screen) fits the canvas again.
-  fitCanvas() {
-    this.ratio = devicePixelRatio;
-    matchMedia(`(resolution: ${this.ratio}dppx)`)
-      .addEventListener("change", () => this.fitCanvas(), { once: true, signal: this.closed.signal });
-    this.canvas.width = Math.round(Place.width * this.ratio);
-    this.canvas.height = Math.round(Place.height * this.ratio);
+  // Touch plays as the keys do: gestures on the window, and the on-screen controls beside it.
+  // While the game lasts, touch neither scrolls nor zooms the page, nor selects.
+  buildTouchPlay() {
+    const play = (code) => this.command(code);
+    const { stepX, stepY } = Controls.Shape1;
+    const cell = () => {
+      const scale = this.client.getBoundingClientRect().width / Place.width;
+      return { width: stepX * scale, height: Math.abs(stepY) * scale };
+    };
+    followGestures(this.client, cell, play);
+    this.touchControls = makeTouchControls(play);
+    document.documentElement.classList.add("playing");
+  }
+
+  // One backing pixel per device pixel of the canvas as the screen shows it, so the squares are
+  // sharp at any pixel ratio and any scale of the window; the picture is the game's, so it is
+  // drawn again whole. In a scaled window the canvas is shown at exactly its whole backing
+  // pixels, a fraction of a device pixel off the layout's size, so that none is stretched: its
+  // transform undoes the window's scale and the pixel ratio, lengths the layout would round.
+  fitCanvas(scale) {
+    const ratio = devicePixelRatio * scale;
+    if (ratio === this.ratio) {
+      return;
+    }
+    this.ratio = ratio;
+    this.canvas.width = Math.round(Place.width * ratio);
+    this.canvas.height = Math.round(Place.height * ratio);
+    const whole = scale === 1;
+    this.canvas.style.width = `${whole ? Place.width : this.canvas.width}px`;
+    this.canvas.style.height = `${whole ? Place.height : this.canvas.height}px`;
+    this.canvas.style.transformOrigin = "0 0";
+    this.canvas.style.transform = whole ? "" : `scale(${1 / ratio})`;
     this.paintAll();
   }
 
@@ -254,7 +278,14 @@ export class GameWindow {
       return;
     }
     event.preventDefault();
-    this.apply(this.engine.key(code));
+    this.command(code);
+  }
+
+  // A key of the game, from the keyboard or from touch; none while a box is open over the game.
+  command(code) {
+    if (!messageBoxOpen() && !this.ended) {
+      this.apply(this.engine.key(code));
+    }
   }
 
   // A hidden tab pauses the game as P does: the pause box waits for the player to come back.
@@ -278,6 +309,7 @@ export class GameWindow {
 
   endGame() {
     this.ended = true;
+    this.sound.buzz();
     clearTimeout(this.timer);
     this.onEnd();
   }
@@ -287,7 +319,8 @@ export class GameWindow {
     clearTimeout(this.timer);
     document.removeEventListener("keydown", this.onKey);
     document.removeEventListener("visibilitychange", this.onHidden);
-    this.closed.abort();
+    document.documentElement.classList.remove("playing");
+    this.touchControls.remove();
     this.frame.remove();
   }
 }

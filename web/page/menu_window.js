@@ -4,6 +4,7 @@
 import { ScoresFlags } from "./engine.js";
 import { MenuLayout } from "./layout.js";
 import { showExclamation } from "./message_box.js";
+import { keepOnScreen } from "./screen_fit.js";
 import * as storage from "./storage.js";
 import { settings } from "./settings.js";
 import { tr } from "./texts.js";
@@ -36,9 +37,10 @@ export class MenuWindow {
       name: "Velmor2", caption: Title, place: MenuLayout.place, onClose,
     });
     this.frame = frame;
-    // Shown once the tables are in.
-    this.frame.hidden = true;
     this.client = client;
+    // Shown once it holds what the stored file holds, as the desktop's menu is loaded before it
+    // appears.
+    this.frame.hidden = true;
     this.buildControls();
   }
 
@@ -226,7 +228,10 @@ export class MenuWindow {
 
   // Shown, the window gives the name box the focus; a damaged score file is told first.
   async show() {
-    this.frame.hidden = false;
+    if (this.frame.hidden) {
+      this.frame.hidden = false;
+      keepOnScreen(this.frame, this.client);
+    }
     this.text1.focus();
     if (this.notice) {
       const notice = this.notice;

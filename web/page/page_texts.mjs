@@ -1,6 +1,7 @@
-// The texts only the page shows: the closing control's name, the score file's controls and what
-// the page tells of its storage. They are marked as the rules' texts are, so the translation files
-// carry them beside the desktop's (a module file, which the translation tool reads as one).
+// The texts only the page shows: the closing control's name, the score file's controls, what the
+// page tells of its storage and the names of the controls a touch screen plays with. They are
+// marked as the rules' texts are, so the translation files carry them beside the desktop's (a
+// module file, which the translation tool reads as one).
 const Marked = (context, text) => text;
 
 export const PageTexts = {
@@ -17,4 +18,10 @@ export const PageTexts = {
   mayGo: Marked("Page", "O navegador pode apagar os recordes se lhe faltar espaço."),
   tabOnly: Marked("Page", "Os recordes valem só enquanto esta aba estiver aberta."),
   copies: Marked("Page", "Cópias guardadas"),
+  touchControls: Marked("Page", "Controles do jogo"),
+  shiftLeft: Marked("Page", "Mover para a esquerda"),
+  turn: Marked("Page", "Girar"),
+  shiftRight: Marked("Page", "Mover para a direita"),
+  drop: Marked("Page", "Derrubar"),
+  pause: Marked("Page", "Pausar"),
 };

@@ -2,6 +2,7 @@
 // a short beep. A new sound stops the one playing. The browser lets sound start only after the
 // player has pressed something, so the first press of "JOGAR!" opens the audio.
 const Files = ["row.wav", "gameover.wav"];
+const BeepSeconds = 0.1;
 
 export class SoundPlayer {
   constructor() {
@@ -58,6 +59,11 @@ export class SoundPlayer {
     level.gain.value = 0.1;
     tone.connect(level).connect(this.context.destination);
     tone.start();
-    tone.stop(this.context.currentTime + 0.1);
+    tone.stop(this.context.currentTime + BeepSeconds);
+  }
+
+  // The beep's counterpart where the device can vibrate, as long as the beep.
+  buzz() {
+    navigator.vibrate?.(BeepSeconds * 1000);
   }
 }
