@@ -119,7 +119,8 @@ const FastPeriod = 40;
 const box = (page) => page.locator("dialog.messageBox[open]");
 
 // A page of its own storage with the faults ready to arm, and the stored file the old bytes.
-async function faultyPage(t, old, { hearsPut = false, init = null } = {}) {
+// With unseen, the old file is stored after the menu has read the storage, as another tab would.
+async function faultyPage(t, old, { hearsPut = false, init = null, unseen = false } = {}) {
   if (!browser) {
     return openPage(t);
   }
@@ -132,6 +133,8 @@ async function faultyPage(t, old, { hearsPut = false, init = null } = {}) {
   page.session = await context.newCDPSession(page);
   if (old) {
     await store(page, old);
+  }
+  if (old && !unseen) {
     await reload(page);
     // A damaged file is told at once.
     if (await box(page).count()) {
@@ -346,7 +349,7 @@ describe("the score file when the storage fails", () => {
   });
 
   it("keeps a save over a damaged file and its copy whole or not at all at every step", async (t) => {
-    await everyFault(t, saving(recordingOverDamage));
+    await everyFault(t, saving(recordingOverDamage, { unseen: true }));
   });
 
   it("keeps a loaded file whole or not at all at every step, the tab closed at each", async (t) => {

@@ -100,8 +100,7 @@ function done(request) {
 // The files of one transaction: what work reads and writes through them is one change.
 function databaseFiles(store) {
   return {
-    read: async (name) => bytesOf(await done(store.get(name))),
-    // A copy keeps what was stored as it was, whatever its kind.
+    // What is stored under a name, as it was stored, whatever its kind (null: nothing).
     readValue: async (name) => (await done(store.get(name))) ?? null,
     write: (name, value) => done(store.put(value, name)),
     names: async () => /** @type {string[]} */ (await done(store.getAllKeys())),
@@ -109,7 +108,6 @@ function databaseFiles(store) {
 }
 
 const tabStore = {
-  read: async (name) => bytesOf(tabFiles.get(name)),
   readValue: async (name) => tabFiles.get(name) ?? null,
   write: async (name, value) => { tabFiles.set(name, value); },
   names: async () => [...tabFiles.keys()],
@@ -166,8 +164,11 @@ async function keepAside(files, value, nameOf) {
   for (let number = 0; ; number += 1) {
     const name = nameOf(number);
     const kept = await files.readValue(name);
-    if (kept === null || (bytes && same(bytesOfOrNull(kept) ?? [], bytes))) {
+    if (kept === null) {
       await files.write(name, bytes ? Uint8Array.from(bytes) : value);
+      return name;
+    }
+    if (bytes && same(bytesOfOrNull(kept) ?? [], bytes)) {
       return name;
     }
   }
