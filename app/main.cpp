@@ -157,7 +157,8 @@ int main(int argc, char** argv) {
     QGuiApplication::setDesktopFileName(QStringLiteral(VELMOR_APP_ID));
     PassOnHeldMessages(handler);
 
-    velmor::Program program(velmor::ScoreFilePath(line.scoreFile), line.seed);
+    velmor::Program program(velmor::ScoreFilePath(line.scoreFile),
+                            velmor::FormerScoreFilePath(line.scoreFile), line.seed);
     program.start();
     return QApplication::exec();
 }
