@@ -25,6 +25,22 @@ std::string Line(const Translations& words, const char* source, std::string_view
         .toStdString();
 }
 
+// A path as the command line gives it: UTF-8 on Windows (see main), the system's own bytes
+// elsewhere.
+std::filesystem::path PathOfArgument(const std::string& argument) {
+#ifdef _WIN32
+    return {std::u8string(argument.begin(), argument.end())};
+#else
+    return {argument};
+#endif
+}
+
+// The path as the player reads it, in UTF-8.
+std::string Displayed(const std::filesystem::path& path) {
+    const std::u8string text = path.u8string();
+    return {text.begin(), text.end()};
+}
+
 // The value of an option given as "--name value" or "--name=value"; moves index past what it
 // took. Empty when the option is not this one.
 std::optional<std::string> OptionValue(std::string_view name, int argc, const char* const* argv,
@@ -66,7 +82,7 @@ void ReadArgument(CommandLine& line, int argc, const char* const* argv, int& ind
                                               "velmor: --score-file espera o caminho de um "
                                               "arquivo, não um texto vazio."));
         }
-        line.scoreFile = std::filesystem::path(*file);
+        line.scoreFile = PathOfArgument(*file);
     } else if (const auto seed = OptionValue("--seed", argc, argv, index, words, line.error)) {
         line.seed = SeedFromText(*seed);
         if (!line.seed && line.error.empty()) {
@@ -119,7 +135,7 @@ std::string HelpText(const std::filesystem::path& defaultScoreFile, const Transl
             "\n"
             "Sem nenhum dos dois, os recordes ficam em:\n"
             "  %1\n"),
-        defaultScoreFile.string());
+        Displayed(defaultScoreFile));
 }
 
 } // namespace velmor

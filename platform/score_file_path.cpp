@@ -4,9 +4,10 @@
 #include <system_error>
 
 #ifdef _WIN32
+#include <windows.h>
+// The shell's declarations need the system's first.
 #include <knownfolders.h>
 #include <shlobj.h>
-#include <windows.h>
 #else
 #include <pwd.h>
 #include <unistd.h>
