@@ -10,6 +10,7 @@ the build tree's screenshots/ folder.
 Usage: program_test.py PATH_TO_VELMOR_EXE PATH_TO_LINUX_VELMOR, with VELMOR_LAYOUT naming the
 layout.json of the Linux program's build (tests/e2e/layout.py)."""
 
+import getpass
 import os
 import re
 import shutil
@@ -66,6 +67,12 @@ class Wine:
         self.env.update(WINEPREFIX=os.path.join(os.path.dirname(self.exe), "wine"),
                         WINEDEBUG="-all", WINEDLLOVERRIDES="mscoree,mshtml=",
                         **windows_in("pt_BR.UTF-8"))
+        # The player's own application data folder, as the program names it and on this machine.
+        drive_c = os.path.join(self.env["WINEPREFIX"], "drive_c")
+        user = getpass.getuser()
+        self.default_score_file = f"C:\\users\\{user}\\AppData\\Roaming\\Velmor\\Velmor.dat"
+        self.default_folder = os.path.join(drive_c, "users", user, "AppData", "Roaming", "Velmor")
+        self.former_score_file = os.path.join(drive_c, "Velmor.dat")
         self.icon_sizes = WINDOWS_ICON_SIZES
         # Wine leaves the keyboard focus to a window manager: with none, X gives the keys to the
         # window under the pointer, and wine passes them on to the window its program has active,
@@ -232,14 +239,15 @@ def test_imports(exe, wine):
 
 
 def test_command_line(wine, linux):
-    """--help and --version as on Linux, the default score file c:\\Velmor.dat; a mistake is told
-    and ends the program with 2."""
+    """--help and --version as on Linux, the default score file in the player's application data
+    folder; a mistake is told and ends the program with 2."""
     def run(program, *arguments):
         done = subprocess.run(program.command(*arguments), env=program.env, capture_output=True)
         return done.returncode, done.stdout.replace(b"\r\n", b"\n"), done.stderr.replace(b"\r\n",
                                                                                         b"\n")
     linux_help = run(linux, "--help")
-    expected = re.sub(rb"\n  [^\n]*Velmor\.dat\n$", b"\n  c:\\\\Velmor.dat\n", linux_help[1])
+    expected = re.sub(rb"\n  [^\n]*Velmor\.dat\n$",
+                      lambda _: b"\n  " + wine.default_score_file.encode() + b"\n", linux_help[1])
     for arguments, wanted in ((["--help"], (0, expected, b"")),
                               (["--version"], run(linux, "--version")),
                               (["--seed", "x"], run(linux, "--seed", "x"))):
