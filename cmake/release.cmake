@@ -24,3 +24,5 @@ math(EXPR month "${month} + 1")
 string(REGEX REPLACE "^(.)$" "0\\1" month ${month})
 string(REGEX REPLACE "^(.)$" "0\\1" day ${day})
 set(VELMOR_RELEASE_DATE ${VELMOR_COPYRIGHT_YEAR}-${month}-${day})
+# The release as Windows numbers a program's version, in four parts.
+set(VELMOR_FILE_VERSION ${PROJECT_VERSION}.0)
