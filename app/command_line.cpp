@@ -1,6 +1,7 @@
 #include "app/command_line.h"
 
 #include "core/random_source.h"
+#include "scores/score_messages.h"
 #include "ui/language.h"
 
 #include <QString>
@@ -33,12 +34,6 @@ std::filesystem::path PathOfArgument(const std::string& argument) {
 #else
     return {argument};
 #endif
-}
-
-// The path as the player reads it, in UTF-8.
-std::string Displayed(const std::filesystem::path& path) {
-    const std::u8string text = path.u8string();
-    return {text.begin(), text.end()};
 }
 
 // The value of an option given as "--name value" or "--name=value"; moves index past what it
@@ -135,7 +130,7 @@ std::string HelpText(const std::filesystem::path& defaultScoreFile, const Transl
             "\n"
             "Sem nenhum dos dois, os recordes ficam em:\n"
             "  %1\n"),
-        Displayed(defaultScoreFile));
+        DisplayedPath(defaultScoreFile));
 }
 
 } // namespace velmor
