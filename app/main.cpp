@@ -200,6 +200,7 @@ int main(int argc, char** argv) {
         velmor::ChooseLanguage(velmor::SystemLanguages(), velmor::TranslatedLanguages()));
     const std::vector<std::string> arguments = CommandLineWords(argc, argv);
     std::vector<const char*> pointers;
+    pointers.reserve(arguments.size());
     for (const std::string& argument : arguments) {
         pointers.push_back(argument.c_str());
     }

@@ -24,7 +24,7 @@ Program::Program(const std::filesystem::path& scoreFile,
 // Windows lets a player make folders where no file may be made (the root of a disk): there the
 // folder alone tells nothing.
 ScoreFileWrite Program::prepareScoreFolder() const {
-    const ScoreFileWrite folder = MakeScoreFolder(m_state.ScoreFile);
+    ScoreFileWrite folder = MakeScoreFolder(m_state.ScoreFile);
 #ifdef _WIN32
     if (folder.Ok) {
         return TryNewScoreFile(m_state.ScoreFile);
