@@ -134,6 +134,19 @@ TEST_F(ScoreFileTest, AFolderInTheFilesPlaceIsToldAsAFolder) {
     EXPECT_EQ(FolderNames(m_folder), std::vector<std::string>{"Velmor.dat"});
 }
 
+// A file the player made read-only (attrib +r) is refused with that reason and left as it is.
+TEST_F(ScoreFileTest, AReadOnlyFileIsToldAsReadOnlyAndKept) {
+    const std::filesystem::path path = InFolder("Velmor.dat");
+    WriteBytes(path, ExampleBytes);
+    ASSERT_NE(SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_READONLY), 0);
+    const ScoreFileWrite write = WriteScoreFile(ScoreState{}, path);
+    SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+    EXPECT_FALSE(write.Ok);
+    EXPECT_EQ(write.Reason, "o arquivo só permite leitura");
+    EXPECT_EQ(ReadBytes(path), ExampleBytes);
+    EXPECT_EQ(FolderNames(m_folder), std::vector<std::string>{"Velmor.dat"});
+}
+
 // The attributes a player gives the file (attrib +h +s +i) outlast the save that replaces it; the
 // archive attribute is set, as every write on Windows sets it, for a backup to take the new file.
 TEST_F(ScoreFileTest, ASaveKeepsTheFilesAttributes) {
