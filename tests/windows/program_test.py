@@ -566,6 +566,25 @@ def test_standard_user(exe, screen):
         player.stop()
 
 
+def test_unwritable_folder(exe, screen):
+    """A score folder that takes no file from the player (one made read-only for them, say) is
+    told at start, before a game is played for a record that could not be kept."""
+    player = Wine(exe, as_player=True)
+    shutil.rmtree(player.default_folder, ignore_errors=True)
+    os.makedirs(player.default_folder)
+    os.chmod(player.default_folder, 0o555)
+    game = subprocess.Popen(player.command(), env=player.env)
+    try:
+        wait_for_menu(screen)
+        wait_for(lambda: len(screen.velmor_windows()) == 2, 20, "the folder to be told")
+        if os.listdir(player.default_folder):
+            fail(f"the program left {os.listdir(player.default_folder)} in the folder")
+    finally:
+        stopped(game)
+        shutil.rmtree(player.default_folder, ignore_errors=True)
+        player.stop()
+
+
 UNINSTALL = r"HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall"
 
 
@@ -643,6 +662,7 @@ def main():
                      ("console closed", lambda: test_console_closed(wine, screen, folder)),
                      ("paths", lambda: test_paths(wine, screen, folder)),
                      ("standard user", lambda: test_standard_user(exe, screen)),
+                     ("unwritable folder", lambda: test_unwritable_folder(exe, screen)),
                      ("installer", lambda: test_installer(exe, wine, screen, folder)),
                      ("languages", lambda: test_languages(wine, linux)),
                      ("windows and record", lambda: test_windows_and_record(
