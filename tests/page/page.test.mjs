@@ -390,7 +390,9 @@ describe("keyboard and screen readers", () => {
     assert.equal(await storedBytes(page), null);
     // The ended program leaves its icon, which starts it again: the menu, with the last name.
     await page.keyboard.press("Enter");
-    await page.waitForSelector("#Velmor2");
+    // The menu window stands on the page before it has read the stored file; the file controls
+    // show once it has, with the name put in.
+    await page.waitForSelector("#scoreFile", { state: "visible" });
     assert.equal(await page.locator("#Text1").inputValue(), "Ana");
     assert.deepEqual(page.errors, []);
   });
