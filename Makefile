@@ -175,7 +175,8 @@ fuzz: fuzz-build
 
 # The whole game for Windows as one program, build-windows/velmor.exe: static, stripped, linked
 # against the toolkit for Windows that scripts/windows-toolkit builds once per machine (about
-# 20 minutes), with the icons and sounds drawn by the asset maker built for this machine.
+# 20 minutes), with the icons and sounds drawn by the asset maker built for this machine; and its
+# installer, build-windows/velmor-setup.exe, made with NSIS.
 WINDOWS_BUILD := build-windows
 .PHONY: windows
 windows: deps

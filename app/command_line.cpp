@@ -1,6 +1,7 @@
 #include "app/command_line.h"
 
 #include "core/random_source.h"
+#include "scores/score_messages.h"
 #include "ui/language.h"
 
 #include <QString>
@@ -23,6 +24,16 @@ std::string Line(const Translations& words, const char* source, std::string_view
     return words.text(Context, source)
         .arg(QString::fromUtf8(argument.data(), static_cast<qsizetype>(argument.size())))
         .toStdString();
+}
+
+// A path as the command line gives it: UTF-8 on Windows (see main), the system's own bytes
+// elsewhere.
+std::filesystem::path PathOfArgument(const std::string& argument) {
+#ifdef _WIN32
+    return {std::u8string(argument.begin(), argument.end())};
+#else
+    return {argument};
+#endif
 }
 
 // The value of an option given as "--name value" or "--name=value"; moves index past what it
@@ -66,7 +77,7 @@ void ReadArgument(CommandLine& line, int argc, const char* const* argv, int& ind
                                               "velmor: --score-file espera o caminho de um "
                                               "arquivo, não um texto vazio."));
         }
-        line.scoreFile = std::filesystem::path(*file);
+        line.scoreFile = PathOfArgument(*file);
     } else if (const auto seed = OptionValue("--seed", argc, argv, index, words, line.error)) {
         line.seed = SeedFromText(*seed);
         if (!line.seed && line.error.empty()) {
@@ -119,7 +130,7 @@ std::string HelpText(const std::filesystem::path& defaultScoreFile, const Transl
             "\n"
             "Sem nenhum dos dois, os recordes ficam em:\n"
             "  %1\n"),
-        defaultScoreFile.string());
+        DisplayedPath(defaultScoreFile));
 }
 
 } // namespace velmor

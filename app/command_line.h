@@ -20,7 +20,8 @@ struct CommandLine {
     std::string error;
 };
 
-// Its mistakes are told in the player's language.
+// The arguments are UTF-8 on Windows, the system's own bytes elsewhere. Its mistakes are told in
+// the player's language.
 CommandLine ReadCommandLine(int argc, const char* const* argv, const Translations& words);
 
 // The help in the player's language, naming the score file used when neither --score-file nor

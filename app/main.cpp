@@ -14,6 +14,8 @@
 #endif
 #ifdef _WIN32
 #include <windows.h>
+// The shell's declarations need the system's first.
+#include <shellapi.h>
 #endif
 
 #include <algorithm>
@@ -23,6 +25,28 @@
 #include <vector>
 
 namespace {
+
+// Writes the UTF-8 text where the stream goes. A Windows console takes it through its
+// wide-character call, which shows every letter whatever the console's code page; a file or a
+// pipe takes the bytes themselves, as on every other system.
+void Print(std::FILE* stream, const QByteArray& text) {
+#ifdef _WIN32
+    const HANDLE handle = GetStdHandle(stream == stderr ? STD_ERROR_HANDLE : STD_OUTPUT_HANDLE);
+    DWORD mode = 0;
+    if (GetConsoleMode(handle, &mode) != 0) {
+        const std::wstring wide = QString::fromUtf8(text).toStdWString();
+        DWORD written = 0;
+        WriteConsoleW(handle, wide.data(), static_cast<DWORD>(wide.size()), &written, nullptr);
+        return;
+    }
+#endif
+    std::fwrite(text.constData(), 1, static_cast<std::size_t>(text.size()), stream);
+    std::fflush(stream);
+}
+
+void PrintLine(std::FILE* stream, const QByteArray& text) {
+    Print(stream, text + '\n');
+}
 
 struct HeldMessage {
     QtMsgType type;
@@ -50,7 +74,7 @@ void PrepareStartFailureLines(const velmor::Translations& words) {
                                              "velmor: não foi possível abrir as janelas: nenhuma "
                                              "tela disponível (verifique DISPLAY ou "
                                              "WAYLAND_DISPLAY)."))
-            .toLocal8Bit();
+            .toUtf8();
     FailureLines.failed =
         words.text(context, QT_TRANSLATE_NOOP("velmor::Start",
                                               "velmor: não foi possível abrir as janelas: %1"));
@@ -72,7 +96,7 @@ QByteArray StartFailureLine(const QString& lastWord) {
         }
     }
     parts << lastWord.simplified();
-    return FailureLines.failed.arg(parts.join(u"; ")).toLocal8Bit();
+    return FailureLines.failed.arg(parts.join(u"; ")).toUtf8();
 }
 
 // The toolkit aborts the program when its platform cannot start, after a few lines of its own.
@@ -80,11 +104,9 @@ QByteArray StartFailureLine(const QString& lastWord) {
 // line, with the toolkit's reason unless it is the want of a display, and ends the program with 1.
 void HoldStartMessage(QtMsgType type, const QMessageLogContext& context, const QString& text) {
     if (type == QtFatalMsg) {
-        if (std::ranges::any_of(HeldMessages, SaysNoDisplay)) {
-            std::fprintf(stderr, "%s\n", FailureLines.noDisplay.constData());
-        } else {
-            std::fprintf(stderr, "%s\n", StartFailureLine(text).constData());
-        }
+        PrintLine(stderr, std::ranges::any_of(HeldMessages, SaysNoDisplay)
+                              ? FailureLines.noDisplay
+                              : StartFailureLine(text));
         std::_Exit(EXIT_FAILURE);
     }
     HeldMessages.push_back({type, context.category != nullptr ? context.category : "", text});
@@ -109,20 +131,63 @@ void ReturnLargeBuffersToTheSystem() {
 #endif
 }
 
+#ifdef _WIN32
+// Ctrl+C and Ctrl+Break in the console the program was started from are the command prompt's:
+// they never end the program, whose windows ask before they close.
+BOOL WINAPI IgnoreConsoleKeys(DWORD event) {
+    return event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT ? TRUE : FALSE;
+}
+#endif
+
 // A Windows window program has no console of its own: what it prints (the help, the version, a
 // mistake on the command line, a failed start) goes where its output was sent, else to the console
-// of the command prompt it was started from, in UTF-8 for the Portuguese letters. Started from
-// Explorer, with neither, it prints nothing.
+// of the command prompt it was started from. Started from Explorer, with neither, it prints
+// nothing.
 void PrintToStartingConsole() {
 #ifdef _WIN32
+    SetConsoleCtrlHandler(IgnoreConsoleKeys, TRUE);
     const HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
     if ((output != nullptr && output != INVALID_HANDLE_VALUE) ||
         AttachConsole(ATTACH_PARENT_PROCESS) == FALSE) {
         return;
     }
-    SetConsoleOutputCP(CP_UTF8);
+    const HANDLE console = CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_WRITE,
+                                       nullptr, OPEN_EXISTING, 0, nullptr);
+    SetStdHandle(STD_OUTPUT_HANDLE, console);
+    SetStdHandle(STD_ERROR_HANDLE, console);
+    // The toolkit's own messages go through the C library's streams.
     std::freopen("CONOUT$", "w", stdout);
     std::freopen("CONOUT$", "w", stderr);
+#endif
+}
+
+// Once the windows are open the program leaves the console it was started from, so that closing
+// that console cannot end a game: Windows ends every program attached to a console that closes,
+// and gives Ctrl+C there to every one of them.
+void LeaveStartingConsole() {
+#ifdef _WIN32
+    if (GetConsoleWindow() != nullptr) {
+        std::fflush(stdout);
+        std::fflush(stderr);
+        FreeConsole();
+    }
+#endif
+}
+
+// The words of the command line in UTF-8. Windows gives the narrow ones in the ANSI code page,
+// which has no room for most letters a path may hold, so there they come from the wide ones.
+std::vector<std::string> CommandLineWords([[maybe_unused]] int argc, [[maybe_unused]] char** argv) {
+#ifdef _WIN32
+    int count = 0;
+    LPWSTR* wide = CommandLineToArgvW(GetCommandLineW(), &count);
+    std::vector<std::string> words;
+    for (int index = 0; wide != nullptr && index < count; ++index) {
+        words.push_back(QString::fromWCharArray(wide[index]).toStdString());
+    }
+    LocalFree(wide);
+    return words;
+#else
+    return {argv, argv + argc};
 #endif
 }
 
@@ -133,17 +198,25 @@ int main(int argc, char** argv) {
     PrintToStartingConsole();
     velmor::Translations words(
         velmor::ChooseLanguage(velmor::SystemLanguages(), velmor::TranslatedLanguages()));
-    const velmor::CommandLine line = velmor::ReadCommandLine(argc, argv, words);
+    const std::vector<std::string> arguments = CommandLineWords(argc, argv);
+    std::vector<const char*> pointers;
+    pointers.reserve(arguments.size());
+    for (const std::string& argument : arguments) {
+        pointers.push_back(argument.c_str());
+    }
+    const velmor::CommandLine line =
+        velmor::ReadCommandLine(static_cast<int>(pointers.size()), pointers.data(), words);
     if (!line.error.empty()) {
-        std::fprintf(stderr, "%s\n", line.error.c_str());
+        PrintLine(stderr, QByteArray::fromStdString(line.error));
         return 2;
     }
     if (line.help) {
-        std::fputs(velmor::HelpText(velmor::DefaultScoreFilePath(), words).c_str(), stdout);
+        Print(stdout,
+              QByteArray::fromStdString(velmor::HelpText(velmor::DefaultScoreFilePath(), words)));
         return EXIT_SUCCESS;
     }
     if (line.version) {
-        std::printf("velmor %s\n", VELMOR_VERSION);
+        PrintLine(stdout, QByteArrayLiteral("velmor ") + VELMOR_VERSION);
         return EXIT_SUCCESS;
     }
 
@@ -156,8 +229,10 @@ int main(int argc, char** argv) {
     // Lets the desktop match the windows with the installed launcher and its icon.
     QGuiApplication::setDesktopFileName(QStringLiteral(VELMOR_APP_ID));
     PassOnHeldMessages(handler);
+    LeaveStartingConsole();
 
-    velmor::Program program(velmor::ScoreFilePath(line.scoreFile), line.seed);
+    velmor::Program program(velmor::ScoreFilePath(line.scoreFile),
+                            velmor::FormerScoreFilePath(line.scoreFile), line.seed);
     program.start();
     return QApplication::exec();
 }

@@ -5,12 +5,13 @@
 namespace velmor {
 
 void EndGame(ScoreState& scores, std::int32_t score, const std::filesystem::path& scoreFile,
-             EndGameHost& host) {
+             EndGameHost& host, const std::filesystem::path& formerScoreFile) {
     host.playSound("gameover.wav");
     host.beep();
     host.pause();
-    const GameRecord record = RecordGameResult(scores, score, scoreFile);
-    if (const std::string problem = ReadFailureMessage(scoreFile, record.Read); !problem.empty()) {
+    const GameRecord record = RecordGameResult(scores, score, scoreFile, formerScoreFile);
+    if (const std::string problem = ReadFailureMessage(record.ReadFrom, record.Read);
+        !problem.empty()) {
         host.reportReadFailure(problem);
     }
     if (!record.Write.Ok) {

@@ -33,9 +33,10 @@ public:
 
 // The end of a lost game, run from inside the game's last tick: marks it with the end sound, a
 // beep and a frozen pause, records the score for PlayerName at SpeedLevel in the tables read
-// again from the score file at path (rewriting the file only when the table changed), and leaves
-// the game window for a new menu window.
+// again from the score file at path (or while it is not there, from formerScoreFile, as
+// RecordGameResult reads), rewriting the file only when the table changed, and leaves the game
+// window for a new menu window.
 void EndGame(ScoreState& scores, std::int32_t score, const std::filesystem::path& scoreFile,
-             EndGameHost& host);
+             EndGameHost& host, const std::filesystem::path& formerScoreFile = {});
 
 } // namespace velmor

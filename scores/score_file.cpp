@@ -304,6 +304,12 @@ ScoreFileRead ReadScoreFile(ScoreState& state, const fs::path& path) {
     return {};
 }
 
+fs::path ScoreFileToRead(const fs::path& path, const fs::path& formerPath) {
+    std::error_code error;
+    const bool absent = fs::symlink_status(path, error).type() == fs::file_type::not_found;
+    return absent && !formerPath.empty() && fs::exists(formerPath, error) ? formerPath : path;
+}
+
 ScoreFileWrite MakeScoreFolder(const fs::path& path) {
     std::error_code error = MakeFolder(FolderOf(path));
     // A link made ahead into a folder that is not there yet (a synced folder still to come, say)
@@ -312,6 +318,23 @@ ScoreFileWrite MakeScoreFolder(const fs::path& path) {
         error = MakeFolder(FolderOf(FileBehind(path)));
     }
     return error ? Failure(ReasonText(error)) : ScoreFileWrite{};
+}
+
+ScoreFileWrite TryNewScoreFile(const fs::path& path) {
+    const fs::path file = FileBehind(path);
+    std::error_code error;
+    if (fs::symlink_status(file, error).type() != fs::file_type::not_found) {
+        return {};
+    }
+    const fs::path trial = TemporaryName(file);
+    errno = 0;
+    const int made = CreateNewFile(trial);
+    if (made < 0) {
+        return Failure(ReasonText(LastError()));
+    }
+    CloseFile(made);
+    fs::remove(trial, error);
+    return {};
 }
 
 ScoreFileWrite WriteScoreFile(const ScoreState& state, const fs::path& path,

@@ -41,10 +41,20 @@ using BeforeReplaceStep = std::function<std::error_code(const std::filesystem::p
 // link's final target). A copy kept earlier of the same bytes serves again.
 ScoreFileRead ReadScoreFile(ScoreState& state, const std::filesystem::path& path);
 
+// The file the tables are read from: the score file at path, or while nothing is there, the file
+// formerPath names (empty for none), where an earlier version of the game kept them. The first
+// save then writes them to path, and the earlier file stays as it is.
+std::filesystem::path ScoreFileToRead(const std::filesystem::path& path,
+                                      const std::filesystem::path& formerPath);
+
 // Makes the folder of the score file at path and, where path is a symbolic link, the folder of
 // its final target. The program does it at start, so that a folder that cannot be made is known
 // before a game is played.
 ScoreFileWrite MakeScoreFolder(const std::filesystem::path& path);
+
+// Whether a first save could make the score file at path in its folder (made already): where no
+// file is there yet, a file of a name of its own is made beside it and removed again.
+ScoreFileWrite TryNewScoreFile(const std::filesystem::path& path);
 
 // Replaces the file at path with the three tables, creating its folder if needed; where path is
 // a symbolic link, its final target is replaced and the link stays. The new file is flushed to

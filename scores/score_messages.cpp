@@ -28,11 +28,6 @@ std::string Spoken(const char* text) {
     return Language != nullptr ? Language(Context, text) : std::string(text);
 }
 
-std::string Displayed(const fs::path& path) {
-    const std::u8string text = path.u8string();
-    return {text.begin(), text.end()};
-}
-
 // The text with each named place, such as {path}, filled with its value. The text is read once,
 // so a value holding the name of a place (a folder named "{reason}") stays as it is.
 std::string Filled(std::string_view text,
@@ -54,6 +49,11 @@ std::string Filled(std::string_view text,
 }
 
 } // namespace
+
+std::string DisplayedPath(const fs::path& path) {
+    const std::u8string text = path.u8string();
+    return {text.begin(), text.end()};
+}
 
 void SpeakMessagesIn(MessageLanguage language) {
     Language = language;
@@ -139,7 +139,7 @@ std::string DamagedCopyFailedReason(const fs::path& copy) {
     return Filled(
         Spoken(Marked("velmor::ScoreMessages",
                       "não foi possível guardar uma cópia do arquivo danificado em {path}")),
-        {{"{path}", Displayed(copy)}});
+        {{"{path}", DisplayedPath(copy)}});
 }
 
 std::string ReadOnlyFileReason() {
@@ -157,18 +157,18 @@ std::string NotBytesReason() {
 std::string CannotReadMessage(const fs::path& path, std::string_view reason) {
     return Filled(Spoken(Marked("velmor::ScoreMessages",
                                 "Não foi possível ler os recordes em {path}: {reason}.")),
-                  {{"{path}", Displayed(path)}, {"{reason}", reason}});
+                  {{"{path}", DisplayedPath(path)}, {"{reason}", reason}});
 }
 
 std::string DamagedMessage(const fs::path& path, const fs::path& copy) {
     std::string text = Filled(
         Spoken(Marked("velmor::ScoreMessages", "O arquivo de recordes {path} está danificado.")),
-        {{"{path}", Displayed(path)}});
+        {{"{path}", DisplayedPath(path)}});
     if (!copy.empty()) {
         //: Follows the sentence above, so it starts with a space; {path} is the copy
         text +=
             Filled(Spoken(Marked("velmor::ScoreMessages", " Uma cópia foi guardada em {path}.")),
-                   {{"{path}", Displayed(copy)}});
+                   {{"{path}", DisplayedPath(copy)}});
     }
     return text;
 }
@@ -176,7 +176,7 @@ std::string DamagedMessage(const fs::path& path, const fs::path& copy) {
 std::string CannotWriteMessage(const fs::path& path, std::string_view reason) {
     return Filled(Spoken(Marked("velmor::ScoreMessages",
                                 "Não foi possível gravar os recordes em {path}: {reason}.")),
-                  {{"{path}", Displayed(path)}, {"{reason}", reason}});
+                  {{"{path}", DisplayedPath(path)}, {"{reason}", reason}});
 }
 
 } // namespace velmor

@@ -17,6 +17,9 @@ namespace velmor {
 using MessageLanguage = std::string (*)(const char* context, const char* text);
 void SpeakMessagesIn(MessageLanguage language);
 
+// A path as the player reads it, in UTF-8, whatever the system's own form of it.
+std::string DisplayedPath(const std::filesystem::path& path);
+
 // Why a call of the system failed, as a clause: "permissão negada".
 std::string ReasonText(std::error_code error);
 

@@ -56,11 +56,13 @@ bool RecordInTable(ScoreState& state, std::int32_t score) {
 }
 
 GameRecord RecordGameResult(ScoreState& state, std::int32_t score,
-                            const std::filesystem::path& path) {
+                            const std::filesystem::path& path,
+                            const std::filesystem::path& formerPath) {
     const ScoreFileLock lock(path);
     GameRecord record;
     ClearScoreTables(state);
-    record.Read = ReadScoreFile(state, path);
+    record.ReadFrom = ScoreFileToRead(path, formerPath);
+    record.Read = ReadScoreFile(state, record.ReadFrom);
     // Tables that could not be read are not known: written now, they would drop every record
     // in the file, should the system give it back to the write.
     if (!record.Read.Unreadable.empty()) {

@@ -9,9 +9,10 @@
 namespace velmor {
 
 struct GameRecord {
-    ScoreFileRead Read;   // what reading the file again just before recording found
-    bool Changed = false; // the table of the game's speed took the score
-    ScoreFileWrite Write; // a failed rewrite of the file, for the message box
+    std::filesystem::path ReadFrom; // the file read: the score file, or the one before it
+    ScoreFileRead Read;             // what reading the file again just before recording found
+    bool Changed = false;           // the table of the game's speed took the score
+    ScoreFileWrite Write;           // a failed rewrite of the file, for the message box
 };
 
 // Takes a finished game's score for PlayerName into the table of SpeedLevel (1..3); true when
@@ -24,9 +25,11 @@ bool RecordInTable(ScoreState& state, std::int32_t score);
 // Records a finished game for PlayerName in the table of SpeedLevel (1..3) and rewrites the file
 // at path only when that table changed. The tables are first read again from the file, as the
 // menu's load would read them, so that a record another copy of the program wrote since keeps
-// its place; no other copy records meanwhile. A file the system will not give is left as it
-// is: the game is not recorded, and the write says why.
+// its place; no other copy records meanwhile. While no file is at path, the tables are read from
+// the file at formerPath, where there is one (ScoreFileToRead). A file the system will not give
+// is left as it is: the game is not recorded, and the write says why.
 GameRecord RecordGameResult(ScoreState& state, std::int32_t score,
-                            const std::filesystem::path& path);
+                            const std::filesystem::path& path,
+                            const std::filesystem::path& formerPath = {});
 
 } // namespace velmor

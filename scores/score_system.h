@@ -45,6 +45,11 @@ std::error_code FlushFolder(const std::filesystem::path& path);
 // when there is no file at old.
 std::error_code KeepAccessOf(const std::filesystem::path& old, int file);
 
+#ifdef _WIN32
+// The error a Windows error code (GetLastError's) stands for, as the player is told it.
+std::error_code WindowsError(unsigned long code);
+#endif
+
 int ProcessId();
 // Whether the process is there; one that cannot be asked about is taken to be.
 bool ProcessRuns(int id);

@@ -2,12 +2,12 @@
 
 #include <cerrno>
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 
 #include <fcntl.h>
 #include <io.h>
 #include <process.h>
-#include <sys/stat.h>
 // The system's min and max macros would hide the standard library's.
 #ifndef NOMINMAX
 #define NOMINMAX
@@ -24,11 +24,16 @@ int ErrnoOf(DWORD error) {
     switch (error) {
     case ERROR_FILE_NOT_FOUND:
     case ERROR_PATH_NOT_FOUND:
+    case ERROR_INVALID_DRIVE:
         return ENOENT;
+    case ERROR_FILE_EXISTS:
+    case ERROR_ALREADY_EXISTS:
+        return EEXIST;
     case ERROR_ACCESS_DENIED:
+        return EACCES;
     case ERROR_SHARING_VIOLATION:
     case ERROR_LOCK_VIOLATION:
-        return EACCES;
+        return EBUSY;
     case ERROR_WRITE_PROTECT:
         return EROFS;
     case ERROR_DISK_FULL:
@@ -38,15 +43,69 @@ int ErrnoOf(DWORD error) {
         return ENAMETOOLONG;
     case ERROR_DIRECTORY:
         return ENOTDIR;
+    case ERROR_NOT_SAME_DEVICE:
+        return EXDEV;
+    case ERROR_TOO_MANY_OPEN_FILES:
+        return EMFILE;
+    case ERROR_NOT_ENOUGH_MEMORY:
+    case ERROR_OUTOFMEMORY:
+        return ENOMEM;
+    case ERROR_NOT_READY:
+    case ERROR_DEV_NOT_EXIST:
+        return ENODEV;
     default:
         return EIO;
     }
 }
 
-// Whether the file may be free again in a moment: another program has it open.
-bool HeldByAnother(DWORD error) {
-    return error == ERROR_ACCESS_DENIED || error == ERROR_SHARING_VIOLATION ||
-           error == ERROR_LOCK_VIOLATION;
+// Whether another program has the file open: then no one may open it for itself alone.
+bool InUse(const std::filesystem::path& path) {
+    const HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        return GetLastError() == ERROR_SHARING_VIOLATION;
+    }
+    CloseHandle(file);
+    return false;
+}
+
+bool IsFolder(const std::filesystem::path& path) {
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+// The errno value of a call's error on the files named. Windows denies access alike to a folder
+// where the file should be and to a file another program holds open; the player is told which,
+// as Linux tells them.
+int ErrnoAt(DWORD error, std::initializer_list<std::filesystem::path> files) {
+    if (error == ERROR_ACCESS_DENIED) {
+        for (const std::filesystem::path& file : files) {
+            if (IsFolder(file)) {
+                return EISDIR;
+            }
+            if (InUse(file)) {
+                return EBUSY;
+            }
+        }
+    }
+    return ErrnoOf(error);
+}
+
+// Opens the file as the system gives it, as a descriptor of the C library; -1 with errno set.
+int OpenDescriptor(const std::filesystem::path& path, DWORD access, DWORD sharing,
+                   DWORD disposition, int mode) {
+    const HANDLE file = CreateFileW(path.c_str(), access, sharing, nullptr, disposition,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        errno = ErrnoAt(GetLastError(), {path});
+        return -1;
+    }
+    const int descriptor = _open_osfhandle(reinterpret_cast<std::intptr_t>(file), mode | _O_BINARY);
+    if (descriptor < 0) {
+        CloseHandle(file);
+        errno = EMFILE;
+    }
+    return descriptor;
 }
 
 // About two seconds in all: longer than a scanner's look at a small file, short enough for the
@@ -56,28 +115,22 @@ constexpr DWORD MovePauseMilliseconds = 50;
 
 } // namespace
 
+// Other programs keep every right meanwhile: a copy of the game reading the scores never makes
+// another copy's save fail.
 int OpenForReading(const std::filesystem::path& path) {
-    const HANDLE file = CreateFileW(path.c_str(), GENERIC_READ,
-                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) {
-        errno = ErrnoOf(GetLastError());
-        return -1;
-    }
-    const int descriptor =
-        _open_osfhandle(reinterpret_cast<std::intptr_t>(file), _O_RDONLY | _O_BINARY);
-    if (descriptor < 0) {
-        CloseHandle(file);
-    }
-    return descriptor;
+    return OpenDescriptor(path, GENERIC_READ,
+                          FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, OPEN_EXISTING,
+                          _O_RDONLY);
 }
 
 int CreateNewFile(const std::filesystem::path& path) {
-    return _wopen(path.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY, _S_IREAD | _S_IWRITE);
+    return OpenDescriptor(path, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, CREATE_NEW,
+                          _O_WRONLY);
 }
 
 int OpenForWritingInPlace(const std::filesystem::path& path) {
-    return _wopen(path.c_str(), _O_WRONLY | _O_BINARY);
+    return OpenDescriptor(path, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, OPEN_EXISTING,
+                          _O_WRONLY);
 }
 
 // The read-only attribute is what a player sets to keep a file as it is.
@@ -107,20 +160,22 @@ int CloseFile(int file) {
     return _close(file);
 }
 
+// Only a file in use, the new one or the old, is waited for: another refusal stands at once. A
+// file open even with every sharing right still keeps Windows from replacing it.
 std::error_code MoveOver(const std::filesystem::path& from, const std::filesystem::path& to) {
-    DWORD error = ERROR_SUCCESS;
+    int error = 0;
     for (int attempt = 1; attempt <= MoveAttempts; ++attempt) {
         if (MoveFileExW(from.c_str(), to.c_str(),
                         MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
             return {};
         }
-        error = GetLastError();
-        if (!HeldByAnother(error)) {
+        error = ErrnoAt(GetLastError(), {to, from});
+        if (error != EBUSY) {
             break;
         }
         Sleep(MovePauseMilliseconds);
     }
-    return {ErrnoOf(error), std::generic_category()};
+    return {error, std::generic_category()};
 }
 
 // Windows offers no flush for a folder; MoveOver writes the move itself through to the disk.
@@ -128,9 +183,27 @@ std::error_code FlushFolder(const std::filesystem::path&) {
     return {};
 }
 
-// Files there take the access rules of their folder.
-std::error_code KeepAccessOf(const std::filesystem::path&, int) {
+// Files there take the access rules of their folder; what the player sets on the file itself are
+// its attributes. Archive is set, as Windows sets it on every write, so a backup takes the new
+// tables; read-only never comes here, since a read-only file is not replaced.
+std::error_code KeepAccessOf(const std::filesystem::path& old, int file) {
+    const DWORD attributes = GetFileAttributesW(old.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+        return {};
+    }
+    FILE_BASIC_INFO information{};
+    information.FileAttributes =
+        FILE_ATTRIBUTE_ARCHIVE | (attributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
+                                                FILE_ATTRIBUTE_NOT_CONTENT_INDEXED));
+    const auto handle = reinterpret_cast<HANDLE>(_get_osfhandle(file));
+    if (SetFileInformationByHandle(handle, FileBasicInfo, &information, sizeof information) == 0) {
+        return WindowsError(GetLastError());
+    }
     return {};
+}
+
+std::error_code WindowsError(unsigned long code) {
+    return {ErrnoOf(code), std::generic_category()};
 }
 
 int ProcessId() {

@@ -14,6 +14,9 @@ namespace {
 
 constexpr std::string_view LineEnd = "\r\n";
 
+// What a text editor saving "UTF-8 with BOM" puts before the text.
+constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
+
 // A file's lines one at a time, as the file is read block by block: a file made by hand may be of
 // any size.
 class LineReader {
@@ -22,8 +25,40 @@ public:
 
     // The next line without its LF, and without its CR where the line ends in CR LF; false at the
     // end of the file, when reading fails, or at a line longer than LongestLine, which is not read
-    // any further. The last line need not end in LF.
+    // any further. The last line need not end in LF. A byte-order mark before the first line
+    // marks the file as UTF-8 text and is no part of that line.
     bool next(std::string& line) {
+        const bool first = !m_started;
+        m_started = true;
+        if (!nextLine(line)) {
+            return false;
+        }
+        if (first) {
+            TakeByteOrderMark(line);
+        }
+        return true;
+    }
+
+    // Whether all that is left holds only spaces and line ends, which a hand edit may leave after
+    // the tables; false when reading fails.
+    bool onlyBlanksLeft() {
+        while (m_at < m_end || fill()) {
+            const char next = m_block[m_at++];
+            if (next != ' ' && next != '\r' && next != '\n') {
+                return false;
+            }
+        }
+        return !m_failed;
+    }
+
+    // Whether reading failed.
+    bool failed() const { return m_failed; }
+
+    // Whether the file began with a byte-order mark: its names are UTF-8, not Windows-1252.
+    bool utf8() const { return m_utf8; }
+
+private:
+    bool nextLine(std::string& line) {
         line.clear();
         bool found = false;
         while (m_at < m_end || fill()) {
@@ -46,22 +81,13 @@ public:
         return found && !m_failed && Finish(line);
     }
 
-    // Whether all that is left holds only spaces and line ends, which a hand edit may leave after
-    // the tables; false when reading fails.
-    bool onlyBlanksLeft() {
-        while (m_at < m_end || fill()) {
-            const char next = m_block[m_at++];
-            if (next != ' ' && next != '\r' && next != '\n') {
-                return false;
-            }
+    void TakeByteOrderMark(std::string& line) {
+        m_utf8 = line.starts_with(ByteOrderMark);
+        if (m_utf8) {
+            line.erase(0, ByteOrderMark.size());
         }
-        return !m_failed;
     }
 
-    // Whether reading failed.
-    bool failed() const { return m_failed; }
-
-private:
     // Drops the CR of a CR LF line end; false when the line is still longer than LongestLine.
     static bool Finish(std::string& line) {
         if (!line.empty() && line.back() == '\r') {
@@ -85,6 +111,8 @@ private:
     std::size_t m_at = 0;
     std::size_t m_end = 0;
     bool m_failed = false;
+    bool m_started = false;
+    bool m_utf8 = false;
 };
 
 // A field is one whole line without its line end and outer spaces. A line may also end in LF
@@ -95,6 +123,16 @@ bool ReadField(LineReader& in, std::string& field) {
     }
     field = WithoutOuterSpaces(field);
     return true;
+}
+
+// A name as the file holds it, in memory's UTF-8: false for a name of a UTF-8 file that is not
+// UTF-8 or that holds a character the format cannot keep, which the next save could not write.
+bool ReadName(const LineReader& in, std::string& name) {
+    if (!in.utf8()) {
+        name = Windows1252ToUtf8(name);
+        return true;
+    }
+    return Windows1252ToUtf8(Utf8ToWindows1252(name)) == name;
 }
 
 // A decimal integer, optionally preceded by a minus sign, that fits its type.
@@ -124,10 +162,10 @@ bool ReadTables(LineReader& in, ScoreState& state) {
         for (int entry = 1; entry <= counts[level]; ++entry) {
             std::string name;
             std::int32_t score = 0;
-            if (!ReadField(in, name) || !ReadInteger(in, score)) {
+            if (!ReadField(in, name) || !ReadName(in, name) || !ReadInteger(in, score)) {
                 return false;
             }
-            state.ScoreTable[level][entry] = ScoreEntry{Windows1252ToUtf8(name), score};
+            state.ScoreTable[level][entry] = ScoreEntry{name, score};
             state.EntryCount[level] = entry;
         }
     }

@@ -329,8 +329,10 @@ void MenuWindow::describeForScreenReaders() {
 void MenuWindow::load() {
     QString problem;
     const MenuLoad menu = LoadMenu(m_state, [this, &problem](ScoreState& scores) {
-        const ScoreFileRead read = ReadScoreFile(scores, m_state.ScoreFile);
-        problem = QString::fromStdString(ReadFailureMessage(m_state.ScoreFile, read));
+        const std::filesystem::path file =
+            ScoreFileToRead(m_state.ScoreFile, m_state.FormerScoreFile);
+        const ScoreFileRead read = ReadScoreFile(scores, file);
+        problem = QString::fromStdString(ReadFailureMessage(file, read));
         return !problem.isEmpty();
     });
     if (menu.TellProblem) {

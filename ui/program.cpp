@@ -14,13 +14,27 @@
 
 namespace velmor {
 
-Program::Program(const std::filesystem::path& scoreFile, std::optional<std::uint64_t> seed) {
+Program::Program(const std::filesystem::path& scoreFile,
+                 const std::filesystem::path& formerScoreFile, std::optional<std::uint64_t> seed) {
     m_state.ScoreFile = scoreFile;
+    m_state.FormerScoreFile = formerScoreFile;
     m_state.Seed = seed;
 }
 
+// Windows lets a player make folders where no file may be made (the root of a disk): there the
+// folder alone tells nothing.
+ScoreFileWrite Program::prepareScoreFolder() const {
+    ScoreFileWrite folder = MakeScoreFolder(m_state.ScoreFile);
+#ifdef _WIN32
+    if (folder.Ok) {
+        return TryNewScoreFile(m_state.ScoreFile);
+    }
+#endif
+    return folder;
+}
+
 void Program::start() {
-    const ScoreFileWrite folder = MakeScoreFolder(m_state.ScoreFile);
+    const ScoreFileWrite folder = prepareScoreFolder();
     showMenuWindow();
     // Told at the menu, before a game is played for a record that could not be kept.
     if (!folder.Ok && !m_state.DamageReported) {
@@ -39,7 +53,7 @@ void Program::startGame() {
 }
 
 void Program::endGame() {
-    EndGame(m_state.Scores, m_state.Game.Score, m_state.ScoreFile, *this);
+    EndGame(m_state.Scores, m_state.Game.Score, m_state.ScoreFile, *this, m_state.FormerScoreFile);
 }
 
 void Program::playSound(std::string_view fileName) {

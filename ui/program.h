@@ -2,6 +2,7 @@
 
 #include "platform/sound.h"
 #include "scores/end_game.h"
+#include "scores/score_file.h"
 #include "ui/program_state.h"
 
 #include <QObject>
@@ -18,12 +19,15 @@ class Program final : public QObject, private EndGameHost {
     Q_OBJECT
 
 public:
-    Program(const std::filesystem::path& scoreFile, std::optional<std::uint64_t> seed);
+    Program(const std::filesystem::path& scoreFile, const std::filesystem::path& formerScoreFile,
+            std::optional<std::uint64_t> seed);
 
     // Shows the first menu window.
     void start();
 
 private:
+    // Makes the score file's folder: whether a save may go there, told before a game is played.
+    ScoreFileWrite prepareScoreFolder() const;
     void startGame();
     void endGame();
 

@@ -62,6 +62,13 @@ TEST_F(ScoreFilePathTest, TheDefaultLiesInTheUsersDataFolder) {
     EXPECT_EQ(ScoreFilePath(std::nullopt), "/data/Velmor/Velmor.dat");
 }
 
+// Only Windows had another default before: no other system reads an earlier file.
+TEST_F(ScoreFilePathTest, NoFormerFileIsReadOutsideWindows) {
+    EXPECT_EQ(FormerScoreFilePath(std::nullopt), std::filesystem::path());
+    EXPECT_EQ(FormerScoreFilePath(std::filesystem::path("/tmp/given.dat")),
+              std::filesystem::path());
+}
+
 TEST_F(ScoreFilePathTest, EmptyOrRelativeVariablesAreNotUsed) {
     Set("VELMOR_SCORE_FILE", "");
     Set("XDG_DATA_HOME", "relative/data");

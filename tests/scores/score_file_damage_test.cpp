@@ -87,6 +87,7 @@ struct Damage {
 
 const Tables Nothing = {{}, {}, {}};
 const std::string Counts = " 2 \r\n 0 \r\n 1 \r\n";
+const std::string Mark = "\xEF\xBB\xBF";
 
 class DamageKeepsWholeEntries : public DamagedScoreFile,
                                 public ::testing::WithParamInterface<Damage> {};
@@ -105,7 +106,8 @@ INSTANTIATE_TEST_SUITE_P(
         Damage{" 16 \r\n 0 \r\n 0 \r\n", Nothing}, Damage{" 0 \r\n-1 \r\n 0 \r\n", Nothing},
         Damage{" 0 \r\n 0 \r\n 99999999999 \r\n", Nothing},
         Damage{" 1.5 \r\n 0 \r\n 0 \r\n", Nothing}, Damage{" 0 \r\n 0 \r\n+1\r\n", Nothing},
-        Damage{" 0 \r\n\r\n 0 \r\n", Nothing}, Damage{"\xEF\xBB\xBF 0 \r\n 0 \r\n 0 \r\n", Nothing},
+        Damage{" 0 \r\n\r\n 0 \r\n", Nothing}, Damage{"\xEF\xBB\xBF", Nothing},
+        Damage{"\xEF\xBB\xBF\xEF\xBB\xBF 0 \r\n 0 \r\n 0 \r\n", Nothing},
         Damage{Counts + "Ana\r\n", Nothing},
         Damage{Counts + "Ana\r\n 120 \r\nRui\r\n", {{{"Ana", 120}}, {}, {}}},
         Damage{Counts + "Ana\r\n 120 \r\nRui\r\n 8 0\r\n", {{{"Ana", 120}}, {}, {}}},
@@ -115,6 +117,12 @@ INSTANTIATE_TEST_SUITE_P(
                {{{"Ana", 120}, {"Rui", 80}}, {}, {}}},
         Damage{Counts + "Ana\r\n 120 \r\nRui\r\n 80 \r\nBia\r\n\r\n",
                {{{"Ana", 120}, {"Rui", 80}}, {}, {}}},
+        // A file marked as UTF-8 text: names the format cannot hold, or that are not UTF-8.
+        Damage{Mark + Counts + "Ana\r\n 120 \r\nŁukasz\r\n 80 \r\n", {{{"Ana", 120}}, {}, {}}},
+        Damage{Mark + Counts + "Ana\r\n 120 \r\nJo\xE3o\r\n 80 \r\n", {{{"Ana", 120}}, {}, {}}},
+        Damage{Mark + Counts + "Ana\r\n 120 \r\nRui\r\n 80 \r\nBia 😀\r\n 1 \r\n",
+               {{{"Ana", 120}, {"Rui", 80}}, {}, {}}},
+        Damage{Mark + Counts + "\xC3\r\n 1 \r\n", Nothing},
         // Anything past complete tables but spaces and line ends: a save would drop it.
         Damage{ExampleBytes + "Eva\r\n 999 \r\n", ExampleTables},
         Damage{ExampleBytes + "\r\n\r\n  x", ExampleTables},

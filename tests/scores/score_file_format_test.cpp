@@ -174,6 +174,50 @@ TEST_F(ScoreFileFormat, NamesOfTheLongestLineReadWholeAcrossReadBlocks) {
     EXPECT_EQ(ReadTables(file), tables);
 }
 
+struct ByteOrderMarkFile {
+    std::string Bytes;   // as a text editor saves "UTF-8 with BOM"
+    Tables Read;         // names in memory's UTF-8
+    std::string Written; // the next save: the format's Windows-1252 bytes, no mark
+};
+
+class UnicodeTextFile : public ScoreFileFormat,
+                        public ::testing::WithParamInterface<ByteOrderMarkFile> {};
+
+// A file saved as UTF-8 with a byte-order mark reads as the text it shows, and the next save
+// writes it back in the format.
+TEST_P(UnicodeTextFile, ReadsAsItsTextAndIsWrittenBackInTheFormat) {
+    const auto& [bytes, read, written] = GetParam();
+    WriteBytes(InFolder("Velmor.dat"), bytes);
+    const ScoreState state = ReadBack(InFolder("Velmor.dat"));
+    EXPECT_EQ(TablesOf(state), read);
+
+    ASSERT_TRUE(WriteScoreFile(state, InFolder("Velmor.dat")).Ok);
+    EXPECT_EQ(ReadBytes(InFolder("Velmor.dat")), written);
+    EXPECT_EQ(FolderNames(m_folder), std::vector<std::string>{"Velmor.dat"});
+}
+
+const std::string Mark = "\xEF\xBB\xBF";
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, UnicodeTextFile,
+    ::testing::Values(
+        ByteOrderMarkFile{Mark + " 0 \r\n 0 \r\n 0 \r\n", {{}, {}, {}}, " 0 \r\n 0 \r\n 0 \r\n"},
+        ByteOrderMarkFile{Mark + ExampleBytes, ExampleTables, ExampleBytes},
+        // Notepad's own line ends, and none after the last line.
+        ByteOrderMarkFile{Mark + "2\n0\n1\nAna\n120\nRui\n80\nBia\n450", ExampleTables,
+                          ExampleBytes},
+        ByteOrderMarkFile{Mark + "1\r\n0\r\n0\r\n  João Ação  \r\n7\r\n",
+                          {{{"João Ação", 7}}, {}, {}},
+                          " 1 \r\n 0 \r\n 0 \r\nJo\xE3o A\xE7\xE3o\r\n 7 \r\n"},
+        // Every character the code page holds above ASCII, its own 0x80..0x9F among them.
+        ByteOrderMarkFile{Mark + "0\r\n1\r\n0\r\n€ Š œ Ÿ ÿ ñ\r\n1\r\n",
+                          {{}, {{"€ Š œ Ÿ ÿ ñ", 1}}, {}},
+                          " 0 \r\n 1 \r\n 0 \r\n\x80 \x8A \x9C \x9F \xFF \xF1\r\n 1 \r\n"},
+        // The mark alone marks the text: the same bytes later in the file are letters.
+        ByteOrderMarkFile{" 0 \r\n 1 \r\n 0 \r\n" + Mark + "\r\n 1 \r\n",
+                          {{}, {{"ï»¿", 1}}, {}},
+                          " 0 \r\n 1 \r\n 0 \r\n" + Mark + "\r\n 1 \r\n"}));
+
 TEST_F(ScoreFileFormat, NoFileIsANormalFirstStart) {
     ScoreState state;
     const ScoreFileRead read = ReadScoreFile(state, InFolder("Velmor.dat"));

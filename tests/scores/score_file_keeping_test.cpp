@@ -46,8 +46,8 @@ protected:
 // A second damaged file never replaces the copy kept of the first: each is kept under a name of its
 // own, whether a read or a write found it.
 TEST_F(KeptScoreFile, EveryDamagedFileKeepsACopyOfItsOwn) {
-    const std::string first = "\xEF\xBB\xBF 1 \r\n 0 \r\n 0 \r\nAna\r\n 120 \r\n";
-    const std::string second = "\xEF\xBB\xBF 0 \r\n 1 \r\n 0 \r\nRui\r\n 80 \r\n";
+    const std::string first = " 1 \r\n 0 \r\n 0 \r\nAna\r\n 120 \r\n!";
+    const std::string second = " 0 \r\n 1 \r\n 0 \r\nRui\r\n 80 \r\n!";
     const std::string third = " 1 \r\n";
 
     WriteBytes(m_path, first);

@@ -35,6 +35,13 @@ TEST(ScoreFileReasons, NoSystemReasonIsTheLibrarysEnglish) {
               "uma pasta do caminho não existe");
 }
 
+// A folder that takes the file: the trial leaves nothing behind.
+TEST_F(ScoreFileTest, AFolderThatTakesANewFileIsAskedWithoutATrace) {
+    const ScoreFileWrite trial = TryNewScoreFile(InFolder("Velmor.dat"));
+    EXPECT_TRUE(trial.Ok) << trial.Reason;
+    EXPECT_TRUE(std::filesystem::is_empty(m_folder));
+}
+
 #ifndef _WIN32
 
 const Tables NoTables = {{}, {}, {}};
@@ -192,6 +199,29 @@ TEST_F(PlayersScoreFile, AWritableFileInAFolderThatTakesNoNewFileIsWrittenInPlac
     SaveAsThePlayer(m_path);
     std::filesystem::permissions(m_folder, std::filesystem::perms::owner_all);
     EXPECT_EQ(ReadBytes(m_path), NoEntries);
+    EXPECT_EQ(FolderNames(m_folder), std::vector<std::string>{"Velmor.dat"});
+}
+
+// The folder a first save would make the file in, asked at start: one that takes no new file
+// from the player is refused unless the file is there already, to be written in place.
+TEST_F(PlayersScoreFile, AFolderThatTakesNoNewFileIsToldUnlessTheFileIsThere) {
+    const std::filesystem::path absent = InFolder("New.dat");
+    HandToThePlayer(m_path);
+    HandToThePlayer(m_folder);
+    std::filesystem::permissions(
+        m_folder, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec |
+                      std::filesystem::perms::others_read | std::filesystem::perms::others_exec);
+    EXPECT_EXIT(
+        {
+            GiveUpAdministratorRights();
+            const ScoreFileWrite there = TryNewScoreFile(m_path);
+            const ScoreFileWrite missing = TryNewScoreFile(absent);
+            std::fprintf(stderr, "[%d %d %s]\n", there.Ok ? 1 : 0, missing.Ok ? 1 : 0,
+                         missing.Reason.c_str());
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "^\\[1 0 permissão negada\\]\n$");
+    std::filesystem::permissions(m_folder, std::filesystem::perms::owner_all);
     EXPECT_EQ(FolderNames(m_folder), std::vector<std::string>{"Velmor.dat"});
 }
 

@@ -1,4 +1,5 @@
 #include "scores/score_file.h"
+#include "scores/score_messages.h"
 #include "scores/score_system.h"
 
 #include "score_test_support.h"
@@ -61,12 +62,12 @@ TEST_F(HeldScoreFile, ASaveWaitsForAProgramThatHoldsTheFileForAMoment) {
     EXPECT_EQ(FolderNames(m_folder), std::vector<std::string>{"Velmor.dat"});
 }
 
-TEST_F(HeldScoreFile, ASaveGivesUpOnAFileHeldLongerAndLeavesItWhole) {
+TEST_F(HeldScoreFile, ASaveGivesUpOnAFileHeldLongerAndSaysItIsInUse) {
     const HANDLE held = Hold(NoDeleteSharing);
     const ScoreFileWrite write = WriteScoreFile(ScoreState{}, m_path);
     CloseHandle(held);
     EXPECT_FALSE(write.Ok);
-    EXPECT_EQ(write.Reason, "permissão negada");
+    EXPECT_EQ(write.Reason, "o arquivo está em uso");
     ExpectKeptWhole();
 }
 
@@ -88,11 +89,96 @@ TEST_F(HeldScoreFile, AFileNoOneElseMayOpenIsToldAsUnreadableAndKept) {
     const ScoreFileWrite write = WriteScoreFile(ScoreState{}, m_path);
     CloseHandle(held);
     EXPECT_FALSE(read.Damaged);
-    EXPECT_EQ(ReadFailureMessage(m_path, read),
-              "Não foi possível ler os recordes em " + m_path.string() + ": permissão negada.");
+    EXPECT_EQ(ReadFailureMessage(m_path, read), "Não foi possível ler os recordes em " +
+                                                    m_path.string() + ": o arquivo está em uso.");
     EXPECT_FALSE(write.Ok);
-    EXPECT_EQ(write.Reason, "o arquivo existente não pode ser lido (permissão negada)");
+    EXPECT_EQ(write.Reason, "o arquivo existente não pode ser lido (o arquivo está em uso)");
     ExpectKeptWhole();
+}
+
+struct WindowsReason {
+    DWORD Code;
+    const char* Reason;
+};
+
+class WindowsReasons : public ::testing::TestWithParam<WindowsReason> {};
+
+// Windows' own errors read as the reasons Linux gives for the same faults.
+TEST_P(WindowsReasons, ReadAsTheGamesOwnText) {
+    EXPECT_EQ(ReasonText(WindowsError(GetParam().Code)), GetParam().Reason);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, WindowsReasons,
+    ::testing::Values(WindowsReason{ERROR_ACCESS_DENIED, "permissão negada"},
+                      WindowsReason{ERROR_SHARING_VIOLATION, "o arquivo está em uso"},
+                      WindowsReason{ERROR_LOCK_VIOLATION, "o arquivo está em uso"},
+                      WindowsReason{ERROR_DISK_FULL, "não há espaço no disco"},
+                      WindowsReason{ERROR_HANDLE_DISK_FULL, "não há espaço no disco"},
+                      WindowsReason{ERROR_WRITE_PROTECT, "o disco só permite leitura"},
+                      WindowsReason{ERROR_PATH_NOT_FOUND, "uma pasta do caminho não existe"},
+                      WindowsReason{ERROR_FILENAME_EXCED_RANGE, "o caminho é longo demais"},
+                      WindowsReason{ERROR_NOT_READY, "o disco não está disponível"},
+                      WindowsReason{ERROR_NOT_SAME_DEVICE,
+                                    "o arquivo e a sua pasta estão em discos diferentes"},
+                      WindowsReason{ERROR_CRC, "erro de leitura ou gravação no disco"}));
+
+// Windows denies the replacing of a folder as it denies the replacing of a file in use: the
+// player is told there is a folder, as on Linux, and the save does not wait for it.
+TEST_F(ScoreFileTest, AFolderInTheFilesPlaceIsToldAsAFolder) {
+    const std::filesystem::path path = InFolder("Velmor.dat");
+    std::filesystem::create_directory(path);
+    const ScoreFileWrite write = WriteScoreFile(ScoreState{}, path);
+    EXPECT_FALSE(write.Ok);
+    EXPECT_EQ(write.Reason, "há uma pasta com esse nome");
+    EXPECT_EQ(FolderNames(m_folder), std::vector<std::string>{"Velmor.dat"});
+}
+
+// A file the player made read-only (attrib +r) is refused with that reason and left as it is.
+TEST_F(ScoreFileTest, AReadOnlyFileIsToldAsReadOnlyAndKept) {
+    const std::filesystem::path path = InFolder("Velmor.dat");
+    WriteBytes(path, ExampleBytes);
+    ASSERT_NE(SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_READONLY), 0);
+    const ScoreFileWrite write = WriteScoreFile(ScoreState{}, path);
+    SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+    EXPECT_FALSE(write.Ok);
+    EXPECT_EQ(write.Reason, "o arquivo só permite leitura");
+    EXPECT_EQ(ReadBytes(path), ExampleBytes);
+    EXPECT_EQ(FolderNames(m_folder), std::vector<std::string>{"Velmor.dat"});
+}
+
+// The attributes a player gives the file (attrib +h +s +i) outlast the save that replaces it; the
+// archive attribute is set, as every write on Windows sets it, for a backup to take the new file.
+TEST_F(ScoreFileTest, ASaveKeepsTheFilesAttributes) {
+    const std::filesystem::path path = InFolder("Velmor.dat");
+    WriteBytes(path, ExampleBytes);
+    constexpr DWORD Given =
+        FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+    ASSERT_NE(SetFileAttributesW(path.c_str(), Given), 0);
+    // What the file system keeps of them: wine's keeps no not-indexed attribute.
+    const DWORD held = GetFileAttributesW(path.c_str());
+    ASSERT_NE(held & FILE_ATTRIBUTE_HIDDEN, 0U);
+
+    const ScoreFileWrite write = WriteScoreFile(ScoreState{}, path);
+
+    EXPECT_TRUE(write.Ok) << write.Reason;
+    EXPECT_EQ(ReadBytes(path), NoEntries);
+    EXPECT_EQ(GetFileAttributesW(path.c_str()), held | FILE_ATTRIBUTE_ARCHIVE);
+}
+
+// Letters of no ANSI code page in the folders' names: the file is where the path names it.
+TEST_F(ScoreFileTest, APathOfAnyLettersIsReadAndWrittenWhereItNames) {
+    const std::filesystem::path path =
+        m_folder / L"\u0141\u00f3d\u017a" / L"Euro\u20ac" / "Velmor.dat";
+    ASSERT_TRUE(WriteScoreFile(StateOf(ExampleTables), path).Ok);
+    EXPECT_EQ(ReadBytes(path), ExampleBytes);
+    ScoreState state;
+    EXPECT_FALSE(ReadScoreFile(state, path).Damaged);
+    EXPECT_EQ(TablesOf(state), ExampleTables);
+    const auto names = std::vector<std::filesystem::path>(
+        std::filesystem::directory_iterator(m_folder), std::filesystem::directory_iterator());
+    ASSERT_EQ(names.size(), 1U);
+    EXPECT_EQ(names[0].filename().wstring(), L"\u0141\u00f3d\u017a");
 }
 
 } // namespace

@@ -196,6 +196,63 @@ TEST_F(RecordGame, AFileDamagedMeanwhileIsCopiedAsideAndKeepsItsWholeEntries) {
     EXPECT_EQ(TablesOf(m_state), (Tables{{}, {{"Bia", 300}, {"Ana", 120}}, {}}));
 }
 
+// A player of an earlier version, whose scores are still where it kept them: the first game takes
+// them into the new file and the earlier file stays as it was.
+TEST_F(RecordGame, TheFirstGameTakesTheFormerFilesRecordsIntoTheNewPlace) {
+    const std::filesystem::path former = InFolder("Former.dat");
+    WriteBytes(former, ExampleBytes);
+    m_state.PlayerName = "Eva";
+    m_state.SpeedLevel = 2;
+
+    const GameRecord record = RecordGameResult(m_state, 60, m_path, former);
+
+    EXPECT_EQ(record.ReadFrom, former);
+    EXPECT_TRUE(record.Write.Ok) << record.Write.Reason;
+    Tables expected = ExampleTables;
+    expected[1].push_back({"Eva", 60});
+    LoadMenu();
+    EXPECT_EQ(TablesOf(m_state), expected);
+    EXPECT_EQ(ReadBytes(former), ExampleBytes);
+}
+
+struct ReadPlace {
+    bool File;       // a score file is at the path
+    bool Former;     // the former file is there
+    bool FormerUsed; // the read goes to the former file
+};
+
+class ScoreFileToReadTable : public ScoreFileTest,
+                             public ::testing::WithParamInterface<ReadPlace> {};
+
+// The former file is read only while nothing at all is at the score file's path: a damaged or
+// unreadable file there is the player's, a folder there is told by the save.
+TEST_P(ScoreFileToReadTable, IsTheFormerFileOnlyWhileTheScoreFileIsNotThere) {
+    const auto [file, former, formerUsed] = GetParam();
+    const std::filesystem::path path = InFolder("Velmor.dat");
+    const std::filesystem::path formerPath = InFolder("Former.dat");
+    if (file) {
+        WriteBytes(path, "damaged");
+    }
+    if (former) {
+        WriteBytes(formerPath, ExampleBytes);
+    }
+    EXPECT_EQ(ScoreFileToRead(path, formerPath), formerUsed ? formerPath : path);
+    EXPECT_EQ(ScoreFileToRead(path, {}), path);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ScoreFileToReadTable,
+                         ::testing::Values(ReadPlace{false, true, true},
+                                           ReadPlace{true, true, false},
+                                           ReadPlace{false, false, false},
+                                           ReadPlace{true, false, false}));
+
+TEST_F(RecordGame, AFolderAtTheScoreFilesPathIsNoReasonToReadTheFormerFile) {
+    const std::filesystem::path former = InFolder("Former.dat");
+    WriteBytes(former, ExampleBytes);
+    std::filesystem::create_directories(m_path);
+    EXPECT_EQ(ScoreFileToRead(m_path, former), m_path);
+}
+
 // Copies ending their games at the same instant wait for each other's write.
 TEST_F(RecordGame, CopiesEndingGamesAtOnceLoseNoRecord) {
     StartWith({{}, {}, {}});

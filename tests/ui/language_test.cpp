@@ -243,7 +243,7 @@ TEST_F(LanguageTest, TheScoreFilesMessagesSpeakThePlayersLanguage) {
         for (const fs::path& file :
              {home / "Velmor.dat", home / "blocked" / "Velmor" / "Velmor.dat"}) {
             const MessageBoxProbe probe(ClickButton(Text(text::message_box::Ok)));
-            Program program(file, 7);
+            Program program(file, {}, 7);
             program.start();
             for (int round = 0; round < 12 && !probe.seen(); ++round) {
                 QCoreApplication::processEvents();
@@ -278,7 +278,7 @@ TEST_F(LanguageTest, TheScoreFilesMessagesSpeakThePlayersLanguage) {
 
 // One game played from the menu to its end, by the same keys from the same seed.
 std::string PlayOneGame(const fs::path& scoreFile) {
-    Program program(scoreFile, 11);
+    Program program(scoreFile, {}, 11);
     program.start();
     QCoreApplication::processEvents();
     QPointer<MenuWindow> menu;

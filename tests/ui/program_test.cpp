@@ -5,6 +5,7 @@
 #include "window_text.h"
 
 #include <QApplication>
+#include <QListWidget>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -34,8 +35,8 @@ protected:
     }
 
     // Starts the program at the menu and lets the menu's first moments run.
-    static void start(const fs::path& scoreFile) {
-        Program program(scoreFile, 7);
+    static void start(const fs::path& scoreFile, const fs::path& formerScoreFile = {}) {
+        Program program(scoreFile, formerScoreFile, 7);
         program.start();
         for (int round = 0; round < 12; ++round) {
             QCoreApplication::processEvents();
@@ -68,6 +69,29 @@ TEST_F(ProgramStartTest, TheScoreFolderIsMadeAtStartWithoutAWord) {
 
     EXPECT_FALSE(box.seen());
     EXPECT_TRUE(fs::is_directory(scoreFile.parent_path()));
+    EXPECT_FALSE(fs::exists(scoreFile));
+}
+
+// A player of an earlier version sees the records it kept at the first start, before any game
+// has written the new file.
+TEST_F(ProgramStartTest, TheMenuShowsTheFormerFilesRecordsWhileTheScoreFileIsNotThere) {
+    const fs::path former = inFolder("Former.dat");
+    std::ofstream(former, std::ios::binary) << " 1 \r\n 0 \r\n 0 \r\nAna\r\n 120 \r\n";
+    const fs::path scoreFile = inFolder("new") / "Velmor" / "Velmor.dat";
+    MessageBoxProbe box(ClickButton(Text(text::message_box::Ok)));
+
+    start(scoreFile, former);
+
+    EXPECT_FALSE(box.seen());
+    QListWidget* names = nullptr;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (qobject_cast<MenuWindow*>(window) != nullptr) {
+            names = window->findChild<QListWidget*>(QStringLiteral("List2(0)"));
+        }
+    }
+    ASSERT_NE(names, nullptr);
+    ASSERT_EQ(names->count(), 1);
+    EXPECT_EQ(names->item(0)->text(), QStringLiteral("Ana"));
     EXPECT_FALSE(fs::exists(scoreFile));
 }
 

@@ -1,0 +1,28 @@
+# This release as the changelog's first entry names it, for every file that tells the release:
+# the package's, the desktop's and the Windows program's own version information.
+# Its version, date and maintainer.
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/dist/changelog)
+file(STRINGS ${PROJECT_SOURCE_DIR}/dist/changelog changelog_lines)
+list(GET changelog_lines 0 heading)
+if(NOT heading MATCHES "^velmor \\(${PROJECT_VERSION}\\) ")
+  message(FATAL_ERROR "dist/changelog does not start with version ${PROJECT_VERSION}: ${heading}")
+endif()
+list(FILTER changelog_lines INCLUDE REGEX "^ -- ")
+list(GET changelog_lines 0 trailer)
+if(NOT trailer MATCHES "^ -- ((.+) <(.+)>)  [A-Z][a-z]+, ([0-9]+) ([A-Z][a-z]+) ([0-9]+) ")
+  message(FATAL_ERROR "dist/changelog: no maintainer and date in its first entry: ${trailer}")
+endif()
+set(VELMOR_MAINTAINER "${CMAKE_MATCH_1}")
+set(VELMOR_MAINTAINER_NAME "${CMAKE_MATCH_2}")
+set(VELMOR_MAINTAINER_MAIL "${CMAKE_MATCH_3}")
+set(day ${CMAKE_MATCH_4})
+set(month_name ${CMAKE_MATCH_5})
+set(VELMOR_COPYRIGHT_YEAR ${CMAKE_MATCH_6})
+set(month_names Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec)
+list(FIND month_names ${month_name} month)
+math(EXPR month "${month} + 1")
+string(REGEX REPLACE "^(.)$" "0\\1" month ${month})
+string(REGEX REPLACE "^(.)$" "0\\1" day ${day})
+set(VELMOR_RELEASE_DATE ${VELMOR_COPYRIGHT_YEAR}-${month}-${day})
+# The release as Windows numbers a program's version, in four parts.
+set(VELMOR_FILE_VERSION ${PROJECT_VERSION}.0)
