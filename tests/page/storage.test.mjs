@@ -118,6 +118,16 @@ after(() => {
 const FastPeriod = 40;
 const box = (page) => page.locator("dialog.messageBox[open]");
 
+// A page of the site's origin with nothing on it, where the stored files are read and written
+// as another tab would, without loading the game.
+async function blankPage(context) {
+  const page = await context.newPage();
+  const address = `${site.url}blank.html`;
+  await page.route(address, (route) => route.fulfill({ contentType: "text/html", body: "<!doctype html>" }));
+  await page.goto(address);
+  return page;
+}
+
 // A page of its own storage with the faults ready to arm, and the stored file the old bytes.
 // With unseen, the old file is stored after the menu has read the storage, as another tab would.
 async function faultyPage(t, old, { hearsPut = false, init = null, unseen = false } = {}) {
@@ -129,17 +139,19 @@ async function faultyPage(t, old, { hearsPut = false, init = null, unseen = fals
   if (init) {
     await context.addInitScript(init);
   }
+  if (old && !unseen) {
+    const writer = await blankPage(context);
+    await store(writer, old);
+    await writer.close();
+  }
   const page = await openPage(t, { context, query: `?seed=${Seed}` });
   page.session = await context.newCDPSession(page);
-  if (old) {
+  if (old && unseen) {
     await store(page, old);
   }
-  if (old && !unseen) {
-    await reload(page);
-    // A damaged file is told at once.
-    if (await box(page).count()) {
-      await page.keyboard.press("Enter");
-    }
+  // A damaged file stored before is told at once.
+  if (old && !unseen && (await box(page).count())) {
+    await page.keyboard.press("Enter");
   }
   return page;
 }
@@ -183,7 +195,7 @@ async function untilMenu(page, held, answer = MessageBoxText.ok) {
     } else if (seen.menu) {
       return { told, closed: false };
     }
-    await unlessHeld(page.clock.runFor(FastPeriod * 5));
+    await unlessHeld(page.clock.runFor(FastPeriod * 25));
   }
   throw new Error("the menu did not come back");
 }
@@ -211,10 +223,7 @@ function holding() {
 
 // What the stored file is once the tab's work is over, read by a tab without faults.
 async function storedAfter(page, context) {
-  const reader = await context.newPage();
-  await reader.goto(`${site.url}?seed=${Seed}`);
-  await reader.waitForSelector("body[data-ready]");
-  const bytes = await storedBytes(reader);
+  const bytes = await storedBytes(await blankPage(context));
   if (!page.isClosed()) {
     await page.close();
   }
