@@ -93,6 +93,25 @@ function injectFaults({ holdUrl, hearsPut }) {
   }
 }
 
+// Put into the page too: what is stored under a name, or the value stored there in its place, as
+// another tab would read or write it.
+function storeAccess() {
+  self.storedValue = async (name, ...value) => {
+    const db = await self.openScoreDatabase();
+    try {
+      return await new Promise((resolve, reject) => {
+        const transaction = db.transaction("files", value.length ? "readwrite" : "readonly");
+        const files = transaction.objectStore("files");
+        const request = value.length ? files.put(value[0], name) : files.get(name);
+        transaction.oncomplete = () => resolve(request.result);
+        transaction.onabort = () => reject(transaction.error);
+      });
+    } finally {
+      db.close();
+    }
+  };
+}
+
 const FaultsFor = {
   transaction: ["throw", "abort", "close", "closeTab"],
   get: ["throw", "abort", "closeTab"],
@@ -136,6 +155,7 @@ async function faultyPage(t, old, { hearsPut = false, init = null, unseen = fals
   }
   const context = await browser.newContext({ viewport: Desktop, locale: "pt-BR", acceptDownloads: true });
   await context.addInitScript(injectFaults, { holdUrl, hearsPut });
+  await context.addInitScript(storeAccess);
   if (init) {
     await context.addInitScript(init);
   }
@@ -266,41 +286,39 @@ async function makeFiles() {
   Files.recordedOverDamage = (await desktopGame(damaged, 3, "Ana", [])).bytes;
   Files.alone = (await desktopGame(path.join(scratch, "storage-alone.dat"), 3, "Ana", [])).bytes;
   Files.loaded = path.join(scratch, "storage-loaded.dat");
-  await fs.writeFile(Files.loaded, Buffer.from(" 0 \r\n 1 \r\n 0 \r\nZé\r\n 70 \r\n", "latin1"));
+  Files.loadedBytes = Array.from(Buffer.from(" 0 \r\n 1 \r\n 0 \r\nZé\r\n 70 \r\n", "latin1"));
+  await fs.writeFile(Files.loaded, Buffer.from(Files.loadedBytes));
 }
 
-// Ana's game at the fast speed, recorded over the stored file old: wanted is the desktop's file.
-const saving = (which, options = {}) => async (t, at, kind) => {
+// One change of the stored file old: prepare(page) runs before the faults are armed and act(page)
+// after; then the page runs until its menu is back, answering its questions with answer. Gives
+// the steps counted, what was told, the stored file and the promises broken against wanted.
+const changing = (which, { prepare, act, answer, afterwards, ...options }) => async (t, at, kind) => {
   const { old, wanted } = which();
   const page = await faultyPage(t, old, options);
   if (!page) return null;
   const context = page.context();
-  await startGame(page, "Ana", 2);
+  await prepare(page);
   const held = holding();
   await arm(page, at, kind);
-  await options.duringGame?.(page);
-  const { told, closed } = await untilMenu(page, held);
+  await act?.(page);
+  const { told, closed } = await untilMenu(page, held, answer);
   const steps = closed ? [] : await disarm(page);
-  await options.afterGame?.(page);
+  await afterwards?.(page);
   const stored = await storedAfter(page, context);
   return { steps, told, stored, problems: broken({ told, closed, stored, old, wanted, failureWords: WriteFailure }) };
 };
 
-// The file to load put in place of the stored one, the player answering yes to the question.
-async function loadWith(t, at, kind) {
-  const page = await faultyPage(t, Files.old);
-  if (!page) return null;
-  const context = page.context();
-  const held = holding();
-  await markMenu(page);
-  await arm(page, at, kind);
-  await page.locator("#scoreFile input[type=file]").setInputFiles(Files.loaded);
-  const { told, closed } = await untilMenu(page, held, MessageBoxText.yes);
-  const steps = closed ? [] : await disarm(page);
-  const stored = await storedAfter(page, context);
-  return { steps, told, problems: broken({ told, closed, stored, old: Files.old,
-    wanted: Array.from(await fs.readFile(Files.loaded)), failureWords: WriteFailure }) };
-}
+// Ana's game at the fast speed, recorded over the stored file: wanted is the desktop's file.
+const saving = (which, options = {}) => changing(which, { prepare: (page) => startGame(page, "Ana", 2), ...options });
+
+// The file to load put in place of the stored one, the player answering yes to the question (the
+// texts are there once the run has begun).
+const loading = (t, at, kind) => changing(() => ({ old: Files.old, wanted: Files.loadedBytes }), {
+  prepare: markMenu,
+  act: (page) => page.locator("#scoreFile input[type=file]").setInputFiles(Files.loaded),
+  answer: MessageBoxText.yes,
+})(t, at, kind);
 
 // Every fault at every step of what change does, as the run with no fault counts its steps (up to
 // the transaction that writes, complete).
@@ -362,15 +380,15 @@ describe("the score file when the storage fails", () => {
   });
 
   it("keeps a loaded file whole or not at all at every step, the tab closed at each", async (t) => {
-    await everyFault(t, loadWith);
+    await everyFault(t, loading);
   });
 
   // The storage full at a player's first record: the write succeeds, and the transaction then
   // aborts on the quota. (The browser holds to the room it found at a store's first write.)
   const fullAtTheEnd = (t, options = {}) => saving(() => ({ old: null, wanted: Files.alone }), {
     ...options,
-    duringGame: (page) => page.session.send("Storage.overrideQuotaForOrigin", { origin: origin(), quotaSize: 1 }),
-    afterGame: (page) => page.session.send("Storage.overrideQuotaForOrigin", { origin: origin() }),
+    act: (page) => page.session.send("Storage.overrideQuotaForOrigin", { origin: origin(), quotaSize: 1 }),
+    afterwards: (page) => page.session.send("Storage.overrideQuotaForOrigin", { origin: origin() }),
   })(t, 0, "");
 
   it("tells a full storage in the desktop's words, keeps the old file, and brings the menu back", async (t) => {
@@ -388,7 +406,7 @@ describe("the score file when the storage fails", () => {
 
   it("records a game when the site's data is cleared during it, or tells why not", async (t) => {
     const run = await saving(() => ({ old: Files.old, wanted: null }), {
-      duringGame: (page) => page.session.send("Storage.clearDataForOrigin", { origin: origin(), storageTypes: "all" }),
+      act: (page) => page.session.send("Storage.clearDataForOrigin", { origin: origin(), storageTypes: "all" }),
     })(t, 0, "");
     if (!run) return;
     // The cleared store takes the game afresh: Ana's record alone.
@@ -453,47 +471,28 @@ describe("the score file when the storage fails", () => {
     assert.deepEqual(await storedBytes(page), Files.old);
     // Stored by an older page, the same bytes are damage: the entry before it is kept, and the
     // whole value aside.
-    await page.evaluate(async (head) => {
+    await page.evaluate((head) => {
       const value = new Uint8Array(10_000_000 + head.length).fill(0x78);
       value.set(head);
-      const db = await self.openScoreDatabase();
-      await new Promise((resolve) => {
-        const transaction = db.transaction("files", "readwrite");
-        transaction.objectStore("files").put(value, "Velmor.dat");
-        transaction.oncomplete = resolve;
-      });
-      db.close();
+      return self.storedValue("Velmor.dat", value);
     }, Array.from(entry));
     await reload(page);
     await box(page).waitFor();
     assert.match(await box(page).locator("p").textContent(), /Velmor\.dat\.bak/);
     await page.keyboard.press("Enter");
     assert.deepEqual(await listTexts(page, "List2(0)"), ["Rui"]);
-    assert.equal(await page.evaluate(async () => {
-      const db = await self.openScoreDatabase();
-      const length = await new Promise((resolve) => {
-        db.transaction("files").objectStore("files").get("Velmor.dat.bak").onsuccess = (event) =>
-          resolve(/** @type {IDBRequest} */ (event.target).result.length);
-      });
-      db.close();
-      return length;
-    }), 10_000_000 + entry.length);
+    assert.equal(await page.evaluate(async () => (await self.storedValue("Velmor.dat.bak")).length),
+      10_000_000 + entry.length);
     assert.deepEqual(page.errors, []);
   });
 
   it("reads a stored buffer or text as its bytes, and refuses any other value without losing it", async (t) => {
     const page = await faultyPage(t, null);
     if (!page) return;
-    const put = (value) => page.evaluate(async (kind) => {
+    const put = (value) => page.evaluate((kind) => {
       const text = " 1 \r\n 0 \r\n 0 \r\nRui\r\n 5 \r\n";
       const values = { buffer: new TextEncoder().encode(text).buffer, text, object: { scores: text } };
-      const db = await self.openScoreDatabase();
-      await new Promise((resolve) => {
-        const transaction = db.transaction("files", "readwrite");
-        transaction.objectStore("files").put(values[kind], "Velmor.dat");
-        transaction.oncomplete = resolve;
-      });
-      db.close();
+      return self.storedValue("Velmor.dat", values[kind]);
     }, value);
     for (const kind of ["buffer", "text"]) {
       await put(kind);
@@ -511,19 +510,12 @@ describe("the score file when the storage fails", () => {
     const { told } = await untilMenu(page, holding());
     assert.match(told[0], new RegExp(`^${WriteFailure}: o arquivo existente não pode ser lido`));
     // Loaded in its place, a file keeps the value aside, as it was.
-    await page.evaluate(() => document.getElementById("Velmor2")?.setAttribute("data-before", ""));
+    await markMenu(page);
     await page.locator("#scoreFile input[type=file]").setInputFiles(Files.loaded);
     await untilMenu(page, holding(), MessageBoxText.yes);
     assert.deepEqual(await listTexts(page, "List2(1)"), ["Zé"]);
-    assert.deepEqual(await page.evaluate(async () => {
-      const db = await self.openScoreDatabase();
-      const kept = await new Promise((resolve) => {
-        db.transaction("files").objectStore("files").get("Velmor.dat.bak").onsuccess = (event) =>
-          resolve(/** @type {IDBRequest} */ (event.target).result);
-      });
-      db.close();
-      return kept;
-    }), { scores: " 1 \r\n 0 \r\n 0 \r\nRui\r\n 5 \r\n" });
+    assert.deepEqual(await page.evaluate(() => self.storedValue("Velmor.dat.bak")),
+      { scores: " 1 \r\n 0 \r\n 0 \r\nRui\r\n 5 \r\n" });
   });
 
   it("downloads three empty tables before any record, and every copy it keeps", async (t) => {
