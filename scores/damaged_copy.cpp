@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace velmor {
@@ -82,47 +83,57 @@ std::error_code CopyInto(const fs::path& from, int into) {
 
 } // namespace
 
-fs::path DamagedCopyName(fs::path file, int number) {
-    if (number > 0) {
-        file += '.';
-        file += std::to_string(number);
+ChosenCopyName ChooseDamagedCopyName(
+    const fs::path& file, const std::function<CopyNameHolds(const fs::path& name)>& holds) {
+    for (int number = 0;; ++number) {
+        fs::path name = file;
+        if (number > 0) {
+            name += '.';
+            name += std::to_string(number);
+        }
+        name += ".bak";
+        if (const CopyNameHolds held = holds(name); held != CopyNameHolds::OtherBytes) {
+            return {std::move(name), held};
+        }
     }
-    file += ".bak";
-    return file;
 }
 
 DamagedCopy KeepDamagedCopy(const fs::path& path) {
-    const fs::path beside = FileBehind(path);
-    for (int number = 0;; ++number) {
-        const fs::path copy = DamagedCopyName(beside, number);
+    int file = -1;
+    // Each free name is taken at once, created exclusively, so that two copies of the program
+    // never pick the same one.
+    const ChosenCopyName chosen = ChooseDamagedCopyName(FileBehind(path), [&](const fs::path& copy) {
         errno = 0;
-        const int file = CreateNewFile(copy);
+        file = CreateNewFile(copy);
         if (file >= 0) {
-            std::error_code error = KeepAccessOf(path, file);
-            if (!error) {
-                error = CopyInto(path, file);
-            }
-            if (CloseFile(file) != 0 && !error) {
-                error = LastError();
-            }
-            // The copy's name too must outlast a power cut before the damaged file may go.
-            if (!error) {
-                error = FlushFolder(copy);
-            }
-            if (error) {
-                std::error_code ignored;
-                fs::remove(copy, ignored);
-                return {copy};
-            }
-            return {copy, true};
+            return CopyNameHolds::Nothing;
         }
         if (errno != EEXIST) {
-            return {copy};
+            return CopyNameHolds::Unknown;
         }
-        if (SameBytes(path, copy)) {
-            return {copy, true};
-        }
+        return SameBytes(path, copy) ? CopyNameHolds::SameBytes : CopyNameHolds::OtherBytes;
+    });
+    const fs::path& copy = chosen.Path;
+    if (chosen.Holds != CopyNameHolds::Nothing) {
+        return {copy, chosen.Holds == CopyNameHolds::SameBytes};
     }
+    std::error_code error = KeepAccessOf(path, file);
+    if (!error) {
+        error = CopyInto(path, file);
+    }
+    if (CloseFile(file) != 0 && !error) {
+        error = LastError();
+    }
+    // The copy's name too must outlast a power cut before the damaged file may go.
+    if (!error) {
+        error = FlushFolder(copy);
+    }
+    if (error) {
+        std::error_code ignored;
+        fs::remove(copy, ignored);
+        return {copy};
+    }
+    return {copy, true};
 }
 
 } // namespace velmor
