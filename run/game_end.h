@@ -1,10 +1,9 @@
 #pragma once
 
-#include "core/game.h"
 #include "run/run_state.h"
+#include "run/sounds.h"
 #include "scores/score_record.h"
 
-#include <array>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -15,10 +14,6 @@ namespace velmor {
 
 // The frozen moment after a lost game.
 inline constexpr int EndPauseMilliseconds = 500;
-
-inline constexpr const char* GameOverSound = "gameover.wav";
-// Every sound a run plays, for a front-end that readies them before the first game.
-inline constexpr std::array<const char*, 2> RunSounds{RowSound, GameOverSound};
 
 // What a run asks of the front-end around it: the desktop's program does it with the real sound,
 // beep, sleep, windows, message box and score file; the page with its audio, timers, boxes and

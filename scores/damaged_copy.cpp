@@ -83,8 +83,9 @@ std::error_code CopyInto(const fs::path& from, int into) {
 
 } // namespace
 
-ChosenCopyName ChooseDamagedCopyName(
-    const fs::path& file, const std::function<CopyNameHolds(const fs::path& name)>& holds) {
+ChosenCopyName
+ChooseDamagedCopyName(const fs::path& file,
+                      const std::function<CopyNameHolds(const fs::path& name)>& holds) {
     for (int number = 0;; ++number) {
         fs::path name = file;
         if (number > 0) {
@@ -102,17 +103,18 @@ DamagedCopy KeepDamagedCopy(const fs::path& path) {
     int file = -1;
     // Each free name is taken at once, created exclusively, so that two copies of the program
     // never pick the same one.
-    const ChosenCopyName chosen = ChooseDamagedCopyName(FileBehind(path), [&](const fs::path& copy) {
-        errno = 0;
-        file = CreateNewFile(copy);
-        if (file >= 0) {
-            return CopyNameHolds::Nothing;
-        }
-        if (errno != EEXIST) {
-            return CopyNameHolds::Unknown;
-        }
-        return SameBytes(path, copy) ? CopyNameHolds::SameBytes : CopyNameHolds::OtherBytes;
-    });
+    const ChosenCopyName chosen =
+        ChooseDamagedCopyName(FileBehind(path), [&](const fs::path& copy) {
+            errno = 0;
+            file = CreateNewFile(copy);
+            if (file >= 0) {
+                return CopyNameHolds::Nothing;
+            }
+            if (errno != EEXIST) {
+                return CopyNameHolds::Unknown;
+            }
+            return SameBytes(path, copy) ? CopyNameHolds::SameBytes : CopyNameHolds::OtherBytes;
+        });
     const fs::path& copy = chosen.Path;
     if (chosen.Holds != CopyNameHolds::Nothing) {
         return {copy, chosen.Holds == CopyNameHolds::SameBytes};

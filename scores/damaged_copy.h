@@ -30,9 +30,9 @@ struct ChosenCopyName {
 // <file>.bak, <file>.1.bak, <file>.2.bak ... that holds nothing or the same bytes, as holds says
 // of each in turn (and where it cannot say, that one), so that no copy is replaced and none is
 // made twice.
-ChosenCopyName ChooseDamagedCopyName(
-    const std::filesystem::path& file,
-    const std::function<CopyNameHolds(const std::filesystem::path& name)>& holds);
+ChosenCopyName
+ChooseDamagedCopyName(const std::filesystem::path& file,
+                      const std::function<CopyNameHolds(const std::filesystem::path& name)>& holds);
 
 // Keeps the bytes of the file at path under a name of its own beside the file (beside a symbolic
 // link's final target), flushed to the disk with its name, never over an earlier copy: the first

@@ -98,8 +98,7 @@ GameRecord RecordGameResult(ScoreState& state, std::int32_t score,
                             const std::filesystem::path& path,
                             const std::filesystem::path& formerPath) {
     return RecordInScoreFile(
-        [&](const ByteSource& old) { return RecordInBytes(state, score, old); }, path,
-        formerPath);
+        [&](const ByteSource& old) { return RecordInBytes(state, score, old); }, path, formerPath);
 }
 
 } // namespace velmor
