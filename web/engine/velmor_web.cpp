@@ -120,7 +120,7 @@ public:
     void closeGameWindow() override { velmor_host_close_game(); }
 
     // The record's transaction is over: the run hears what came of it.
-    void recorded(GameRecord record) {
+    void recorded(const GameRecord& record) {
         Record = nullptr;
         if (Recorded done = std::exchange(RecordDone, nullptr)) {
             done(record);
@@ -453,7 +453,7 @@ VELMOR_EXPORT int velmor_record(const char* bytes, int length) {
     if (Oversized(stored) && e.LastRecord.Read == TablesRead::Whole) {
         e.LastRecord.Read = TablesRead::Damaged;
     }
-    int flags = DamageFlags(e.LastRecord.Read == TablesRead::Damaged, false);
+    int flags = e.LastRecord.Read == TablesRead::Damaged ? VELMOR_SCORES_DAMAGED : 0;
     if (e.LastRecord.Changed) {
         PutOutput(e.LastRecord.Bytes);
         flags |= VELMOR_SCORES_CHANGED;
