@@ -239,14 +239,14 @@ export class GameWindow {
     }
   }
 
-  // The clock stands still while a box is open over the game, and starts a whole period again
-  // when it closes.
+  // The clock stands still while a box is open over the game, and goes on from where it stood
+  // when the box closes.
   async holdInBox(box) {
-    this.engine.stopClock();
+    this.engine.holdClock(performance.now());
     clearTimeout(this.timer);
     const answer = await box();
     if (!this.ended) {
-      this.engine.restartClock(performance.now());
+      this.engine.resumeClock(performance.now());
       this.scheduleTick();
     }
     return answer;
