@@ -8,6 +8,7 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPaintEngine>
@@ -444,6 +445,10 @@ TEST_F(GameWindowTest, PauseHoldsTheTimerUntilOkAndTheGameGoesOn) {
     EXPECT_EQ(seen.text, Text(text::game::Pause));
     EXPECT_EQ(seen.icon, QMessageBox::NoIcon);
     EXPECT_EQ(seen.buttons, QStringList{Text(text::message_box::Ok)});
+    // The window manager's title bar shows "Velmor" beside the box's icon and close button.
+    const int titleWidth = QFontMetrics(QApplication::font("QMdiSubWindowTitleBar"))
+                               .horizontalAdvance(seen.title);
+    EXPECT_GE(seen.width, titleWidth + 100);
     EXPECT_FALSE(timerRan);
     EXPECT_TRUE(timer1()->isActive());
     EXPECT_LE(timer1()->interval(), m_state.TickInterval);
