@@ -102,8 +102,8 @@ enum VelmorEvents : int {
     VELMOR_PREVIEW_CHANGED = 2, // squares of the preview changed: velmor_take_preview_changes()
     VELMOR_SCORE_CHANGED = 4,   // the score caption shows velmor_score()
     VELMOR_FOCUS_GAME = 16,     // give the game window the keyboard
-    // The pause box: the clock stands still; when the player closes the box the page calls
-    // velmor_clock_restart().
+    // The pause box: the page holds the clock with velmor_clock_hold(); when the player closes
+    // the box it calls velmor_clock_resume().
     VELMOR_PAUSE = 32,
     // The game is lost; the clock has stopped for good, and the run ends the game through the
     // host.
@@ -125,9 +125,9 @@ double velmor_next_tick();
 int velmor_timer_period();
 
 // The clock stands still while a box is open over the game (the pause box, the quit question),
-// and counts a whole period again from now when it closes.
-void velmor_clock_stop();
-void velmor_clock_restart(double now);
+// from now; when the box closes, at now, what was left of the period runs before the next tick.
+void velmor_clock_hold(double now);
+void velmor_clock_resume(double now);
 
 // A key pressed in the game window, repeats included, as a virtual-key code: the game's keys are
 // core/game.h's VirtualKey; others do nothing. Ignored while the clock stands still or after the
