@@ -49,7 +49,7 @@ public:
     void closeGameWindow() override { calls.emplace_back("close"); }
 
     // The record kept as the page keeps it: the step on the stored bytes, and what came of it.
-    RecordedBytes keep(const std::optional<std::string>& stored, GameRecord outcome = {}) {
+    RecordedBytes keep(const std::optional<std::string>& stored, GameRecord outcome = {}) const {
         RecordedBytes bytes = record(SourceOf(stored));
         outcome.Changed = bytes.Changed;
         recorded(outcome);
