@@ -301,6 +301,22 @@ TEST(WebEngine, DamageFoundAtTheEndIsToldOnceWithItsCopy) {
     }
 }
 
+// A record whose transaction failed kept no copy of the damage it met, and told only the
+// failure: the menu's next load still tells the damage, with the copy it keeps.
+TEST(WebEngine, DamageMetByAFailedRecordIsToldAtTheNextLoad) {
+    LoadMenu(std::nullopt);
+    velmor_score_file_replaced();
+    const std::string damaged = " 0 \r\n 1 \r\n 0 \r\nRui\r\n 5 \r\nBi";
+    LoseAGame(damaged, VELMOR_SCORES_DAMAGED | VELMOR_SCORES_CHANGED);
+    velmor_record_failed(VELMOR_STORAGE_REFUSED);
+    velmor_pause_over();
+    ASSERT_EQ(pagehost::Calls().size(), 1U);
+    EXPECT_EQ(pagehost::Calls()[0].rfind("message Não foi possível gravar", 0), 0U);
+    velmor_message_closed();
+    pagehost::Calls().clear();
+    EXPECT_EQ(LoadMenu(damaged), VELMOR_SCORES_DAMAGED | VELMOR_SCORES_TELL);
+}
+
 // The name box asks the run's own rule: a few of its cases, as they cross.
 TEST(WebEngine, TheNameBoxAsksTheRunsRule) {
     const struct {
