@@ -149,10 +149,9 @@ class Page {
   // The copies kept beside the score file, each downloadable, and whether the browser keeps the
   // records for good; after the first record it is asked to.
   async showStoredFiles() {
-    const fileName = this.engine.fileName();
     const names = await storage.storedNames().catch(() => []);
-    const copies = names.filter((name) => name !== fileName).sort();
-    this.copies.replaceChildren(...copies.map((name) => this.downloadButton(name)));
+    this.copies.replaceChildren(...copiesInOrder(names, (number) => this.engine.copyName(number))
+      .map((name) => this.downloadButton(name)));
     const keeping = await storage.persistence({ ask: this.askToKeep === true });
     this.askToKeep = false;
     this.keeping.textContent = tr({ kept: PageTexts.keptForGood, mayGo: PageTexts.mayGo,
@@ -185,6 +184,12 @@ class Page {
     this.menu?.close();
     await this.showMenuWindow();
   }
+}
+
+// The copies among the stored names, in the order they were made: each copy takes the first free
+// name of nameOf(0), nameOf(1) ..., so there are fewer of them than stored names.
+function copiesInOrder(names, nameOf) {
+  return Array.from({ length: names.length }, (_, number) => nameOf(number)).filter((name) => names.includes(name));
 }
 
 // Every face the page's style declares, taken at once from what the HTML preloads, not when the
