@@ -237,16 +237,19 @@ performance.mark("menu ready");
 // The files for offline play are fetched once the menu is up, not in the way of its own.
 import("./register-offline.js");
 
+// The engine, loaded again after each failure once the player or the network asks.
 async function arrivingEngine() {
   for (;;) {
     try {
       return await loadEngine((received, total) => arrival.progress(received, total));
     } catch (failure) {
-      await arrival.failed(tr(PageTexts.cannotLoad).replace("%1", loadFailureReason(failure.reason)));
+      const { reason } = /** @type {import("./engine.js").LoadFailure} */ (failure);
+      await arrival.failed(tr(PageTexts.cannotLoad).replace("%1", loadFailureReason(reason)));
     }
   }
 }
 
+// Why the engine could not load, in the player's words.
 function loadFailureReason(reason) {
   if (reason === "connection") {
     return tr(PageTexts.connectionFailed);
