@@ -9,7 +9,8 @@ import { describe, it } from "node:test";
 import { pathToFileURL } from "node:url";
 import { serveSite, siteFolder } from "./harness.mjs";
 import {
-  browser, Desktop, hearViolations, MessageBoxText, openPage, PageTexts, scratch, site, store, violations,
+  browser, Desktop, hearViolations, MessageBoxText, openPage, PageTexts, scratch, site, startGame, store,
+  violations,
 } from "./page_driver.mjs";
 
 const root = path.resolve(import.meta.dirname, "..", "..");
@@ -163,6 +164,31 @@ describe("the page's arrival", () => {
     await notice(second).filter({ hasText: newer }).waitFor();
     assert.equal(secondVisits.count, 1, "one reload to the newer version");
     await second.context().close();
+
+    // During a game: the game goes on to its end, whose record cannot be kept and is told so,
+    // and the newer version opens then.
+    const playing = await openPage(t, {});
+    await startGame(playing, "Ana", 2);
+    await openAtVersion(await blankPage(playing.context(), url), 2, record);
+    await playing.clock.runFor(100);
+    assert.equal(await playing.locator("dialog.messageBox[open]").count(), 0, "nothing told during the game");
+    const messages = [];
+    for (let round = 0; round < 200 && messages.length < 2; round += 1) {
+      const box = playing.locator("dialog.messageBox[open]");
+      if (await box.count()) {
+        messages.push(await box.locator("p").textContent());
+        await box.getByRole("button", { name: MessageBoxText.ok }).click();
+      } else {
+        await playing.clock.runFor(1000);
+      }
+    }
+    assert.deepEqual(messages, [
+      "Não foi possível gravar os recordes em Velmor.dat: os recordes guardados são de uma versão mais nova do jogo.",
+      PageTexts.openingNewer,
+    ]);
+    await notice(playing).filter({ hasText: newer }).waitFor();
+    assert.deepEqual(await storedAnyVersion(playing), { version: 2, bytes: record });
+    await playing.context().close();
   });
 
   it("plays a new deploy at the next visit where the network has it", async (t) => {

@@ -38,7 +38,12 @@ class Page {
     reloadForNewerVersion();
   }
 
+  // The menu, or where a newer version has taken the stored files meanwhile, that version.
   async showMenuWindow() {
+    if (this.newer) {
+      await this.openNewerVersion();
+      return;
+    }
     this.menu = new MenuWindow(this.desktop, this.engine, {
       onPlay: () => this.startGame(),
       onClose: () => this.end(),
@@ -80,10 +85,6 @@ class Page {
     }
     this.game.close();
     this.game = null;
-    if (this.newer) {
-      await this.openNewerVersion();
-      return;
-    }
     await this.showMenuWindow();
   }
 
@@ -104,9 +105,16 @@ class Page {
       }
       return flags & ScoresFlags.tell ? this.engine.damageMessage(copy) : "";
     } catch (failure) {
-      this.newer ||= storage.failureKind(failure) === "newer";
-      return this.engine.cannotWriteMessage(storage.failureKind(failure));
+      return this.cannotWriteMessage(failure);
     }
+  }
+
+  // Why a change of the stored files failed, in the desktop's words; a newer version's files are
+  // opened in that version once the player has been told.
+  cannotWriteMessage(failure) {
+    const kind = storage.failureKind(failure);
+    this.newer ||= kind === "newer";
+    return this.engine.cannotWriteMessage(kind);
   }
 
   // The program has ended: the desktop keeps only the program's icon, which starts it again.
@@ -199,7 +207,7 @@ class Page {
       await storage.replaceScoreFile(bytes, (number) => this.engine.copyName(number));
       this.engine.scoreFileReplaced();
     } catch (failure) {
-      await showExclamation(this.engine.cannotWriteMessage(storage.failureKind(failure)));
+      await showExclamation(this.cannotWriteMessage(failure));
     }
     this.menu?.close();
     await this.showMenuWindow();
