@@ -147,6 +147,17 @@ TEST_F(ScoreFileTest, AReadOnlyFileIsToldAsReadOnlyAndKept) {
     EXPECT_EQ(FolderNames(m_folder), std::vector<std::string>{"Velmor.dat"});
 }
 
+// The read-only attribute is told before a game, as the save would tell it.
+TEST_F(ScoreFileTest, AReadOnlyFileIsToldBeforeASave) {
+    const std::filesystem::path path = InFolder("Velmor.dat");
+    WriteBytes(path, ExampleBytes);
+    ASSERT_NE(SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_READONLY), 0);
+    const ScoreFileWrite told = CheckScoreFileTakesSaves(path);
+    SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+    EXPECT_FALSE(told.Ok);
+    EXPECT_EQ(told.Reason, "o arquivo só permite leitura");
+}
+
 // The attributes a player gives the file (attrib +h +s +i) outlast the save that replaces it; the
 // archive attribute is set, as every write on Windows sets it, for a backup to take the new file.
 TEST_F(ScoreFileTest, ASaveKeepsTheFilesAttributes) {
