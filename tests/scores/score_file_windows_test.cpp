@@ -1,5 +1,6 @@
 #include "scores/score_file.h"
 #include "scores/score_messages.h"
+#include "scores/score_record.h"
 #include "scores/score_system.h"
 
 #include "score_test_support.h"
@@ -69,6 +70,26 @@ TEST_F(HeldScoreFile, ASaveGivesUpOnAFileHeldLongerAndSaysItIsInUse) {
     EXPECT_FALSE(write.Ok);
     EXPECT_EQ(write.Reason, "o arquivo está em uso");
     ExpectKeptWhole();
+}
+
+// A scanner that opens the file for itself alone as a game ends: every step of the save, the
+// reading of the file first, waits for it as the replacing does, and the record is kept.
+TEST_F(HeldScoreFile, AGamesRecordWaitsForAProgramThatLetsNoOneOpenTheFileForAMoment) {
+    const HANDLE held = Hold(0);
+    std::thread later([held] {
+        Sleep(300);
+        CloseHandle(held);
+    });
+    ScoreState state;
+    state.SpeedLevel = 3;
+    state.PlayerName = "Ana";
+    const GameRecord record = RecordGameResult(state, 500, m_path);
+    later.join();
+    EXPECT_EQ(ReadFailureMessage(m_path, record.Read), "");
+    EXPECT_TRUE(record.Write.Ok) << record.Write.Reason;
+    EXPECT_EQ(ReadBytes(m_path), " 2 \r\n 0 \r\n 2 \r\nAna\r\n 120 \r\nRui\r\n 80 \r\n"
+                                 "Bia\r\n 450 \r\nAna\r\n 500 \r\n");
+    EXPECT_EQ(FolderNames(m_folder), std::vector<std::string>{"Velmor.dat"});
 }
 
 // Another copy of the game reading the scores for its menu keeps no one from saving.
