@@ -204,6 +204,6 @@ check-windows: windows
 	VELMOR_LAYOUT=$(BUILD)/web/tables/layout.json \
 	  /usr/bin/python3 tests/windows/program_test.py $(WINDOWS_BUILD)/velmor.exe $(BUILD)/app/velmor
 	VELMOR_LAYOUT=$(BUILD)/web/tables/layout.json \
-	  /usr/bin/python3 tests/windows/console_test.py $(WINDOWS_BUILD)/velmor.exe
+	  /usr/bin/python3 tests/windows/launcher_test.py $(WINDOWS_BUILD)/velmor.exe
 	VELMOR_LAYOUT=$(BUILD)/web/tables/layout.json \
 	  /usr/bin/python3 tests/windows/installer_test.py $(WINDOWS_BUILD)/velmor.exe
