@@ -91,9 +91,9 @@ int ErrnoAt(DWORD error, std::initializer_list<std::filesystem::path> files) {
     return ErrnoOf(error);
 }
 
-// About two seconds in all: longer than a scanner's look at a small file, short enough for the
-// player waiting for the menu.
-constexpr int InUseAttempts = 40;
+// About three seconds in all: longer than a scanner's or a backup program's hold on a small file
+// as a game ends, short enough for the player waiting for the menu.
+constexpr int InUseAttempts = 60;
 constexpr DWORD InUsePauseMilliseconds = 50;
 
 // Tries a step again while a virus scanner, an indexer or another program has the file in use,
