@@ -83,16 +83,20 @@ std::error_code CopyInto(const fs::path& from, int into) {
 
 } // namespace
 
+fs::path DamagedCopyName(fs::path file, int number) {
+    if (number > 0) {
+        file += '.';
+        file += std::to_string(number);
+    }
+    file += ".bak";
+    return file;
+}
+
 ChosenCopyName
 ChooseDamagedCopyName(const fs::path& file,
                       const std::function<CopyNameHolds(const fs::path& name)>& holds) {
     for (int number = 0;; ++number) {
-        fs::path name = file;
-        if (number > 0) {
-            name += '.';
-            name += std::to_string(number);
-        }
-        name += ".bak";
+        fs::path name = DamagedCopyName(file, number);
         if (const CopyNameHolds held = holds(name); held != CopyNameHolds::OtherBytes) {
             return {std::move(name), held};
         }

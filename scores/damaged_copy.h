@@ -26,6 +26,10 @@ struct ChosenCopyName {
     CopyNameHolds Holds = CopyNameHolds::Nothing; // never OtherBytes
 };
 
+// The names a damaged copy of the file may take beside it, in turn: number 0 gives <file>.bak,
+// then <file>.1.bak, <file>.2.bak ...
+std::filesystem::path DamagedCopyName(std::filesystem::path file, int number);
+
 // The name of a damaged copy of the file, on the desktop and on the page alike: the first of
 // <file>.bak, <file>.1.bak, <file>.2.bak ... that holds nothing or the same bytes, as holds says
 // of each in turn (and where it cannot say, that one), so that no copy is replaced and none is

@@ -236,6 +236,9 @@ TEST(WebEngine, DamagedBytesAreToldOnceAndTheirWholeEntriesKept) {
     const std::string copy = CopyName("", "");
     EXPECT_EQ(copy, "Velmor.dat.bak");
     EXPECT_EQ(CopyName("", "Velmor.dat\nVelmor.dat.bak\nVelmor.dat.1.bak"), "Velmor.dat.2.bak");
+    const std::string stored = "Velmor.dat.2.bak\nVelmor.dat\nnotes\nVelmor.dat.bak";
+    velmor_copies_in_order(stored.data(), Length(stored));
+    EXPECT_EQ(Output(), "Velmor.dat.bak\nVelmor.dat.2.bak\n");
     velmor_damage_message(copy.data(), Length(copy));
     EXPECT_EQ(Output(), "O arquivo de recordes Velmor.dat está danificado. Uma cópia foi guardada "
                         "em Velmor.dat.bak.");
@@ -387,6 +390,12 @@ TEST(WebEngine, TellsAFailedStorageAsTheDesktopTellsAFailedDisk) {
         {velmor_cannot_read_message, VELMOR_STORAGE_NOT_BYTES,
          "Não foi possível ler os recordes em Velmor.dat: o navegador guarda outra coisa em seu "
          "lugar."},
+        {velmor_cannot_read_message, VELMOR_STORAGE_NEWER,
+         "Não foi possível ler os recordes em Velmor.dat: os recordes guardados são de uma versão "
+         "mais nova do jogo."},
+        {velmor_cannot_write_message, VELMOR_STORAGE_NEWER,
+         "Não foi possível gravar os recordes em Velmor.dat: os recordes guardados são de uma "
+         "versão mais nova do jogo."},
     };
     for (const auto& c : cases) {
         c.message(c.failure);

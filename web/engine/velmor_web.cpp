@@ -196,6 +196,8 @@ std::string StorageReason(int failure) {
         return ReasonText(std::make_error_code(std::errc::no_space_on_device));
     case VELMOR_STORAGE_NOT_BYTES:
         return NotBytesReason();
+    case VELMOR_STORAGE_NEWER:
+        return NewerStorageReason();
     default:
         return StorageRefusedReason();
     }
@@ -512,6 +514,20 @@ VELMOR_EXPORT int velmor_copy_name(const char* same, int sameLength, const char*
 
 VELMOR_EXPORT void velmor_score_file_replaced() {
     ForgetDamageReport(TheEngine().Run);
+}
+
+VELMOR_EXPORT int velmor_copies_in_order(const char* names, int length) {
+    const std::vector<std::string> stored = ListItems(TextOf(names, length), '\n');
+    std::string copies;
+    // Each copy took the first free name in turn, so there are fewer of them than stored names.
+    for (int number = 0; number < static_cast<int>(stored.size()); ++number) {
+        const std::string name = DamagedCopyName(ScoreFileName, number).string();
+        if (std::find(stored.begin(), stored.end(), name) != stored.end()) {
+            copies += name;
+            copies += '\n';
+        }
+    }
+    return PutOutput(std::move(copies));
 }
 
 VELMOR_EXPORT int velmor_damage_message(const char* copyName, int length) {

@@ -189,6 +189,9 @@ int velmor_file_name();
 // list one name a line. A name in same serves again; any other is free. UTF-8 into the output;
 // gives its length.
 int velmor_copy_name(const char* same, int sameLength, const char* taken, int takenLength);
+// The copies among the stored names, in the order they were made; both lists one name a line.
+// UTF-8 into the output; gives its length.
+int velmor_copies_in_order(const char* names, int length);
 
 // The message telling the player that the stored file was damaged and kept aside under copyName.
 // UTF-8 into the output; gives its length.
@@ -210,6 +213,9 @@ enum VelmorStorageFailure : int {
     VELMOR_STORAGE_REFUSED = 2,
     // Something other than bytes is stored under the score file's name.
     VELMOR_STORAGE_NOT_BYTES = 3,
+    // The stored files are kept in the form of a newer version of the game, which this one cannot
+    // open.
+    VELMOR_STORAGE_NEWER = 4,
 };
 
 // The desktop's messages for a score file that could not be read, or written, for that failure.
