@@ -1,0 +1,40 @@
+#pragma once
+
+#include "tables/config.h"
+#include "tables/rate_limit.h"
+#include "tables/service.h"
+
+#include <memory>
+
+namespace httplib {
+class Server;
+}
+
+namespace velmor::tables {
+
+// The service over HTTP, JSON in and out under /v1/; the page's origins allowed by the
+// configuration; requests limited in rate per address and per player.
+class HttpApi {
+public:
+    HttpApi(Service& service, const Config& config);
+    ~HttpApi();
+    HttpApi(const HttpApi&) = delete;
+    HttpApi& operator=(const HttpApi&) = delete;
+
+    // The port bound (a free one for port 0), or -1 when the address cannot be bound.
+    int Bind(const std::string& host, int port);
+    // Serves until Stop; false when the server could not run.
+    bool Serve();
+    void Stop();
+
+private:
+    void Route();
+
+    Service& m_service;
+    const Config& m_config;
+    RateLimiter m_perAddress;
+    RateLimiter m_perPlayer;
+    std::unique_ptr<httplib::Server> m_server;
+};
+
+} // namespace velmor::tables

@@ -1,0 +1,103 @@
+#include "tables/config.h"
+#include "tables/http_api.h"
+#include "tables/service.h"
+#include "tables/sqlite_store.h"
+
+#include <pthread.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <exception>
+#include <functional>
+#include <thread>
+
+namespace {
+
+using namespace velmor::tables;
+
+std::int64_t NowMs() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+// Until SIGTERM or SIGINT stops the server, sessions never used are forgotten every hour.
+void Keep(Service& service, HttpApi& api, const sigset_t& stops) {
+    const timespec hour{3600, 0};
+    while (sigtimedwait(&stops, nullptr, &hour) < 0) {
+        service.ForgetOldSessions(NowMs());
+    }
+    api.Stop();
+}
+
+int Hide(const Command& command, Store& store) {
+    if (command.kind == Command::Kind::HideName) {
+        const int players = store.HideName(command.subject);
+        std::printf("%d player(s) named \"%s\" hidden\n", players, command.subject.c_str());
+        return players > 0 ? 0 : 1;
+    }
+    if (!store.HideGame(command.subject)) {
+        std::fprintf(stderr, "velmor-tables: no game %s\n", command.subject.c_str());
+        return 1;
+    }
+    std::printf("game %s hidden\n", command.subject.c_str());
+    return 0;
+}
+
+int Serve(const Config& config, Store& store) {
+    Service service(store, {config.dailySecret, config.paceChecked});
+    service.ForgetOldSessions(NowMs());
+    // The stopping signals are taken by the keeper's thread alone: every thread made after this
+    // inherits the mask.
+    sigset_t stops;
+    sigemptyset(&stops);
+    sigaddset(&stops, SIGTERM);
+    sigaddset(&stops, SIGINT);
+    pthread_sigmask(SIG_BLOCK, &stops, nullptr);
+    HttpApi api(service, config);
+    const int port = api.Bind(config.host, config.port);
+    if (port < 0) {
+        std::fprintf(stderr, "velmor-tables: cannot listen on %s:%d\n", config.host.c_str(),
+                     config.port);
+        return 1;
+    }
+    // The line a test or a script waits for, with the port a free one turned out to be.
+    std::printf("velmor-tables listening on %s:%d\n", config.host.c_str(), port);
+    std::fflush(stdout);
+    std::thread keeper(Keep, std::ref(service), std::ref(api), std::cref(stops));
+    const bool served = api.Serve();
+    if (!served) {
+        kill(getpid(), SIGTERM);
+    }
+    keeper.join();
+    return served ? 0 : 1;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    try {
+        const Command command = ParseCommandLine({argv + 1, argv + argc});
+        if (command.kind == Command::Kind::Help) {
+            std::fputs(Usage, stdout);
+            return 0;
+        }
+        if (command.kind == Command::Kind::Version) {
+            std::printf("velmor-tables %s\n", VELMOR_VERSION);
+            return 0;
+        }
+        SqliteStore store(command.config.database);
+        if (command.kind == Command::Kind::Serve) {
+            return Serve(command.config, store);
+        }
+        return Hide(command, store);
+    } catch (const std::invalid_argument& error) {
+        std::fprintf(stderr, "velmor-tables: %s\n%s", error.what(), Usage);
+        return 2;
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "velmor-tables: %s\n", error.what());
+        return 1;
+    }
+}
