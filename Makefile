@@ -153,22 +153,22 @@ check-crash: deps
 	cmake --build $(BUILD) -j$(JOBS) --target crash_replay crash_replay_without_flushes
 	cd $(BUILD) && ctest --output-on-failure -j$(JOBS) -L '^crash$$'
 
-# The score file's fuzz targets, built with clang++ and libFuzzer under AddressSanitizer and
-# UndefinedBehaviorSanitizer.
+# The score file's and the game log's fuzz targets, built with clang++ and libFuzzer under
+# AddressSanitizer and UndefinedBehaviorSanitizer.
 FUZZ_BUILD := build-fuzz
 .PHONY: fuzz-build
 fuzz-build: deps
 	$(CONFIGURE) -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
 	  -DVELMOR_FUZZ_WITH_LIBFUZZER=ON \
 	  -DCMAKE_CXX_FLAGS="-fsanitize=address,undefined,fuzzer-no-link -fno-sanitize-recover=all"
-	cmake --build $(FUZZ_BUILD) -j$(JOBS) --target fuzz_read_score_file fuzz_record_game
+	cmake --build $(FUZZ_BUILD) -j$(JOBS) --target fuzz_read_score_file fuzz_record_game fuzz_read_game_log
 
 # Each fuzz target for a bounded count of inputs (FUZZ_RUNS, 50,000 unless set); any crash fails.
 .PHONY: check-fuzz
 check-fuzz: fuzz-build
 	tests/fuzz/run_fuzzers.sh check $(FUZZ_BUILD)
 
-# Both fuzz targets until Ctrl-C, or for FUZZ_SECONDS; the corpus grows in build-fuzz/fuzz-corpus.
+# Every fuzz target until Ctrl-C, or for FUZZ_SECONDS; the corpus grows in build-fuzz/fuzz-corpus.
 .PHONY: fuzz
 fuzz: fuzz-build
 	tests/fuzz/run_fuzzers.sh fuzz $(FUZZ_BUILD)
