@@ -1,6 +1,7 @@
 #include "tables/service.h"
 
 #include "core/game.h"
+#include "run/game_log.h"
 #include "run/name_rule.h"
 
 #include <openssl/hmac.h>
@@ -20,7 +21,7 @@ namespace {
 // A replay's clock may run a little ahead of the server's: by this part of the game, and by
 // this much at its start.
 constexpr double PaceTolerance = 0.02;
-constexpr std::int64_t PaceGraceMs = 500;
+constexpr std::int64_t PaceGraceMs = 100;
 // Far past any game a person plays (the longest seen lasted under 30,000 ticks); a log claiming
 // more is refused before it is replayed.
 constexpr std::int64_t MaxTicks = 1'000'000;
@@ -73,6 +74,37 @@ std::string Digest(std::string_view bytes) {
 
 Refused Refuse(Refusal refusal, std::string reason) {
     return {refusal, std::move(reason)};
+}
+
+// Why a log is refused, for the player's program: the fault's name and what it means.
+std::string FaultReason(GameLogFault fault) {
+    switch (fault) {
+    case GameLogFault::TooLarge:
+        return "TooLarge: the log is too large";
+    case GameLogFault::NotAGameLog:
+        return "NotAGameLog: the body is not a game log";
+    case GameLogFault::UnknownFormat:
+        return "UnknownFormat: the log's format is unknown";
+    case GameLogFault::UnknownRules:
+        return "UnknownRules: the log's rules are unknown";
+    case GameLogFault::UnknownSpeed:
+        return "UnknownSpeed: the log's speed is not 1, 2 or 3";
+    case GameLogFault::Truncated:
+        return "Truncated: the log ends too soon";
+    case GameLogFault::Malformed:
+        return "Malformed: the log is malformed";
+    case GameLogFault::TooLong:
+        return "TooLong: the log lasts too many ticks";
+    case GameLogFault::KeysAfterLoss:
+        return "KeysAfterLoss: the game was lost before a key of the log";
+    case GameLogFault::LostEarlier:
+        return "LostEarlier: the game was lost before the log's loss";
+    case GameLogFault::NoLoss:
+        return "NoLoss: the game was not lost where the log says";
+    case GameLogFault::WrongScore:
+        return "WrongScore: the game ended with another score than the log's";
+    }
+    return "the log is refused";
 }
 
 bool IsSpeed(int speed) {
@@ -171,13 +203,29 @@ Outcome<Answer> Service::SubmitGame(std::string_view sessionId, std::string_view
     if (!session) {
         return Refuse(Refusal::NoSession, "no such session");
     }
-    // TODO: the replay of the log.
-    (void)log;
-    const std::int32_t score = 0;
-    const std::int64_t ticks = 0;
-    (void)MaxTicks;
-    (void)PaceTolerance;
-    (void)PaceGraceMs;
+    const DecodedGameLog decoded = DecodeGameLog(log);
+    if (decoded.Fault) {
+        return Refuse(Refusal::Malformed, FaultReason(*decoded.Fault));
+    }
+    if (decoded.Log.Seed != session->seed || decoded.Log.Speed != session->speed) {
+        return Refuse(Refusal::WrongGame,
+                      "the game was not played on this session's seed and speed");
+    }
+    // Bounds the replay's work by the time the player has had, before it is done.
+    const auto ticks = static_cast<std::int64_t>(decoded.Log.LossTick);
+    const std::int64_t playedMs =
+        ticks * TickIntervals.at(static_cast<std::size_t>(session->speed));
+    const auto allowedMs =
+        static_cast<std::int64_t>(static_cast<double>(playedMs) * (1 - PaceTolerance)) -
+        PaceGraceMs;
+    if (ticks > MaxTicks || (m_settings.paceChecked && nowMs - session->startedMs < allowedMs)) {
+        return Refuse(Refusal::TooFast, "the game's ticks take longer than the session has lasted");
+    }
+    const GameLogReplay replay = ReplayGameLog(log);
+    if (replay.Fault) {
+        return Refuse(Refusal::NotWhole, FaultReason(*replay.Fault));
+    }
+    const std::int32_t score = replay.Log.Score;
 
     NewGame game{RandomId(), session->id, std::string(log), digest, score, ticks, nowMs};
     RecordResult result = m_store.RecordGame(game);
