@@ -111,9 +111,16 @@ Json BoardJson(const BoardView& view) {
 
 } // namespace
 
+// The library listens with a backlog of 5: a burst of new clients would wait for the kernel's
+// retries. The server's socket, once bound, listens again with the system's largest.
+class HttpApi::Server final : public httplib::Server {
+public:
+    void WidenBacklog() { ::listen(svr_sock_, SOMAXCONN); }
+};
+
 HttpApi::HttpApi(Service& service, const Config& config)
     : m_service(service), m_config(config), m_perAddress(config.perAddress),
-      m_perPlayer(config.perPlayer), m_server(std::make_unique<httplib::Server>()) {
+      m_perPlayer(config.perPlayer), m_server(std::make_unique<Server>()) {
     // Without it each small answer waits for the client's acknowledgement of the one before.
     m_server->set_tcp_nodelay(true);
     m_server->set_keep_alive_max_count(1000);
@@ -126,10 +133,12 @@ HttpApi::HttpApi(Service& service, const Config& config)
 HttpApi::~HttpApi() = default;
 
 int HttpApi::Bind(const std::string& host, int port) {
-    if (port == 0) {
-        return m_server->bind_to_any_port(host);
+    const int bound = port == 0 ? m_server->bind_to_any_port(host)
+                                : (m_server->bind_to_port(host, port) ? port : -1);
+    if (bound > 0) {
+        m_server->WidenBacklog();
     }
-    return m_server->bind_to_port(host, port) ? port : -1;
+    return bound;
 }
 
 bool HttpApi::Serve() {

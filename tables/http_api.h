@@ -6,10 +6,6 @@
 
 #include <memory>
 
-namespace httplib {
-class Server;
-}
-
 namespace velmor::tables {
 
 // The service over HTTP, JSON in and out under /v1/; the page's origins allowed by the
@@ -28,13 +24,14 @@ public:
     void Stop();
 
 private:
+    class Server;
     void Route();
 
     Service& m_service;
     const Config& m_config;
     RateLimiter m_perAddress;
     RateLimiter m_perPlayer;
-    std::unique_ptr<httplib::Server> m_server;
+    std::unique_ptr<Server> m_server;
 };
 
 } // namespace velmor::tables

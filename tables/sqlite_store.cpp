@@ -252,6 +252,32 @@ std::int64_t SeedColumn(std::uint64_t seed) {
 
 } // namespace
 
+namespace {
+
+// The schema brought up to this program's version, step by step, in one transaction.
+void Migrate(SqliteConnection& db, const std::filesystem::path& path) {
+    db.Execute("PRAGMA foreign_keys=ON");
+    Transaction transaction(db, true);
+    std::int64_t from = 0;
+    {
+        Query version(db, "PRAGMA user_version");
+        version.Step();
+        from = version.Integer(0);
+    }
+    if (from > static_cast<std::int64_t>(Migrations.size())) {
+        throw StoreError(path.string() + " holds a newer schema (" + std::to_string(from) +
+                         ") than this program knows (" + std::to_string(Migrations.size()) + ")");
+    }
+    for (auto step = static_cast<std::size_t>(from); step < Migrations.size(); ++step) {
+        db.Execute(Migrations.at(step));
+    }
+    // The pragma takes no parameter; the number is this program's own.
+    db.Execute(("PRAGMA user_version=" + std::to_string(Migrations.size())).c_str());
+    transaction.Commit();
+}
+
+} // namespace
+
 // A connection lent to one reading call and given back when the call ends.
 class SqliteStore::Reader {
 public:
@@ -273,27 +299,92 @@ private:
     std::unique_ptr<SqliteConnection> m_connection;
 };
 
-SqliteStore::SqliteStore(const std::filesystem::path& path)
-    : m_path(path), m_writer(std::make_unique<SqliteConnection>(path)) {
-    SqliteConnection& db = *m_writer;
-    db.Execute("PRAGMA foreign_keys=ON");
-    Transaction transaction(db, true);
-    Query version(db, "PRAGMA user_version");
-    version.Step();
-    const auto from = version.Integer(0);
-    if (from > SchemaVersion()) {
-        throw StoreError(path.string() + " holds a newer schema (" + std::to_string(from) +
-                         ") than this program knows (" + std::to_string(SchemaVersion()) + ")");
+template <typename Work> auto SqliteStore::Write(Work work) {
+    using Result = decltype(work(std::declval<SqliteConnection&>()));
+    std::optional<std::conditional_t<std::is_void_v<Result>, bool, Result>> result;
+    WriteJob job;
+    job.work = [&](SqliteConnection& db) {
+        if constexpr (std::is_void_v<Result>) {
+            work(db);
+            result = true;
+        } else {
+            result = work(db);
+        }
+    };
+    std::future<void> done = job.done.get_future();
+    {
+        const std::lock_guard lock(m_queue);
+        m_jobs.push_back(&job);
     }
-    for (auto step = static_cast<std::size_t>(from); step < Migrations.size(); ++step) {
-        db.Execute(Migrations.at(step));
+    m_queued.notify_one();
+    done.wait();
+    if (job.failure) {
+        std::rethrow_exception(job.failure);
     }
-    // The pragma takes no parameter; the number is this program's own.
-    db.Execute(("PRAGMA user_version=" + std::to_string(SchemaVersion())).c_str());
-    transaction.Commit();
+    if constexpr (!std::is_void_v<Result>) {
+        return std::move(*result);
+    }
 }
 
-SqliteStore::~SqliteStore() = default;
+SqliteStore::SqliteStore(const std::filesystem::path& path)
+    : m_path(path), m_writer(std::make_unique<SqliteConnection>(path)) {
+    Migrate(*m_writer, path);
+    m_writerThread = std::thread([this] { WriteBatches(); });
+}
+
+SqliteStore::~SqliteStore() {
+    {
+        const std::lock_guard lock(m_queue);
+        m_stopping = true;
+    }
+    m_queued.notify_one();
+    m_writerThread.join();
+}
+
+// The calls that write wait here while the writer's thread runs them: every call queued while
+// the one before committed goes into the next transaction, each in a savepoint of its own, so
+// that one flush to the disk commits them all. A call's answer is given only after the commit.
+void SqliteStore::WriteBatches() {
+    constexpr std::size_t LargestBatch = 256;
+    SqliteConnection& db = *m_writer;
+    std::vector<WriteJob*> batch;
+    while (true) {
+        {
+            std::unique_lock lock(m_queue);
+            m_queued.wait(lock, [this] { return m_stopping || !m_jobs.empty(); });
+            if (m_jobs.empty()) {
+                return;
+            }
+            while (!m_jobs.empty() && batch.size() < LargestBatch) {
+                batch.push_back(m_jobs.front());
+                m_jobs.pop_front();
+            }
+        }
+        try {
+            Transaction transaction(db, true);
+            for (WriteJob* job : batch) {
+                db.Execute("SAVEPOINT job");
+                try {
+                    job->work(db);
+                    db.Execute("RELEASE job");
+                } catch (...) {
+                    job->failure = std::current_exception();
+                    db.Execute("ROLLBACK TO job");
+                    db.Execute("RELEASE job");
+                }
+            }
+            transaction.Commit();
+        } catch (...) {
+            for (WriteJob* job : batch) {
+                job->failure = std::current_exception();
+            }
+        }
+        for (WriteJob* job : batch) {
+            job->done.set_value();
+        }
+        batch.clear();
+    }
+}
 
 int SqliteStore::SchemaVersion() {
     return static_cast<int>(Migrations.size());
@@ -321,33 +412,31 @@ bool SqliteStore::Healthy() {
 }
 
 std::string SqliteStore::KeptSecret(std::string_view fresh) {
-    const std::lock_guard lock(m_writing);
-    SqliteConnection& db = *m_writer;
-    Transaction transaction(db, true);
-    Query(db, "INSERT OR IGNORE INTO meta(key, value) VALUES('daily_secret', ?)").Bind(fresh).Run();
-    Query kept(db, "SELECT value FROM meta WHERE key = 'daily_secret'");
-    kept.Step();
-    std::string secret = kept.Text(0);
-    transaction.Commit();
-    return secret;
+    return Write([&](SqliteConnection& db) {
+        Query(db, "INSERT OR IGNORE INTO meta(key, value) VALUES('daily_secret', ?)")
+            .Bind(fresh)
+            .Run();
+        Query kept(db, "SELECT value FROM meta WHERE key = 'daily_secret'");
+        kept.Step();
+        std::string secret = kept.Text(0);
+        return secret;
+    });
 }
 
 void SqliteStore::AddSession(const Session& session) {
-    const std::lock_guard lock(m_writing);
-    SqliteConnection& db = *m_writer;
-    Transaction transaction(db, true);
-    Query(db, "INSERT OR IGNORE INTO players(id) VALUES(?)").Bind(session.player).Run();
-    Query(db, "INSERT INTO sessions(id, player, speed, board, day, seed, started_ms)"
-              " VALUES(?, ?, ?, ?, ?, ?, ?)")
-        .Bind(session.id)
-        .Bind(session.player)
-        .Bind(session.speed)
-        .Bind(session.board)
-        .Bind(session.day)
-        .Bind(SeedColumn(session.seed))
-        .Bind(session.startedMs)
-        .Run();
-    transaction.Commit();
+    Write([&](SqliteConnection& db) {
+        Query(db, "INSERT OR IGNORE INTO players(id) VALUES(?)").Bind(session.player).Run();
+        Query(db, "INSERT INTO sessions(id, player, speed, board, day, seed, started_ms)"
+                  " VALUES(?, ?, ?, ?, ?, ?, ?)")
+            .Bind(session.id)
+            .Bind(session.player)
+            .Bind(session.speed)
+            .Bind(session.board)
+            .Bind(session.day)
+            .Bind(SeedColumn(session.seed))
+            .Bind(session.startedMs)
+            .Run();
+    });
 }
 
 std::optional<Session> SqliteStore::FindSession(std::string_view id) {
@@ -387,78 +476,81 @@ std::optional<Answer> SqliteStore::EarlierAnswer(std::string_view session,
 }
 
 RecordResult SqliteStore::RecordGame(const NewGame& game) {
-    const std::lock_guard lock(m_writing);
-    SqliteConnection& db = *m_writer;
-    Transaction transaction(db, true);
-    Query session(db, "SELECT player, speed, board, day, game FROM sessions WHERE id = ?");
-    session.Bind(game.session);
-    if (!session.Step()) {
-        return {Recording::NoSession, {}};
-    }
-    if (!session.IsNull(4)) {
-        if (auto answer = KeptAnswer(db, game.session, game.digest)) {
-            return {Recording::SentBefore, std::move(*answer)};
+    return Write([&](SqliteConnection& db) -> RecordResult {
+        Query session(db, "SELECT player, speed, board, day, game FROM sessions WHERE id = ?");
+        session.Bind(game.session);
+        if (!session.Step()) {
+            return {Recording::NoSession, {}};
         }
-        return {Recording::SessionUsed, {}};
-    }
-    const std::string player = session.Text(0);
-    const auto speed = static_cast<int>(session.Integer(1));
-    const Board board = session.BoardOf(2);
-    const std::string day = session.Text(3);
+        if (!session.IsNull(4)) {
+            if (auto answer = KeptAnswer(db, game.session, game.digest)) {
+                return {Recording::SentBefore, std::move(*answer)};
+            }
+            return {Recording::SessionUsed, {}};
+        }
+        const std::string player = session.Text(0);
+        const auto speed = static_cast<int>(session.Integer(1));
+        const Board board = session.BoardOf(2);
+        const std::string day = session.Text(3);
 
-    Query known(db, "SELECT 1 FROM games WHERE digest = ?");
-    known.BindBytes(game.digest);
-    if (known.Step()) {
-        return {Recording::LogKnown, {}};
-    }
+        Query known(db, "SELECT 1 FROM games WHERE digest = ?");
+        known.BindBytes(game.digest);
+        if (known.Step()) {
+            return {Recording::LogKnown, {}};
+        }
 
-    Query earlier(db, "SELECT score FROM bests WHERE player = ? AND speed = ? AND board = ?"
-                      " AND day = ?");
-    earlier.Bind(player).Bind(speed).Bind(board).Bind(day);
-    const std::optional<std::int32_t> best =
-        earlier.Step() ? std::optional(earlier.Score(0)) : std::nullopt;
-    // An equal score reached later leaves the earlier game as the best.
-    const bool newBest = !best || game.score > *best;
-    Answer answer{game.id, game.score, game.ticks,
-                  RankOf(db, player, speed, board, day, game.score), newBest ? game.score : *best};
-    if (newBest) {
-        Query(db, "INSERT OR REPLACE INTO bests(player, speed, board, day, score, at_ms, game)"
-                  " VALUES(?, ?, ?, ?, ?, ?, ?)")
+        Query earlier(db, "SELECT score FROM bests WHERE player = ? AND speed = ? AND board = ?"
+                          " AND day = ?");
+        earlier.Bind(player).Bind(speed).Bind(board).Bind(day);
+        const std::optional<std::int32_t> best =
+            earlier.Step() ? std::optional(earlier.Score(0)) : std::nullopt;
+        // An equal score reached later leaves the earlier game as the best.
+        const bool newBest = !best || game.score > *best;
+        Answer answer{game.id, game.score, game.ticks,
+                      RankOf(db, player, speed, board, day, game.score),
+                      newBest ? game.score : *best};
+        if (newBest) {
+            Query(db, "INSERT OR REPLACE INTO bests(player, speed, board, day, score, at_ms, game)"
+                      " VALUES(?, ?, ?, ?, ?, ?, ?)")
+                .Bind(player)
+                .Bind(speed)
+                .Bind(board)
+                .Bind(day)
+                .Bind(std::int64_t{game.score})
+                .Bind(game.atMs)
+                .Bind(game.id)
+                .Run();
+        }
+        Query(db, "INSERT INTO games(id, session, player, speed, board, day, score, ticks, at_ms,"
+                  " digest, log, rank, best) VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
+            .Bind(game.id)
+            .Bind(game.session)
             .Bind(player)
             .Bind(speed)
             .Bind(board)
             .Bind(day)
             .Bind(std::int64_t{game.score})
+            .Bind(game.ticks)
             .Bind(game.atMs)
-            .Bind(game.id)
+            .BindBytes(game.digest)
+            .BindBytes(game.log)
+            .Bind(answer.rank)
+            .Bind(std::int64_t{answer.best})
             .Run();
-    }
-    Query(db, "INSERT INTO games(id, session, player, speed, board, day, score, ticks, at_ms,"
-              " digest, log, rank, best) VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
-        .Bind(game.id)
-        .Bind(game.session)
-        .Bind(player)
-        .Bind(speed)
-        .Bind(board)
-        .Bind(day)
-        .Bind(std::int64_t{game.score})
-        .Bind(game.ticks)
-        .Bind(game.atMs)
-        .BindBytes(game.digest)
-        .BindBytes(game.log)
-        .Bind(answer.rank)
-        .Bind(std::int64_t{answer.best})
-        .Run();
-    Query(db, "UPDATE sessions SET game = ? WHERE id = ?").Bind(game.id).Bind(game.session).Run();
-    transaction.Commit();
-    return {Recording::Recorded, std::move(answer)};
+        Query(db, "UPDATE sessions SET game = ? WHERE id = ?")
+            .Bind(game.id)
+            .Bind(game.session)
+            .Run();
+        return {Recording::Recorded, std::move(answer)};
+    });
 }
 
 void SqliteStore::ForgetUnusedSessions(std::int64_t beforeMs) {
-    const std::lock_guard lock(m_writing);
-    Query(*m_writer, "DELETE FROM sessions WHERE game IS NULL AND started_ms < ?")
-        .Bind(beforeMs)
-        .Run();
+    Write([&](SqliteConnection& db) {
+        Query(db, "DELETE FROM sessions WHERE game IS NULL AND started_ms < ?")
+            .Bind(beforeMs)
+            .Run();
+    });
 }
 
 std::vector<BoardEntry> SqliteStore::TopEntries(int speed, Board board, std::string_view day,
@@ -515,50 +607,48 @@ std::optional<Player> SqliteStore::FindPlayer(std::string_view id) {
 }
 
 void SqliteStore::SetPlayer(std::string_view id, const Player& player) {
-    const std::lock_guard lock(m_writing);
-    Query(*m_writer, "INSERT INTO players(id, name, published) VALUES(?, ?, ?)"
-                     " ON CONFLICT(id) DO UPDATE SET name = excluded.name,"
-                     " published = excluded.published")
-        .Bind(id)
-        .Bind(player.name)
-        .Bind(player.published ? 1 : 0)
-        .Run();
+    Write([&](SqliteConnection& db) {
+        Query(db, "INSERT INTO players(id, name, published) VALUES(?, ?, ?)"
+                  " ON CONFLICT(id) DO UPDATE SET name = excluded.name,"
+                  " published = excluded.published")
+            .Bind(id)
+            .Bind(player.name)
+            .Bind(player.published ? 1 : 0)
+            .Run();
+    });
 }
 
 bool SqliteStore::ErasePlayer(std::string_view id) {
-    const std::lock_guard lock(m_writing);
-    SqliteConnection& db = *m_writer;
-    Transaction transaction(db, true);
-    Query(db, "DELETE FROM bests WHERE player = ?").Bind(id).Run();
-    Query(db, "DELETE FROM games WHERE player = ?").Bind(id).Run();
-    Query(db, "DELETE FROM sessions WHERE player = ?").Bind(id).Run();
-    const bool erased = Query(db, "DELETE FROM players WHERE id = ?").Bind(id).Run() > 0;
-    transaction.Commit();
-    return erased;
+    return Write([&](SqliteConnection& db) {
+        Query(db, "DELETE FROM bests WHERE player = ?").Bind(id).Run();
+        Query(db, "DELETE FROM games WHERE player = ?").Bind(id).Run();
+        Query(db, "DELETE FROM sessions WHERE player = ?").Bind(id).Run();
+        const bool erased = Query(db, "DELETE FROM players WHERE id = ?").Bind(id).Run() > 0;
+        return erased;
+    });
 }
 
 int SqliteStore::HideName(std::string_view name) {
-    const std::lock_guard lock(m_writing);
-    return Query(*m_writer, "UPDATE players SET hidden = 1 WHERE name = ?").Bind(name).Run();
+    return Write([&](SqliteConnection& db) {
+        return Query(db, "UPDATE players SET hidden = 1 WHERE name = ?").Bind(name).Run();
+    });
 }
 
 bool SqliteStore::HideGame(std::string_view id) {
-    const std::lock_guard lock(m_writing);
-    SqliteConnection& db = *m_writer;
-    Transaction transaction(db, true);
-    Query game(db, "SELECT player, speed, board, day FROM games WHERE id = ?");
-    game.Bind(id);
-    if (!game.Step()) {
-        return false;
-    }
-    const std::string player = game.Text(0);
-    const auto speed = static_cast<int>(game.Integer(1));
-    const Board board = game.BoardOf(2);
-    const std::string day = game.Text(3);
-    Query(db, "UPDATE games SET hidden = 1 WHERE id = ?").Bind(id).Run();
-    RecountBest(db, player, speed, board, day);
-    transaction.Commit();
-    return true;
+    return Write([&](SqliteConnection& db) {
+        Query game(db, "SELECT player, speed, board, day FROM games WHERE id = ?");
+        game.Bind(id);
+        if (!game.Step()) {
+            return false;
+        }
+        const std::string player = game.Text(0);
+        const auto speed = static_cast<int>(game.Integer(1));
+        const Board board = game.BoardOf(2);
+        const std::string day = game.Text(3);
+        Query(db, "UPDATE games SET hidden = 1 WHERE id = ?").Bind(id).Run();
+        RecountBest(db, player, speed, board, day);
+        return true;
+    });
 }
 
 } // namespace velmor::tables

@@ -2,9 +2,15 @@
 
 #include "tables/store.h"
 
+#include <condition_variable>
+#include <deque>
+#include <exception>
 #include <filesystem>
+#include <functional>
+#include <future>
 #include <memory>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 namespace velmor::tables {
@@ -46,11 +52,23 @@ private:
     class Reader;
     Reader Read();
 
+    struct WriteJob {
+        std::function<void(SqliteConnection&)> work;
+        std::exception_ptr failure;
+        std::promise<void> done;
+    };
+    // Runs work in the writer's next transaction and gives its result once that is committed.
+    template <typename Work> auto Write(Work work);
+    void WriteBatches();
+
     std::filesystem::path m_path;
-    // SQLite takes one writer at a time: the writes of this process queue here rather than in
-    // the database's lock.
-    std::mutex m_writing;
+    // SQLite takes one writer at a time: one connection writes, on a thread of its own.
     std::unique_ptr<SqliteConnection> m_writer;
+    std::mutex m_queue;
+    std::condition_variable m_queued;
+    std::deque<WriteJob*> m_jobs;
+    bool m_stopping = false;
+    std::thread m_writerThread;
     std::mutex m_idle;
     std::vector<std::unique_ptr<SqliteConnection>> m_idleReaders;
 };

@@ -95,15 +95,19 @@ GameLog PlayBotGame(int speed, std::uint64_t seed, int skilledPieces) {
     int wait = 0;
     int pieces = 0;
     for (std::uint32_t tick = 0; !host.Lost && tick < LongestGameTicks; ++tick) {
-        const bool resting = state.CurrentKind == 0;
         GravityTick(state, host, random);
         recorder.tick();
         if (host.Lost) {
             break;
         }
-        if (resting && state.CurrentKind != 0) {
+        // A piece comes in one row above the well and falls a row at its first tick.
+        if (state.CurrentKind != 0 && state.PieceY == WellRows) {
             const bool skilled = pieces++ < skilledPieces;
             keys = skilled ? BestKeys(state) : std::vector<int>{VK_DOWN};
+            // A fair player lets a placed piece fall rather than drop it.
+            if (skilled) {
+                keys.pop_back();
+            }
             pressed = 0;
             wait = skilled ? firstKeyTicks : 0;
         }

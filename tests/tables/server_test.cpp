@@ -2,89 +2,20 @@
 #include "run/game_log.h"
 #include "tests/tables/bot.h"
 #include "tests/tables/scratch_folder.h"
+#include "tests/tables/server_process.h"
 
 #include <gtest/gtest.h>
 #include <httplib.h>
 #include <nlohmann/json.hpp>
 
-#include <poll.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <chrono>
-#include <fstream>
 #include <string>
 #include <thread>
-
-extern char** environ;
 
 namespace velmor::tables {
 namespace {
 
 using Json = nlohmann::json;
-
-// velmor-tables started on a free loopback port with a scratch database, stopped at the end.
-class Server {
-public:
-    explicit Server(const std::filesystem::path& folder) {
-        std::ofstream(folder / "tables.conf") << "origin = https://page.example\n"
-                                              << "daily_secret = the test's\n";
-        const std::string config = (folder / "tables.conf").string();
-        const std::string database = "sqlite:" + (folder / "tables.db").string();
-        std::vector<std::string> words{VELMOR_TABLES_PROGRAM, "--config",   config,  "--listen",
-                                       "127.0.0.1:0",         "--database", database};
-        std::vector<char*> argv;
-        for (std::string& word : words) {
-            argv.push_back(word.data());
-        }
-        argv.push_back(nullptr);
-        std::array<int, 2> out{};
-        EXPECT_EQ(pipe(out.data()), 0);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-        posix_spawn_file_actions_addclose(&actions, out[0]);
-        EXPECT_EQ(posix_spawn(&m_pid, argv[0], &actions, nullptr, argv.data(), environ), 0);
-        posix_spawn_file_actions_destroy(&actions);
-        close(out[1]);
-        m_port = ReadPort(out[0]);
-        close(out[0]);
-    }
-    ~Server() {
-        kill(m_pid, SIGTERM);
-        int status = 0;
-        waitpid(m_pid, &status, 0);
-    }
-    Server(const Server&) = delete;
-    Server& operator=(const Server&) = delete;
-
-    int port() const { return m_port; }
-
-private:
-    // The port from the line the server prints once it listens, waited for 20 s at most.
-    static int ReadPort(int fd) {
-        std::string line;
-        pollfd readable{fd, POLLIN, 0};
-        for (int round = 0; round < 200 && line.find('\n') == std::string::npos; ++round) {
-            if (poll(&readable, 1, 100) > 0) {
-                std::array<char, 256> chunk{};
-                const auto got = read(fd, chunk.data(), chunk.size());
-                if (got <= 0) {
-                    break;
-                }
-                line.append(chunk.data(), static_cast<std::size_t>(got));
-            }
-        }
-        const auto colon = line.rfind(':');
-        EXPECT_NE(colon, std::string::npos) << line;
-        return colon == std::string::npos ? 0 : std::stoi(line.substr(colon + 1));
-    }
-
-    pid_t m_pid = 0;
-    int m_port = 0;
-};
 
 struct Reply {
     int status = 0;
@@ -95,7 +26,9 @@ struct Reply {
 class ServerTest : public ::testing::Test {
 protected:
     ScratchFolder folder;
-    Server server{folder.path()};
+    ServerProcess server{folder.path(),
+                         "origin = https://page.example\ndaily_secret = the test's\n",
+                         {VELMOR_TABLES_PROGRAM}};
     httplib::Client client{"127.0.0.1", server.port()};
 
     Reply Post(const std::string& path, const std::string& body, const char* type) {

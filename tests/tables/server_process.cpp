@@ -1,0 +1,86 @@
+#include "tests/tables/server_process.h"
+
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <fstream>
+#include <stdexcept>
+
+extern char** environ;
+
+namespace velmor::tables {
+
+namespace {
+
+// The port from the line the server prints once it listens, waited for 20 s at most.
+int ReadPort(int fd) {
+    std::string line;
+    pollfd readable{fd, POLLIN, 0};
+    for (int round = 0; round < 200 && line.find('\n') == std::string::npos; ++round) {
+        if (poll(&readable, 1, 100) > 0) {
+            std::array<char, 256> chunk{};
+            const auto got = read(fd, chunk.data(), chunk.size());
+            if (got <= 0) {
+                break;
+            }
+            line.append(chunk.data(), static_cast<std::size_t>(got));
+        }
+    }
+    const auto colon = line.rfind(':');
+    if (line.find('\n') == std::string::npos || colon == std::string::npos) {
+        throw std::runtime_error("the server did not start: " + line);
+    }
+    return std::stoi(line.substr(colon + 1));
+}
+
+} // namespace
+
+ServerProcess::ServerProcess(const std::filesystem::path& folder, const std::string& configuration,
+                             std::vector<std::string> command) {
+    std::ofstream(folder / "tables.conf") << configuration;
+    command.insert(command.end(),
+                   {"--config", (folder / "tables.conf").string(), "--listen", "127.0.0.1:0",
+                    "--database", "sqlite:" + (folder / "tables.db").string()});
+    std::vector<char*> argv;
+    for (std::string& word : command) {
+        argv.push_back(word.data());
+    }
+    argv.push_back(nullptr);
+    std::array<int, 2> out{};
+    if (pipe(out.data()) != 0) {
+        throw std::runtime_error("no pipe");
+    }
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    const int spawned = posix_spawnp(&m_pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(out[1]);
+    try {
+        if (spawned != 0) {
+            throw std::runtime_error("cannot start " + command.front());
+        }
+        m_port = ReadPort(out[0]);
+    } catch (...) {
+        close(out[0]);
+        if (spawned == 0) {
+            kill(m_pid, SIGKILL);
+            waitpid(m_pid, nullptr, 0);
+        }
+        throw;
+    }
+    close(out[0]);
+}
+
+ServerProcess::~ServerProcess() {
+    kill(m_pid, SIGTERM);
+    int status = 0;
+    waitpid(m_pid, &status, 0);
+}
+
+} // namespace velmor::tables
