@@ -37,7 +37,27 @@ int ReadPort(int fd) {
     return std::stoi(line.substr(colon + 1));
 }
 
+std::vector<char*> Words(std::vector<std::string>& command) {
+    std::vector<char*> argv;
+    for (std::string& word : command) {
+        argv.push_back(word.data());
+    }
+    argv.push_back(nullptr);
+    return argv;
+}
+
 } // namespace
+
+int RunToEnd(std::vector<std::string> command) {
+    std::vector<char*> argv = Words(command);
+    pid_t pid = 0;
+    if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) {
+        return -1;
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
 
 ServerProcess::ServerProcess(const std::filesystem::path& folder, const std::string& configuration,
                              std::vector<std::string> command) {
@@ -45,11 +65,7 @@ ServerProcess::ServerProcess(const std::filesystem::path& folder, const std::str
     command.insert(command.end(),
                    {"--config", (folder / "tables.conf").string(), "--listen", "127.0.0.1:0",
                     "--database", "sqlite:" + (folder / "tables.db").string()});
-    std::vector<char*> argv;
-    for (std::string& word : command) {
-        argv.push_back(word.data());
-    }
-    argv.push_back(nullptr);
+    std::vector<char*> argv = Words(command);
     std::array<int, 2> out{};
     if (pipe(out.data()) != 0) {
         throw std::runtime_error("no pipe");

@@ -26,4 +26,7 @@ private:
     int m_port = 0;
 };
 
+// Runs a command to its end and gives its exit status (-1 when it could not run).
+int RunToEnd(std::vector<std::string> command);
+
 } // namespace velmor::tables

@@ -185,5 +185,55 @@ TEST_F(ServerTest, RefusesWhatItCannotTake) {
     EXPECT_EQ(client.Delete("/v1/players/player-never-seen")->status, 404);
 }
 
+TEST_F(ServerTest, TheOperatorHidesAGameAndANameWhileTheServerRuns) {
+    const std::string database = "sqlite:" + (folder.path() / "tables.db").string();
+    for (const char* player : {"player-ana-1", "player-bia-1"}) {
+        const std::string name = player == std::string("player-ana-1") ? "Ana" : "Bia";
+        client.Put(std::string("/v1/players/") + player,
+                   Json{{"name", name}, {"publish", true}}.dump(), "application/json");
+    }
+    const Json ana = Session("player-ana-1", "all");
+    const Json bia = Session("player-bia-1", "all");
+    const GameLog anaGame = PlayBotGame(3, SeedOf(ana), 0);
+    const GameLog biaGame = PlayBotGame(3, SeedOf(bia), 0);
+    WaitForTicks(anaGame.LossTick > biaGame.LossTick ? anaGame : biaGame);
+    const Reply recorded = SendGame(ana, EncodeGameLog(anaGame));
+    ASSERT_EQ(recorded.status, 201);
+    ASSERT_EQ(SendGame(bia, EncodeGameLog(biaGame)).status, 201);
+    ASSERT_EQ(Board("all", "player-ana-1")["entries"].size(), 2U);
+
+    const std::string game = recorded.json()["game"];
+    EXPECT_EQ(RunToEnd({VELMOR_TABLES_PROGRAM, "--database", database, "hide", "game", game}), 0);
+    EXPECT_EQ(Get("/v1/games/" + game).status, 404);
+    EXPECT_EQ(RunToEnd({VELMOR_TABLES_PROGRAM, "--database", database, "hide", "name", "Bia"}), 0);
+    EXPECT_TRUE(Board("all", "player-ana-1")["entries"].empty());
+    EXPECT_FALSE(Board("all", "player-ana-1").contains("player"));
+    EXPECT_EQ(RunToEnd({VELMOR_TABLES_PROGRAM, "--database", database, "hide", "name", "Caio"}), 1);
+}
+
+TEST(ServerLimits, RequestsOfOnePlayerOrAddressAreLimitedInRate) {
+    ScratchFolder folder;
+    const ServerProcess server(folder.path(),
+                               "player_rate = 0.001\nplayer_burst = 2\n"
+                               "address_rate = 0.001\naddress_burst = 5\n",
+                               {VELMOR_TABLES_PROGRAM});
+    httplib::Client client("127.0.0.1", server.port());
+    const auto open = [&](const char* player) {
+        return client
+            .Post("/v1/sessions", Json{{"speed", 1}, {"board", "all"}, {"player", player}}.dump(),
+                  "application/json")
+            ->status;
+    };
+    EXPECT_EQ(open("player-one"), 201);
+    EXPECT_EQ(open("player-one"), 201);
+    EXPECT_EQ(open("player-one"), 429);
+    EXPECT_EQ(open("player-two"), 201);
+    EXPECT_EQ(open("player-two"), 201);
+    // The address has spent its five.
+    EXPECT_EQ(open("player-three"), 429);
+    // The health is answered whatever the rate.
+    EXPECT_EQ(client.Get("/v1/health")->status, 200);
+}
+
 } // namespace
 } // namespace velmor::tables
