@@ -12,6 +12,7 @@ namespace velmor::tables {
 // for a number of pieces spread from short games to long ones, on one seed (the game of a day).
 inline std::vector<GameLog> BenchGames(std::uint64_t seed, int count) {
     std::vector<GameLog> games;
+    games.reserve(static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i) {
         games.push_back(PlayBotGame(2, seed, 20 + i * 1500 / count));
     }

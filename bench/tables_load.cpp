@@ -39,12 +39,12 @@ std::string SessionRequest(int client) {
 
 // The seed is the value of "seed", a string of digits.
 std::uint64_t SeedIn(const std::string& answer) {
-    const auto at = answer.find("\"seed\":\"") + 8;
+    const auto at = answer.find(R"("seed":")") + 8;
     return std::stoull(answer.substr(at, answer.find('"', at) - at));
 }
 
 std::string IdIn(const std::string& answer) {
-    const auto at = answer.find("\"id\":\"") + 6;
+    const auto at = answer.find(R"("id":")") + 6;
     return answer.substr(at, answer.find('"', at) - at);
 }
 
@@ -83,21 +83,13 @@ void RunClient(int port, int client, const std::vector<GameLog>& games,
     }
 }
 
-} // namespace
-
-int main(int argc, char** argv) {
-    if (argc < 2) {
-        std::fputs("usage: tables_load VELMOR_TABLES [SECONDS] [CLIENTS]\n", stderr);
-        return 2;
-    }
-    const int seconds = argc > 2 ? std::stoi(argv[2]) : 10;
-    const int clients = argc > 3 ? std::stoi(argv[3]) : 64;
+int Measure(const char* program, int seconds, int clients) {
     ScratchFolder folder;
     const ServerProcess server(folder.path(),
                                "daily_secret = bench\nthreads = 72\n"
                                "address_rate = 1000000\naddress_burst = 1000000\n"
                                "player_rate = 1000000\nplayer_burst = 1000000\n",
-                               {"taskset", "-c", "0,1", argv[1], "--unchecked-pace"});
+                               {"taskset", "-c", "0,1", program, "--unchecked-pace"});
     httplib::Client probe("127.0.0.1", server.port());
     const auto first = probe.Post("/v1/sessions", SessionRequest(0), "application/json");
     if (!first || first->status != 201) {
@@ -113,6 +105,7 @@ int main(int argc, char** argv) {
     std::atomic<std::uint32_t> numbers{0};
     std::vector<ClientFigures> figures(static_cast<std::size_t>(clients));
     std::vector<std::thread> threads;
+    threads.reserve(static_cast<std::size_t>(clients));
     const auto start = Clock::now();
     const auto end = start + std::chrono::seconds(seconds);
     for (int client = 0; client < clients; ++client) {
@@ -139,4 +132,20 @@ int main(int argc, char** argv) {
     std::printf("  session opened: p50 %.2f ms, p99 %.2f ms\n", Percentile(all.sessionMs, 0.5),
                 Percentile(all.sessionMs, 0.99));
     return all.refused == 0 ? 0 : 1;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        std::fputs("usage: tables_load VELMOR_TABLES [SECONDS] [CLIENTS]\n", stderr);
+        return 2;
+    }
+    try {
+        return Measure(argv[1], argc > 2 ? std::stoi(argv[2]) : 10,
+                       argc > 3 ? std::stoi(argv[3]) : 64);
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "tables_load: %s\n", error.what());
+        return 1;
+    }
 }

@@ -131,51 +131,64 @@ void ReadConfigText(std::string_view text, Config& config) {
     }
 }
 
-Command ParseCommandLine(const std::vector<std::string>& arguments) {
-    Command command;
+namespace {
+
+// The command line's words taken apart: options with their values, the flag, the rest.
+struct Words {
     std::vector<std::pair<std::string, std::string>> options;
-    std::vector<std::string> words;
+    std::vector<std::string> rest;
+};
+
+Words SortWords(const std::vector<std::string>& arguments, Command& command) {
+    Words words;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string& argument = arguments[i];
-        if (argument == "--help" || argument == "-h") {
-            command.kind = Command::Kind::Help;
-            return command;
-        }
-        if (argument == "--version") {
-            command.kind = Command::Kind::Version;
-            return command;
-        }
         if (argument == "--unchecked-pace") {
             command.config.paceChecked = false;
         } else if (argument == "--config" || argument == "--listen" || argument == "--database") {
             if (i + 1 == arguments.size()) {
                 throw std::invalid_argument(argument + " needs a value");
             }
-            options.emplace_back(argument, arguments[++i]);
+            words.options.emplace_back(argument, arguments[++i]);
         } else if (argument.starts_with("--")) {
             throw std::invalid_argument("unknown option " + argument);
         } else {
-            words.push_back(argument);
+            words.rest.push_back(argument);
         }
     }
+    return words;
+}
+
+} // namespace
+
+Command ParseCommandLine(const std::vector<std::string>& arguments) {
+    Command command;
+    for (const std::string& argument : arguments) {
+        if (argument == "--help" || argument == "-h" || argument == "--version") {
+            command.kind = argument == "--version" ? Command::Kind::Version : Command::Kind::Help;
+            return command;
+        }
+    }
+    const Words words = SortWords(arguments, command);
     // The file first, whatever the order given, so that the options win over it.
-    for (const auto& [option, value] : options) {
+    for (const auto& [option, value] : words.options) {
         if (option == "--config") {
             ReadConfigFile(value, command.config);
         }
     }
-    for (const auto& [option, value] : options) {
+    for (const auto& [option, value] : words.options) {
         if (option == "--listen") {
             SetListen(value, command.config);
         } else if (option == "--database") {
             SetDatabase(value, command.config);
         }
     }
-    if (words.size() == 3 && words[0] == "hide" && (words[1] == "name" || words[1] == "game")) {
-        command.kind = words[1] == "name" ? Command::Kind::HideName : Command::Kind::HideGame;
-        command.subject = words[2];
-    } else if (!words.empty()) {
-        throw std::invalid_argument("unknown command " + words[0]);
+    const std::vector<std::string>& rest = words.rest;
+    if (rest.size() == 3 && rest[0] == "hide" && (rest[1] == "name" || rest[1] == "game")) {
+        command.kind = rest[1] == "name" ? Command::Kind::HideName : Command::Kind::HideGame;
+        command.subject = rest[2];
+    } else if (!rest.empty()) {
+        throw std::invalid_argument("unknown command " + rest[0]);
     }
     if (command.config.database.empty()) {
         throw std::invalid_argument("no database: --database sqlite:PATH, or database in --config");

@@ -109,6 +109,20 @@ Json BoardJson(const BoardView& view) {
     return board;
 }
 
+// The store could not answer: the client keeps its game and sends it again later.
+void SendStoreFailure(const Request&, Response& response, const std::exception_ptr& error) {
+    std::string reason = "unknown";
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& caught) {
+        reason = caught.what();
+    } catch (...) {
+    }
+    std::fprintf(stderr, "velmor-tables: %s\n", reason.c_str());
+    response.set_header("Retry-After", "5");
+    SendError(response, 503, "the tables cannot be reached; try again later");
+}
+
 } // namespace
 
 // The library listens with a backlog of 5: a burst of new clients would wait for the kernel's
@@ -149,28 +163,114 @@ void HttpApi::Stop() {
     m_server->stop();
 }
 
+// The page's origin allowed, a browser's preflight answered, and the address's rate spent.
+bool HttpApi::Admit(const Request& request, Response& response) {
+    const std::string origin = request.get_header_value("Origin");
+    if (!origin.empty() && std::find(m_config.origins.begin(), m_config.origins.end(), origin) !=
+                               m_config.origins.end()) {
+        response.set_header("Access-Control-Allow-Origin", origin);
+        response.set_header("Vary", "Origin");
+    }
+    if (request.method == "OPTIONS") {
+        response.set_header("Access-Control-Allow-Methods", "GET, POST, PUT, DELETE");
+        response.set_header("Access-Control-Allow-Headers", "Content-Type");
+        response.set_header("Access-Control-Max-Age", "600");
+        response.status = 204;
+        return false;
+    }
+    if (request.path != "/v1/health" && !m_perAddress.Take(request.remote_addr, NowMs())) {
+        response.set_header("Retry-After", "1");
+        SendError(response, 429, "too many requests from this address");
+        return false;
+    }
+    return true;
+}
+
+bool HttpApi::PlayerMayCall(const std::string& player, Response& response) {
+    if (IsPlayerId(player) && !m_perPlayer.Take(player, NowMs())) {
+        response.set_header("Retry-After", "1");
+        SendError(response, 429, "too many requests for this player");
+        return false;
+    }
+    return true;
+}
+
+void HttpApi::OpenSession(const Request& request, Response& response) {
+    const std::optional<Json> body = JsonBody(request, response);
+    if (!body) {
+        return;
+    }
+    const std::string player = TextField(*body, "player");
+    if (!PlayerMayCall(player, response)) {
+        return;
+    }
+    const auto speed = body->find("speed");
+    const Outcome<Session> outcome = m_service.OpenSession(
+        player, speed != body->end() && speed->is_number_integer() ? speed->get<int>() : 0,
+        TextField(*body, "board"), NowMs());
+    if (const Session* session = Accepted(outcome, response)) {
+        Json answer{{"id", session->id},
+                    {"seed", std::to_string(session->seed)},
+                    {"speed", session->speed},
+                    {"board", BoardName(session->board)}};
+        if (session->board == Board::Today) {
+            answer["day"] = session->day;
+        }
+        Send(response, 201, answer);
+    }
+}
+
+void HttpApi::SubmitGame(const Request& request, Response& response) {
+    const Outcome<Answer> outcome =
+        m_service.SubmitGame(request.matches[1].str(), request.body, NowMs());
+    if (const Answer* answer = Accepted(outcome, response)) {
+        Send(response, 201, AnswerJson(*answer));
+    }
+}
+
+void HttpApi::ShowBoard(const Request& request, Response& response) {
+    const std::string speed = request.matches[1].str();
+    const Outcome<BoardView> outcome =
+        m_service.ShowBoard(speed.size() == 1 ? speed[0] - '0' : 0, request.matches[2].str(),
+                            request.get_param_value("player"), NowMs());
+    if (const BoardView* view = Accepted(outcome, response)) {
+        Send(response, 200, BoardJson(*view));
+    }
+}
+
+void HttpApi::ShowGame(const Request& request, Response& response) {
+    const Outcome<std::string> outcome = m_service.GameLog(request.matches[1].str(), NowMs());
+    if (const std::string* log = Accepted(outcome, response)) {
+        response.set_content(*log, "application/octet-stream");
+    }
+}
+
+void HttpApi::NamePlayer(const Request& request, Response& response) {
+    const std::optional<Json> body = JsonBody(request, response);
+    const std::string player = request.matches[1].str();
+    if (!body || !PlayerMayCall(player, response)) {
+        return;
+    }
+    const auto publish = body->find("publish");
+    const Outcome<Player> outcome = m_service.NamePlayer(
+        player, TextField(*body, "name"),
+        publish != body->end() && publish->is_boolean() && publish->get<bool>());
+    if (const Player* named = Accepted(outcome, response)) {
+        Send(response, 200, Json{{"name", named->name}, {"publish", named->published}});
+    }
+}
+
+void HttpApi::ErasePlayer(const Request& request, Response& response) {
+    if (Accepted(m_service.ErasePlayer(request.matches[1].str()), response)) {
+        response.status = 204;
+    }
+}
+
 void HttpApi::Route() {
+    using Handled = httplib::Server::HandlerResponse;
     httplib::Server& server = *m_server;
     server.set_pre_routing_handler([this](const Request& request, Response& response) {
-        const std::string origin = request.get_header_value("Origin");
-        if (!origin.empty() && std::find(m_config.origins.begin(), m_config.origins.end(),
-                                         origin) != m_config.origins.end()) {
-            response.set_header("Access-Control-Allow-Origin", origin);
-            response.set_header("Vary", "Origin");
-        }
-        if (request.method == "OPTIONS") {
-            response.set_header("Access-Control-Allow-Methods", "GET, POST, PUT, DELETE");
-            response.set_header("Access-Control-Allow-Headers", "Content-Type");
-            response.set_header("Access-Control-Max-Age", "600");
-            response.status = 204;
-            return httplib::Server::HandlerResponse::Handled;
-        }
-        if (request.path != "/v1/health" && !m_perAddress.Take(request.remote_addr, NowMs())) {
-            response.set_header("Retry-After", "1");
-            SendError(response, 429, "too many requests from this address");
-            return httplib::Server::HandlerResponse::Handled;
-        }
-        return httplib::Server::HandlerResponse::Unhandled;
+        return Admit(request, response) ? Handled::Unhandled : Handled::Handled;
     });
     server.set_error_handler([](const Request&, Response& response) {
         if (response.body.empty()) {
@@ -178,102 +278,20 @@ void HttpApi::Route() {
                       response.status == 404 ? "no such resource" : "refused");
         }
     });
-    // The store could not answer: the client keeps its game and sends it again later.
-    server.set_exception_handler([](const Request&, Response& response, std::exception_ptr error) {
-        std::string reason = "unknown";
-        try {
-            std::rethrow_exception(std::move(error));
-        } catch (const std::exception& caught) {
-            reason = caught.what();
-        } catch (...) {
-        }
-        std::fprintf(stderr, "velmor-tables: %s\n", reason.c_str());
-        response.set_header("Retry-After", "5");
-        SendError(response, 503, "the tables cannot be reached; try again later");
-    });
-
+    server.set_exception_handler(SendStoreFailure);
     server.Get("/v1/health", [this](const Request&, Response& response) {
         const bool healthy = m_service.Healthy();
         Send(response, healthy ? 200 : 503, Json{{"status", healthy ? "ok" : "down"}});
     });
-
-    server.Post("/v1/sessions", [this](const Request& request, Response& response) {
-        const std::optional<Json> body = JsonBody(request, response);
-        if (!body) {
-            return;
-        }
-        const std::string player = TextField(*body, "player");
-        const auto speed = body->find("speed");
-        if (IsPlayerId(player) && !m_perPlayer.Take(player, NowMs())) {
-            response.set_header("Retry-After", "1");
-            SendError(response, 429, "too many sessions for this player");
-            return;
-        }
-        const Outcome<Session> outcome = m_service.OpenSession(
-            player, speed != body->end() && speed->is_number_integer() ? speed->get<int>() : 0,
-            TextField(*body, "board"), NowMs());
-        if (const Session* session = Accepted(outcome, response)) {
-            Json answer{{"id", session->id},
-                        {"seed", std::to_string(session->seed)},
-                        {"speed", session->speed},
-                        {"board", BoardName(session->board)}};
-            if (session->board == Board::Today) {
-                answer["day"] = session->day;
-            }
-            Send(response, 201, answer);
-        }
-    });
-
-    server.Post("/v1/sessions/([^/]+)/game", [this](const Request& request, Response& response) {
-        const Outcome<Answer> outcome =
-            m_service.SubmitGame(request.matches[1].str(), request.body, NowMs());
-        if (const Answer* answer = Accepted(outcome, response)) {
-            Send(response, 201, AnswerJson(*answer));
-        }
-    });
-
-    server.Get("/v1/boards/([^/]+)/([^/]+)", [this](const Request& request, Response& response) {
-        const std::string speed = request.matches[1].str();
-        const Outcome<BoardView> outcome =
-            m_service.ShowBoard(speed.size() == 1 ? speed[0] - '0' : 0, request.matches[2].str(),
-                                request.get_param_value("player"), NowMs());
-        if (const BoardView* view = Accepted(outcome, response)) {
-            Send(response, 200, BoardJson(*view));
-        }
-    });
-
-    server.Get("/v1/games/([^/]+)", [this](const Request& request, Response& response) {
-        const Outcome<std::string> outcome = m_service.GameLog(request.matches[1].str(), NowMs());
-        if (const std::string* log = Accepted(outcome, response)) {
-            response.set_content(*log, "application/octet-stream");
-        }
-    });
-
-    server.Put("/v1/players/([^/]+)", [this](const Request& request, Response& response) {
-        const std::optional<Json> body = JsonBody(request, response);
-        if (!body) {
-            return;
-        }
-        const std::string player = request.matches[1].str();
-        if (IsPlayerId(player) && !m_perPlayer.Take(player, NowMs())) {
-            response.set_header("Retry-After", "1");
-            SendError(response, 429, "too many changes for this player");
-            return;
-        }
-        const auto publish = body->find("publish");
-        const Outcome<Player> outcome = m_service.NamePlayer(
-            player, TextField(*body, "name"),
-            publish != body->end() && publish->is_boolean() && publish->get<bool>());
-        if (const Player* named = Accepted(outcome, response)) {
-            Send(response, 200, Json{{"name", named->name}, {"publish", named->published}});
-        }
-    });
-
-    server.Delete("/v1/players/([^/]+)", [this](const Request& request, Response& response) {
-        if (Accepted(m_service.ErasePlayer(request.matches[1].str()), response)) {
-            response.status = 204;
-        }
-    });
+    server.Post("/v1/sessions", [this](const Request& q, Response& r) { OpenSession(q, r); });
+    server.Post("/v1/sessions/([^/]+)/game",
+                [this](const Request& q, Response& r) { SubmitGame(q, r); });
+    server.Get("/v1/boards/([^/]+)/([^/]+)",
+               [this](const Request& q, Response& r) { ShowBoard(q, r); });
+    server.Get("/v1/games/([^/]+)", [this](const Request& q, Response& r) { ShowGame(q, r); });
+    server.Put("/v1/players/([^/]+)", [this](const Request& q, Response& r) { NamePlayer(q, r); });
+    server.Delete("/v1/players/([^/]+)",
+                  [this](const Request& q, Response& r) { ErasePlayer(q, r); });
 }
 
 } // namespace velmor::tables

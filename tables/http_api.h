@@ -5,6 +5,12 @@
 #include "tables/service.h"
 
 #include <memory>
+#include <string>
+
+namespace httplib {
+struct Request;
+struct Response;
+} // namespace httplib
 
 namespace velmor::tables {
 
@@ -26,6 +32,15 @@ public:
 private:
     class Server;
     void Route();
+    // Whether the request goes on to its route; otherwise its answer is made.
+    bool Admit(const httplib::Request& request, httplib::Response& response);
+    bool PlayerMayCall(const std::string& player, httplib::Response& response);
+    void OpenSession(const httplib::Request& request, httplib::Response& response);
+    void SubmitGame(const httplib::Request& request, httplib::Response& response);
+    void ShowBoard(const httplib::Request& request, httplib::Response& response);
+    void ShowGame(const httplib::Request& request, httplib::Response& response);
+    void NamePlayer(const httplib::Request& request, httplib::Response& response);
+    void ErasePlayer(const httplib::Request& request, httplib::Response& response);
 
     Service& m_service;
     const Config& m_config;

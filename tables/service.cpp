@@ -4,15 +4,16 @@
 #include "run/game_log.h"
 #include "run/name_rule.h"
 
+#include <openssl/evp.h>
 #include <openssl/hmac.h>
 #include <openssl/rand.h>
-#include <openssl/sha.h>
 
 #include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 namespace velmor::tables {
 
@@ -67,9 +68,12 @@ bool IsRandomId(std::string_view id) {
 }
 
 std::string Digest(std::string_view bytes) {
-    std::array<unsigned char, SHA256_DIGEST_LENGTH> digest{};
-    SHA256(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), digest.data());
-    return {reinterpret_cast<const char*>(digest.data()), digest.size()};
+    std::array<unsigned char, EVP_MAX_MD_SIZE> digest{};
+    unsigned int size = 0;
+    if (EVP_Digest(bytes.data(), bytes.size(), digest.data(), &size, EVP_sha256(), nullptr) != 1) {
+        throw StoreError("the hash of a log failed");
+    }
+    return {digest.begin(), digest.begin() + size};
 }
 
 Refused Refuse(Refusal refusal, std::string reason) {
@@ -162,9 +166,10 @@ Service::Service(Store& store, Settings settings)
 std::uint64_t Service::DailySeed(std::string_view day) const {
     std::array<unsigned char, EVP_MAX_MD_SIZE> mac{};
     unsigned int size = 0;
+    const std::vector<unsigned char> message(day.begin(), day.end());
     HMAC(EVP_sha256(), m_settings.dailySecret.data(),
-         static_cast<int>(m_settings.dailySecret.size()),
-         reinterpret_cast<const unsigned char*>(day.data()), day.size(), mac.data(), &size);
+         static_cast<int>(m_settings.dailySecret.size()), message.data(), message.size(),
+         mac.data(), &size);
     std::uint64_t seed = 0;
     std::memcpy(&seed, mac.data(), sizeof seed);
     return seed;

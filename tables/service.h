@@ -56,7 +56,7 @@ public:
     Service(Store& store, Settings settings);
 
     // The longest body a game's log may have, and any other request.
-    static constexpr std::size_t MaxLogBytes = 64 * 1024;
+    static constexpr std::size_t MaxLogBytes = std::size_t{64} * 1024;
     static constexpr std::size_t MaxRequestBytes = 1024;
     static constexpr int BoardLength = 50;
     // Unused sessions are forgotten after a week: a game kept by a player who could not send it

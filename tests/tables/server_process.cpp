@@ -1,16 +1,14 @@
 #include "tests/tables/server_process.h"
 
 #include <poll.h>
-#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <array>
+#include <csignal>
 #include <fstream>
 #include <stdexcept>
-
-extern char** environ;
 
 namespace velmor::tables {
 
@@ -39,6 +37,7 @@ int ReadPort(int fd) {
 
 std::vector<char*> Words(std::vector<std::string>& command) {
     std::vector<char*> argv;
+    argv.reserve(command.size() + 1);
     for (std::string& word : command) {
         argv.push_back(word.data());
     }
