@@ -43,9 +43,10 @@ translations: deps
 check-translations: deps
 	scripts/translations check
 
-# The Debian package, build/velmor_<version>_<arch>.deb.
+# The Debian packages, build/velmor_<version>_<arch>.deb and the table server's,
+# build/velmor-tables_<version>_<arch>.deb.
 package: build
-	cd $(BUILD) && cpack
+	cd $(BUILD) && cpack && cpack --config CPackTablesConfig.cmake
 
 # The game's start-up, memory, CPU, tick period and exit against a bare window's, on Xvfb and in
 # a headless Wayland compositor, and its start-up and memory against a desktop puzzle game's.
