@@ -10,11 +10,15 @@
 #include "tests/tables/server_process.h"
 
 #include <httplib.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -54,6 +58,23 @@ double Percentile(std::vector<double> values, double part) {
     }
     std::sort(values.begin(), values.end());
     return values[static_cast<std::size_t>(part * static_cast<double>(values.size() - 1))];
+}
+
+// The CPU time a process has had, user and system, in seconds.
+double CpuSeconds(pid_t pid) {
+    std::ifstream file("/proc/" + std::to_string(pid) + "/stat");
+    std::string stat((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    // The fields after the program's name, which is in parentheses; utime and stime are the
+    // 14th and 15th of the line.
+    std::istringstream fields(stat.substr(stat.rfind(')') + 2));
+    std::string field;
+    double ticks = 0;
+    for (int number = 3; number <= 15 && fields >> field; ++number) {
+        if (number >= 14) {
+            ticks += std::stod(field);
+        }
+    }
+    return ticks / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
 
 double MsSince(Clock::time_point start) {
@@ -106,6 +127,7 @@ int Measure(const char* program, int seconds, int clients) {
     std::vector<ClientFigures> figures(static_cast<std::size_t>(clients));
     std::vector<std::thread> threads;
     threads.reserve(static_cast<std::size_t>(clients));
+    const double cpuBefore = CpuSeconds(server.pid());
     const auto start = Clock::now();
     const auto end = start + std::chrono::seconds(seconds);
     for (int client = 0; client < clients; ++client) {
@@ -116,6 +138,7 @@ int Measure(const char* program, int seconds, int clients) {
         thread.join();
     }
     const double elapsed = MsSince(start) / 1000;
+    const double cpu = CpuSeconds(server.pid()) - cpuBefore;
     ClientFigures all;
     for (const ClientFigures& one : figures) {
         all.gameMs.insert(all.gameMs.end(), one.gameMs.begin(), one.gameMs.end());
@@ -131,6 +154,11 @@ int Measure(const char* program, int seconds, int clients) {
                 Percentile(all.gameMs, 0.99));
     std::printf("  session opened: p50 %.2f ms, p99 %.2f ms\n", Percentile(all.sessionMs, 0.5),
                 Percentile(all.sessionMs, 0.99));
+    // On a machine that others use too, the server may not have had its two cores whole.
+    std::printf("  the server's CPU: %.1f s of its 2 cores' %.1f s; %.0f games a CPU second, so "
+                "%.0f a second on 2 cores of its own\n",
+                cpu, 2 * elapsed, static_cast<double>(all.accepted) / cpu,
+                2 * static_cast<double>(all.accepted) / cpu);
     return all.refused == 0 ? 0 : 1;
 }
 

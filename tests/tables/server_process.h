@@ -20,6 +20,7 @@ public:
     ServerProcess& operator=(const ServerProcess&) = delete;
 
     int port() const { return m_port; }
+    pid_t pid() const { return m_pid; }
 
 private:
     pid_t m_pid = 0;
