@@ -6,11 +6,11 @@
 #include <pthread.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <exception>
-#include <functional>
 #include <thread>
 
 namespace {
@@ -23,13 +23,23 @@ std::int64_t NowMs() {
         .count();
 }
 
+// The signals that stop the server, blocked in every thread made from here on, so that only the
+// keeper's thread takes them.
+sigset_t BlockStopSignals() {
+    sigset_t stops;
+    sigemptyset(&stops);
+    sigaddset(&stops, SIGTERM);
+    sigaddset(&stops, SIGINT);
+    pthread_sigmask(SIG_BLOCK, &stops, nullptr);
+    return stops;
+}
+
 // Until SIGTERM or SIGINT stops the server, sessions never used are forgotten every hour.
-void Keep(Service& service, HttpApi& api, const sigset_t& stops) {
+void Keep(Service& service, const sigset_t& stops) {
     const timespec hour{3600, 0};
     while (sigtimedwait(&stops, nullptr, &hour) < 0) {
         service.ForgetOldSessions(NowMs());
     }
-    api.Stop();
 }
 
 int Hide(const Command& command, Store& store) {
@@ -46,16 +56,9 @@ int Hide(const Command& command, Store& store) {
     return 0;
 }
 
-int Serve(const Config& config, Store& store) {
+int Serve(const Config& config, Store& store, const sigset_t& stops) {
     Service service(store, {config.dailySecret, config.paceChecked});
     service.ForgetOldSessions(NowMs());
-    // The stopping signals are taken by the keeper's thread alone: every thread made after this
-    // inherits the mask.
-    sigset_t stops;
-    sigemptyset(&stops);
-    sigaddset(&stops, SIGTERM);
-    sigaddset(&stops, SIGINT);
-    pthread_sigmask(SIG_BLOCK, &stops, nullptr);
     HttpApi api(service, config);
     const int port = api.Bind(config.host, config.port);
     if (port < 0) {
@@ -66,13 +69,20 @@ int Serve(const Config& config, Store& store) {
     // The line a test or a script waits for, with the port a free one turned out to be.
     std::printf("velmor-tables listening on %s:%d\n", config.host.c_str(), port);
     std::fflush(stdout);
-    std::thread keeper(Keep, std::ref(service), std::ref(api), std::cref(stops));
+    std::atomic<bool> stopped{false};
+    std::thread keeper([&] {
+        Keep(service, stops);
+        stopped = true;
+        api.Stop();
+    });
     const bool served = api.Serve();
-    if (!served) {
+    const bool asked = stopped;
+    // A server that ended on its own wakes the keeper.
+    if (!asked) {
         kill(getpid(), SIGTERM);
     }
     keeper.join();
-    return served ? 0 : 1;
+    return served || asked ? 0 : 1;
 }
 
 } // namespace
@@ -88,10 +98,12 @@ int main(int argc, char** argv) {
             std::printf("velmor-tables %s\n", VELMOR_VERSION);
             return 0;
         }
-        SqliteStore store(command.config.database);
         if (command.kind == Command::Kind::Serve) {
-            return Serve(command.config, store);
+            const sigset_t stops = BlockStopSignals();
+            SqliteStore store(command.config.database);
+            return Serve(command.config, store, stops);
         }
+        SqliteStore store(command.config.database);
         return Hide(command, store);
     } catch (const std::invalid_argument& error) {
         std::fprintf(stderr, "velmor-tables: %s\n%s", error.what(), Usage);

@@ -102,10 +102,23 @@ def tables_control(out_dir):
     if "ExecStart=/usr/bin/velmor-tables --config /etc/velmor-tables/velmor-tables.conf\n" \
             not in unit or "StateDirectory=velmor-tables\n" not in unit:
         fail("the unit does not start the packaged program on its settings and state folder")
-    # The packaged settings are read by the packaged program.
     with open(os.path.join(root, "etc/velmor-tables/velmor-tables.conf"), encoding="utf-8") as file:
         if "database = sqlite:/var/lib/velmor-tables/tables.db\n" not in file.read():
             fail("the settings do not keep the tables in the state folder")
+    # The packaged program on its packaged settings, its tables and port of the test's own.
+    with tempfile.TemporaryDirectory() as folder:
+        server = subprocess.Popen(
+            [os.path.join(root, "usr/bin/velmor-tables"), "--config",
+             os.path.join(root, "etc/velmor-tables/velmor-tables.conf"), "--listen", "127.0.0.1:0",
+             "--database", "sqlite:" + os.path.join(folder, "tables.db")],
+            stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+        try:
+            line = server.stdout.readline()
+        finally:
+            server.terminate()
+            _, errors = server.communicate(timeout=20)
+        if not line.startswith("velmor-tables listening on 127.0.0.1:") or server.returncode != 0:
+            fail(f"the packaged server did not serve on its settings: {line!r} {errors!r}")
     print("PASS")
 
 
