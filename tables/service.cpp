@@ -208,6 +208,10 @@ Outcome<Answer> Service::SubmitGame(std::string_view sessionId, std::string_view
     if (!session) {
         return Refuse(Refusal::NoSession, "no such session");
     }
+    // Found before the replay, so that a spent session costs no replay.
+    if (session->used) {
+        return Refuse(Refusal::SessionUsed, "this session has recorded another game");
+    }
     const DecodedGameLog decoded = DecodeGameLog(log);
     if (decoded.Fault) {
         return Refuse(Refusal::Malformed, FaultReason(*decoded.Fault));

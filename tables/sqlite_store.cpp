@@ -441,15 +441,16 @@ void SqliteStore::AddSession(const Session& session) {
 
 std::optional<Session> SqliteStore::FindSession(std::string_view id) {
     Reader db = Read();
-    Query query(*db, "SELECT player, speed, board, day, seed, started_ms FROM sessions"
-                     " WHERE id = ?");
+    Query query(*db, "SELECT player, speed, board, day, seed, started_ms, game IS NOT NULL"
+                     " FROM sessions WHERE id = ?");
     query.Bind(id);
     if (!query.Step()) {
         return std::nullopt;
     }
-    return Session{std::string(id),  query.Text(0), static_cast<int>(query.Integer(1)),
-                   query.BoardOf(2), query.Text(3), std::bit_cast<std::uint64_t>(query.Integer(4)),
-                   query.Integer(5)};
+    return Session{
+        std::string(id),  query.Text(0),        static_cast<int>(query.Integer(1)),
+        query.BoardOf(2), query.Text(3),        std::bit_cast<std::uint64_t>(query.Integer(4)),
+        query.Integer(5), query.Integer(6) == 1};
 }
 
 namespace {

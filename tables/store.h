@@ -22,6 +22,7 @@ struct Session {
     std::string day; // the day of a game of the day, YYYY-MM-DD; empty on the board of all time
     std::uint64_t seed = 0;
     std::int64_t startedMs = 0; // milliseconds since 1970, on the server's clock
+    bool used = false;          // a game is recorded on it
 };
 
 // A game the replay found whole, ready to be recorded against its session.

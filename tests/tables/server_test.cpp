@@ -145,9 +145,12 @@ TEST_F(ServerTest, ForgedLogsAreRefusedAndTheWholeGameIsRecordedOnce) {
     EXPECT_EQ(again.status, 201);
     EXPECT_EQ(again.body, accepted.body);
     EXPECT_EQ(Board("all", player), board);
-    // The session is spent, for every other log.
-    const Reply another = SendGame(session, EncodeGameLog(PlayBotGame(3, SeedOf(session), 0)));
-    EXPECT_EQ(another.status, 409) << another.body;
+    // The session is spent, for every other log, whole or not.
+    for (const std::string& log :
+         {EncodeGameLog(PlayBotGame(3, SeedOf(session), 0)), EncodeGameLog(changed)}) {
+        const Reply another = SendGame(session, log);
+        EXPECT_EQ(another.status, 409) << another.body;
+    }
 }
 
 TEST_F(ServerTest, AGameOfTheDaySentAgainUnderAnotherSessionIsRefused) {
