@@ -92,10 +92,19 @@ ServerProcess::ServerProcess(const std::filesystem::path& folder, const std::str
     close(out[0]);
 }
 
-ServerProcess::~ServerProcess() {
+int ServerProcess::stop() {
+    if (m_pid == 0) {
+        return -1;
+    }
     kill(m_pid, SIGTERM);
     int status = 0;
     waitpid(m_pid, &status, 0);
+    m_pid = 0;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+ServerProcess::~ServerProcess() {
+    stop();
 }
 
 } // namespace velmor::tables

@@ -21,6 +21,8 @@ public:
 
     int port() const { return m_port; }
     pid_t pid() const { return m_pid; }
+    // Stops the server with SIGTERM and gives its exit status (-1 when a signal ended it).
+    int stop();
 
 private:
     pid_t m_pid = 0;

@@ -25,6 +25,9 @@ struct Reply {
 
 class ServerTest : public ::testing::Test {
 protected:
+    // The server stops as it should, with nothing for a sanitizer to tell.
+    void TearDown() override { EXPECT_EQ(server.stop(), 0); }
+
     ScratchFolder folder;
     ServerProcess server{folder.path(),
                          "origin = https://page.example\ndaily_secret = the test's\n",
