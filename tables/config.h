@@ -22,7 +22,7 @@ struct Config {
     std::vector<std::string> origins;
     std::string dailySecret;
     // Connections served at once; each keeps a thread while it is open.
-    int threads = 64;
+    int threads = 128;
     RateLimit perAddress{50, 200};
     RateLimit perPlayer{2, 20};
     bool paceChecked = true;

@@ -137,7 +137,10 @@ HttpApi::HttpApi(Service& service, const Config& config)
       m_perPlayer(config.perPlayer), m_server(std::make_unique<Server>()) {
     // Without it each small answer waits for the client's acknowledgement of the one before.
     m_server->set_tcp_nodelay(true);
+    // A connection keeps its thread while it is open: an idle one is let go soon, since a
+    // player's program sends its two requests minutes apart.
     m_server->set_keep_alive_max_count(1000);
+    m_server->set_keep_alive_timeout(2);
     m_server->set_payload_max_length(Service::MaxLogBytes);
     const auto threads = static_cast<std::size_t>(config.threads);
     m_server->new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
