@@ -103,8 +103,7 @@ inline constexpr const char* UnknownRules =
     Marked("velmor::GameLog", "registro de regras que esta versão não conhece");
 inline constexpr const char* UnknownSpeed =
     Marked("velmor::GameLog", "registro de uma velocidade que não existe");
-inline constexpr const char* Truncated =
-    Marked("velmor::GameLog", "o registro acaba antes do fim");
+inline constexpr const char* Truncated = Marked("velmor::GameLog", "o registro acaba antes do fim");
 inline constexpr const char* Malformed = Marked("velmor::GameLog", "registro danificado");
 inline constexpr const char* TooLong =
     Marked("velmor::GameLog", "mais tiques do que uma partida pode durar");
@@ -117,6 +116,42 @@ inline constexpr const char* NoLoss =
 inline constexpr const char* WrongScore =
     Marked("velmor::GameLog", "o jogo acabou com outra pontuação que a do registro");
 } // namespace game_log
+
+namespace tables {
+// The shared tables' window, and what the page shows of them under its menu.
+inline constexpr const char* Title =
+    Marked("velmor::TablesWindow", "Velmor – Tabelas compartilhadas");
+inline constexpr const char* AllTime = Marked("velmor::TablesWindow", "De todos os tempos");
+inline constexpr const char* Today = Marked("velmor::TablesWindow", "Partida do dia");
+//: %1 rank, %2 name, %3 score, %4 date
+inline constexpr const char* Entry = Marked("velmor::TablesWindow", "%1. %2 – %3 (%4)");
+//: %1 the player's rank, %2 the player's best score
+inline constexpr const char* Standing =
+    Marked("velmor::TablesWindow", "Sua posição: %1ª, com %2 pontos");
+inline constexpr const char* NoStanding =
+    Marked("velmor::TablesWindow", "Você ainda não tem partida nesta tabela.");
+inline constexpr const char* Publish =
+    Marked("velmor::TablesWindow", "Publicar meus resultados com o meu nome");
+inline constexpr const char* Play = Marked("velmor::TablesWindow", "Jogar nesta tabela");
+inline constexpr const char* Watch = Marked("velmor::TablesWindow", "Assistir");
+inline constexpr const char* Erase = Marked("velmor::TablesWindow", "Apagar meus dados");
+inline constexpr const char* EraseQuestion =
+    Marked("velmor::TablesWindow",
+           "Apagar do servidor o seu nome e todas as suas partidas? Isto não pode ser desfeito.");
+inline constexpr const char* Erased =
+    Marked("velmor::TablesWindow", "Seus dados foram apagados do servidor.");
+//: %1 why the server could not be reached or refused
+inline constexpr const char* Unavailable =
+    Marked("velmor::TablesWindow", "O servidor de tabelas não respondeu: %1");
+//: %1 the games waiting, as "Lento 130, Rápido 40"
+inline constexpr const char* Waiting =
+    Marked("velmor::TablesWindow", "Partidas à espera do servidor: %1");
+//: %1 a speed's name, %2 a score
+inline constexpr const char* WaitingGame = Marked("velmor::TablesWindow", "%1 %2");
+//: %1 the score, %2 why the server refused the game
+inline constexpr const char* Refused =
+    Marked("velmor::TablesWindow", "O servidor recusou a partida de %1 pontos: %2");
+} // namespace tables
 
 namespace message_box {
 inline constexpr const char* Ok = Marked("velmor::MessageBox", "OK");
