@@ -85,6 +85,8 @@ void ReadArgument(CommandLine& line, int argc, const char* const* argv, int& ind
                                                        "velmor: --seed espera um número inteiro de "
                                                        "0 a 18446744073709551615."));
         }
+    } else if (auto tables = OptionValue("--tables", argc, argv, index, words, line.error)) {
+        line.tables = std::move(*tables);
     } else if (argument.substr(0, 1) == "-") {
         line.error = Line(words,
                           QT_TRANSLATE_NOOP("velmor::CommandLine",

@@ -9,13 +9,15 @@ namespace velmor {
 
 class Translations;
 
-// velmor [--score-file ARQUIVO] [--seed N] [--help] [--version], read before the window system
-// is reached, so that help, version and mistakes need no display.
+// velmor [--score-file ARQUIVO] [--seed N] [--tables URL] [--help] [--version], read before the
+// window system is reached, so that help, version and mistakes need no display.
 struct CommandLine {
     bool help = false;
     bool version = false;
     std::optional<std::filesystem::path> scoreFile;
     std::optional<std::uint64_t> seed;
+    // --tables URL: the table server whose shared tables the player plays for.
+    std::optional<std::string> tables;
     // One line for the player when the command line is not understood; empty when it is.
     std::string error;
 };

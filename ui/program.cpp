@@ -7,7 +7,15 @@
 #include "ui/game_window.h"
 #include "ui/menu_window.h"
 
+#include <QAction>
+#include <QCoreApplication>
 #include <QTimer>
+
+#ifdef VELMOR_SHARED_TABLES
+#include "run/texts.h"
+#include "ui/shared_tables.h"
+#include "ui/tables_window.h"
+#endif
 
 #include <chrono>
 #include <thread>
@@ -20,6 +28,44 @@ Program::Program(const std::filesystem::path& scoreFile,
     m_state.FormerScoreFile = formerScoreFile;
     m_state.Seed = seed;
 }
+
+// The tables' window shows what the program's tables hold: it goes with them.
+Program::~Program() {
+    delete m_tablesWindow;
+}
+
+#ifdef VELMOR_SHARED_TABLES
+void Program::playForTables(const QUrl& server) {
+    m_tables = std::make_unique<SharedTables>(server, TablesKeepingFile(m_state.ScoreFile));
+    m_tables->sendWaiting();
+}
+
+// The menu's layout stays as it is: the way there is in no control of its own.
+void Program::offerTables() {
+    if (!m_tables) {
+        return;
+    }
+    auto* tables = new QAction(
+        QCoreApplication::translate("velmor::TablesWindow", text::tables::Title), m_menu);
+    tables->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));
+    connect(tables, &QAction::triggered, this, &Program::showTables);
+    m_menu->addAction(tables);
+    m_menu->setContextMenuPolicy(Qt::ActionsContextMenu);
+}
+
+void Program::showTables() {
+    if (!m_tablesWindow) {
+        m_tablesWindow = new TablesWindow(
+            *m_tables, [this] { return QString::fromStdString(m_state.Scores.PlayerName); });
+    }
+    m_tablesWindow->show();
+    m_tablesWindow->activateWindow();
+}
+#else
+void Program::playForTables(const QUrl& /*server*/) {}
+void Program::offerTables() {}
+void Program::showTables() {}
+#endif
 
 // Windows lets a player make folders where no file may be made (the root of a disk): there the
 // folder alone tells nothing.
@@ -86,6 +132,7 @@ void Program::showMessage(const std::string& text, Then closed) {
 void Program::showMenuWindow() {
     m_menu = new MenuWindow(m_state);
     connect(m_menu, &MenuWindow::gameRequested, this, &Program::startGame);
+    offerTables();
     m_menu->show();
     m_menu->activateWindow();
 }

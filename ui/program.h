@@ -7,11 +7,16 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QUrl>
+
+#include <memory>
 
 namespace velmor {
 
 class GameWindow;
 class MenuWindow;
+class SharedTables;
+class TablesWindow;
 
 // The whole run: owns the values both windows share and switches between the menu window and
 // the game window, game after game, until the player closes one of them.
@@ -22,6 +27,11 @@ public:
     Program(const std::filesystem::path& scoreFile, const std::filesystem::path& formerScoreFile,
             std::optional<std::uint64_t> seed);
 
+    ~Program() override;
+
+    // The shared tables of a table server, shown from the menu window in a window of their own;
+    // the games waiting for it are sent at once. Without the toolkit's network, nothing.
+    void playForTables(const QUrl& server);
     // Shows the first menu window.
     void start();
 
@@ -30,6 +40,9 @@ private:
     // told before a game is played.
     ScoreFileWrite prepareScoreFile() const;
     void startGame();
+    // The menu window's way to the shared tables' window: its right button's menu and Ctrl+T.
+    void offerTables();
+    void showTables();
     void endGame();
 
     void playSound(std::string_view fileName) override;
@@ -44,6 +57,8 @@ private:
     SoundPlayer m_sound;
     QPointer<MenuWindow> m_menu;
     QPointer<GameWindow> m_game;
+    std::unique_ptr<SharedTables> m_tables;
+    QPointer<TablesWindow> m_tablesWindow;
 };
 
 } // namespace velmor

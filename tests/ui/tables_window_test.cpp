@@ -4,9 +4,12 @@
 #include "tests/tables/bot.h"
 #include "tests/tables/scratch_folder.h"
 #include "tests/tables/server_process.h"
+#include "ui/menu_window.h"
+#include "ui/program.h"
 #include "ui/shared_tables.h"
 #include "ui/tables_window.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -157,6 +160,43 @@ TEST(TablesWindow, AGameEndedWhileTheServerIsDownIsSentOnceItIsBack) {
     ASSERT_TRUE(WaitFor([&] { return answered != 0; }));
     EXPECT_EQ(answered, 201);
     EXPECT_EQ(again.stop(), 0);
+}
+
+template <typename Window> Window* Shown() {
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (auto* shown = qobject_cast<Window*>(window); shown != nullptr && shown->isVisible()) {
+            return shown;
+        }
+    }
+    return nullptr;
+}
+
+// The menu window keeps its layout: the way to the tables is its right button's menu and a key,
+// and only where a server is given.
+TEST(TablesWindow, TheMenuOpensItByCtrlTOrItsRightButtonMenuWhereAServerIsGiven) {
+    ScratchFolder folder;
+    ServerProcess server = StartServer(folder.path());
+    for (const bool withServer : {false, true}) {
+        {
+            Program program(folder.path() / "Velmor.dat", {}, 7);
+            if (withServer) {
+                program.playForTables(ServerAt(server.port()));
+            }
+            program.start();
+            QCoreApplication::processEvents();
+            auto* menu = Shown<MenuWindow>();
+            ASSERT_NE(menu, nullptr);
+            EXPECT_EQ(menu->contextMenuPolicy(),
+                      withServer ? Qt::ActionsContextMenu : Qt::DefaultContextMenu);
+            EXPECT_EQ(menu->actions().size(), withServer ? 1 : 0);
+            QTest::keyClick(menu, Qt::Key_T, Qt::ControlModifier);
+            EXPECT_EQ(Shown<TablesWindow>() != nullptr, withServer);
+            delete menu;
+        }
+        // The program's end takes its tables' window with it.
+        EXPECT_EQ(Shown<TablesWindow>(), nullptr);
+    }
+    EXPECT_EQ(server.stop(), 0);
 }
 
 } // namespace
