@@ -59,6 +59,15 @@ bool IsPlayerId(std::string_view id);
 std::string EncodeTablesKeeping(const TablesKeeping& keeping);
 std::optional<TablesKeeping> DecodeTablesKeeping(std::string_view bytes);
 
+// The player's data erased from the server: nothing is kept for it any more, not even the
+// identifier, and no game waits (their sessions are gone).
+void ForgetPlayer(TablesKeeping& keeping);
+
+// What the player is told of the games waiting (empty when none waits), each as its speed's
+// name and its score, its texts put into the player's language by translate(context, text).
+using TextLanguage = std::string (*)(const char* context, const char* text);
+std::string WaitingGamesText(const std::vector<UnsentGame>& games, TextLanguage translate);
+
 // The desktop's file of them, beside the score file.
 std::filesystem::path TablesKeepingFile(const std::filesystem::path& scoreFile);
 

@@ -53,7 +53,7 @@ void SharedTables::erase(TablesClient::Answered answered) {
     m_client.erase(player(), [this, answered = std::move(answered)](const TablesAnswer& answer) {
         if (OutcomeOfSending(answer.Status) == SendOutcome::Taken) {
             // The games waiting were the player's, on sessions now gone.
-            m_keeping = TablesKeeping{};
+            ForgetPlayer(m_keeping);
             keep();
             emit waitingChanged();
         }

@@ -24,6 +24,10 @@ QString SpeedName(int speed) {
     return QCoreApplication::translate("velmor::MenuWindow", text::menu::SpeedNames.at(speed - 1));
 }
 
+std::string Translated(const char* context, const char* text) {
+    return QCoreApplication::translate(context, text).toStdString();
+}
+
 } // namespace
 
 TablesWindow::TablesWindow(SharedTables& tables, std::function<QString()> name, QWidget* parent)
@@ -126,12 +130,8 @@ void TablesWindow::showBoard() {
 }
 
 void TablesWindow::showWaiting() {
-    QStringList games;
-    for (const UnsentGame& game : m_tables.keeping().Unsent) {
-        games << tr(text::tables::WaitingGame).arg(SpeedName(game.Speed)).arg(game.Score);
-    }
-    m_waiting->setText(games.isEmpty() ? QString()
-                                       : tr(text::tables::Waiting).arg(games.join(", ")));
+    m_waiting->setText(
+        QString::fromStdString(WaitingGamesText(m_tables.keeping().Unsent, Translated)));
 }
 
 void TablesWindow::tell(const QString& text) {

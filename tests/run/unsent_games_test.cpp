@@ -73,6 +73,16 @@ TEST(UnsentGames, BytesThatAreNoListAreRefused) {
     }
 }
 
+std::string AsWritten(const char* /*context*/, const char* text) {
+    return text;
+}
+
+TEST(UnsentGames, ThePlayerIsToldWhichGamesWait) {
+    EXPECT_EQ(WaitingGamesText({}, AsWritten), "");
+    EXPECT_EQ(WaitingGamesText({First, Second}, AsWritten),
+              "Partidas à espera do servidor: Lento 130, Rápido 40");
+}
+
 TEST(UnsentGames, TheFileIsBesideTheScoreFile) {
     EXPECT_EQ(TablesKeepingFile("/home/ana/.local/share/Velmor/Velmor.dat"),
               "/home/ana/.local/share/Velmor/Velmor.tables");
