@@ -21,6 +21,7 @@ namespace {
 namespace menu = text::menu;
 namespace game = text::game;
 namespace message_box = text::message_box;
+namespace tables = text::tables;
 
 // Where the page's module keeps a text, the text as run/texts.h has it, and as the game shows it.
 const struct {
@@ -74,6 +75,24 @@ const struct {
     {"GameText.scoreName", game::ScoreName, "Pontos: %1"},
     {"GameText.scoreDescription", game::ScoreDescription, "Pontuação da partida"},
     {"GameText.scoreFrameName", game::ScoreFrameName, "Moldura da pontuação"},
+
+    {"TablesText.title", tables::Title, "Velmor – Tabelas compartilhadas"},
+    {"TablesText.allTime", tables::AllTime, "De todos os tempos"},
+    {"TablesText.today", tables::Today, "Partida do dia"},
+    {"TablesText.entry", tables::Entry, "%1. %2 – %3 (%4)"},
+    {"TablesText.standing", tables::Standing, "Sua posição: %1ª, com %2 pontos"},
+    {"TablesText.noStanding", tables::NoStanding, "Você ainda não tem partida nesta tabela."},
+    {"TablesText.publish", tables::Publish, "Publicar meus resultados com o meu nome"},
+    {"TablesText.play", tables::Play, "Jogar nesta tabela"},
+    {"TablesText.watch", tables::Watch, "Assistir"},
+    {"TablesText.erase", tables::Erase, "Apagar meus dados"},
+    {"TablesText.eraseQuestion", tables::EraseQuestion,
+     "Apagar do servidor o seu nome e todas as suas partidas? Isto não pode ser desfeito."},
+    {"TablesText.erased", tables::Erased, "Seus dados foram apagados do servidor."},
+    {"TablesText.unavailable", tables::Unavailable, "O servidor de tabelas não respondeu: %1"},
+    {"TablesText.waiting", tables::Waiting, "Partidas à espera do servidor: %1"},
+    {"TablesText.waitingGame", tables::WaitingGame, "%1 %2"},
+    {"TablesText.refused", tables::Refused, "O servidor recusou a partida de %1 pontos: %2"},
 
     {"MessageBoxText.ok", message_box::Ok, "OK"},
     {"MessageBoxText.yes", message_box::Yes, "Sim"},
