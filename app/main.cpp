@@ -3,6 +3,7 @@
 #include "app/command_line.h"
 #include "platform/score_file_path.h"
 #include "run/language.h"
+#include "texts/texts.h"
 #include "ui/language.h"
 #include "ui/program.h"
 
@@ -68,16 +69,8 @@ StartFailureLines FailureLines;
 
 void PrepareStartFailureLines(const velmor::Translations& words) {
     constexpr const char* context = "velmor::Start";
-    FailureLines.noDisplay =
-        words
-            .text(context, QT_TRANSLATE_NOOP("velmor::Start",
-                                             "velmor: não foi possível abrir as janelas: nenhuma "
-                                             "tela disponível (verifique DISPLAY ou "
-                                             "WAYLAND_DISPLAY)."))
-            .toUtf8();
-    FailureLines.failed =
-        words.text(context, QT_TRANSLATE_NOOP("velmor::Start",
-                                              "velmor: não foi possível abrir as janelas: %1"));
+    FailureLines.noDisplay = words.text(context, velmor::text::start::NoDisplay).toUtf8();
+    FailureLines.failed = words.text(context, velmor::text::start::WindowsFailed);
 }
 
 // The platform plugins' own words when they cannot reach their window system (X11, Wayland).

@@ -1,6 +1,6 @@
 #include "platform/message_box.h"
 
-#include "run/texts.h"
+#include "texts/texts.h"
 
 #include <QCoreApplication>
 #include <QMessageBox>

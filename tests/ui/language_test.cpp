@@ -1,12 +1,12 @@
 // The game in the player's language: which language a desktop gets, every text of both windows in
 // English, Portuguese and plain desktops as the game was written, the toolkit's own words in the
 // same language, and a score file that never depends on the language.
+#include "look/settings.h"
 #include "run/language.h"
 #include "ui/game_window.h"
 #include "ui/language.h"
 #include "ui/menu_window.h"
 #include "ui/program.h"
-#include "ui/settings.h"
 
 #include "message_box_probe.h"
 #include "widget_walk.h"

@@ -1,6 +1,6 @@
+#include "look/settings.h"
 #include "ui/layout_qt.h"
 #include "ui/menu_window.h"
-#include "ui/settings.h"
 
 #include "message_box_probe.h"
 #include "window_text.h"

@@ -3,7 +3,7 @@
 // (texts.json, which the end-to-end tests read, the same as window_texts.js), nothing left over.
 // Every other test reads the texts from those; this one alone keeps a copy of them, so that a
 // reworded text is a decision made here too.
-#include "run/texts.h"
+#include "texts/texts.h"
 
 #include <QFile>
 #include <QJsonArray>

@@ -1,11 +1,11 @@
 // The page: the engine, the menu window first, a game window for each game, the score file kept
 // in the browser. ?seed=N draws the pieces from N, as the desktop program's --seed N does.
 import { loadEngine, ScoresFlags } from "./engine.js";
+import { PageTexts } from "./game_texts.js";
 import { GameWindow } from "./game_window.js";
 import { MenuLayout } from "./layout.js";
 import { MenuWindow } from "./menu_window.js";
 import { askYesNo, showExclamation } from "./message_box.js";
-import { PageTexts } from "./page_texts.mjs";
 import { SoundPlayer } from "./sound.js";
 import * as storage from "./storage.js";
 import { chooseLanguage, tr } from "./texts.js";
