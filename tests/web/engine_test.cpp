@@ -1,4 +1,6 @@
 #include "core/game.h"
+#include "texts/fill.h"
+#include "texts/texts.h"
 #include "web/engine/velmor_web.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +14,9 @@
 
 namespace velmor {
 namespace {
+
+namespace file_text = text::score_file;
+using text::Filled;
 
 // The engine lives as long as the page, as one instance: each test starts from a menu load and
 // a new game, as the page does.
@@ -229,8 +234,8 @@ TEST(WebEngine, DamagedBytesAreToldOnceAndTheirWholeEntriesKept) {
     velmor_copy_name(2);
     EXPECT_EQ(Output(), "Velmor.dat.2.bak");
     velmor_damage_message(copy.data(), Length(copy));
-    EXPECT_EQ(Output(), "O arquivo de recordes Velmor.dat está danificado. Uma cópia foi guardada "
-                        "em Velmor.dat.bak.");
+    EXPECT_EQ(Output(), Filled(file_text::Damaged, {"Velmor.dat"}) +
+                            Filled(file_text::CopyKept, {"Velmor.dat.bak"}));
 }
 
 // The name box asks the run's own rule: a few of its cases, as they cross.
@@ -271,10 +276,10 @@ TEST(WebEngine, SpeaksTheBrowsersFirstLanguageItHasAndTellsItsMessagesInIt) {
     EXPECT_EQ(ChooseLanguage("en-GB", "en"), "en");
     EXPECT_EQ(ChooseLanguage("", "en"), "en");
 
-    const std::string damaged = "O arquivo de recordes {path} está danificado.";
-    const std::string copied = " Uma cópia foi guardada em {path}.";
-    Translate(damaged, "The high score file {path} is damaged.");
-    Translate(copied, " A copy was kept at {path}.");
+    const std::string damaged = file_text::Damaged;
+    const std::string copied = file_text::CopyKept;
+    Translate(damaged, "The high score file %1 is damaged.");
+    Translate(copied, " A copy was kept at %1.");
     const std::string copy = "Velmor.dat.bak";
     velmor_damage_message(copy.data(), Length(copy));
     EXPECT_EQ(Output(), "The high score file Velmor.dat is damaged. A copy was kept at "
@@ -292,17 +297,16 @@ TEST(WebEngine, TellsAFailedStorageAsTheDesktopTellsAFailedDisk) {
         std::string text;
     } cases[] = {
         {velmor_cannot_write_message, VELMOR_STORAGE_FULL,
-         "Não foi possível gravar os recordes em Velmor.dat: não há espaço no disco."},
+         Filled(file_text::CannotWrite, {"Velmor.dat", file_text::NoSpace})},
         {velmor_cannot_write_message, VELMOR_STORAGE_REFUSED,
-         "Não foi possível gravar os recordes em Velmor.dat: o navegador recusou o armazenamento."},
+         Filled(file_text::CannotWrite, {"Velmor.dat", file_text::StorageRefused})},
         {velmor_cannot_write_message, VELMOR_STORAGE_NOT_BYTES,
-         "Não foi possível gravar os recordes em Velmor.dat: o arquivo existente não pode ser lido "
-         "(o navegador guarda outra coisa em seu lugar)."},
+         Filled(file_text::CannotWrite,
+                {"Velmor.dat", Filled(file_text::UnreadableOldFile, {file_text::NotBytes})})},
         {velmor_cannot_read_message, VELMOR_STORAGE_REFUSED,
-         "Não foi possível ler os recordes em Velmor.dat: o navegador recusou o armazenamento."},
+         Filled(file_text::CannotRead, {"Velmor.dat", file_text::StorageRefused})},
         {velmor_cannot_read_message, VELMOR_STORAGE_NOT_BYTES,
-         "Não foi possível ler os recordes em Velmor.dat: o navegador guarda outra coisa em seu "
-         "lugar."},
+         Filled(file_text::CannotRead, {"Velmor.dat", file_text::NotBytes})},
     };
     for (const auto& c : cases) {
         c.message(c.failure);
