@@ -13,16 +13,14 @@ namespace velmor {
 
 namespace {
 
-constexpr const char* Context = "velmor::CommandLine";
-
 // A line of the command line's in the player's language.
 std::string Line(const Translations& words, const char* source) {
-    return words.text(Context, source).toStdString();
+    return words.text(text::command_line::Context, source).toStdString();
 }
 
 // The same with its one argument put in.
 std::string Line(const Translations& words, const char* source, std::string_view argument) {
-    return words.text(Context, source)
+    return words.text(text::command_line::Context, source)
         .arg(QString::fromUtf8(argument.data(), static_cast<qsizetype>(argument.size())))
         .toStdString();
 }

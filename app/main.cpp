@@ -68,9 +68,10 @@ struct StartFailureLines {
 StartFailureLines FailureLines;
 
 void PrepareStartFailureLines(const velmor::Translations& words) {
-    constexpr const char* context = "velmor::Start";
-    FailureLines.noDisplay = words.text(context, velmor::text::start::NoDisplay).toUtf8();
-    FailureLines.failed = words.text(context, velmor::text::start::WindowsFailed);
+    FailureLines.noDisplay =
+        words.text(velmor::text::start::Context, velmor::text::start::NoDisplay).toUtf8();
+    FailureLines.failed =
+        words.text(velmor::text::start::Context, velmor::text::start::WindowsFailed);
 }
 
 // The platform plugins' own words when they cannot reach their window system (X11, Wayland).

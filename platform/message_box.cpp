@@ -14,9 +14,9 @@ const QString Title = QString::fromUtf8(text::Title);
 
 void ShowOk(QWidget* parent, QMessageBox::Icon icon, const QString& text) {
     QMessageBox box(icon, Title, text, QMessageBox::NoButton, parent);
-    box.setDefaultButton(
-        box.addButton(QCoreApplication::translate("velmor::MessageBox", text::message_box::Ok),
-                      QMessageBox::AcceptRole));
+    box.setDefaultButton(box.addButton(
+        QCoreApplication::translate(text::message_box::Context, text::message_box::Ok),
+        QMessageBox::AcceptRole));
     box.exec();
 }
 
@@ -32,10 +32,10 @@ void ShowExclamation(QWidget* parent, const QString& text) {
 
 bool AskYesNo(QWidget* parent, const QString& text) {
     QMessageBox box(QMessageBox::Warning, Title, text, QMessageBox::NoButton, parent);
-    QPushButton* yes =
-        box.addButton(QCoreApplication::translate("velmor::MessageBox", text::message_box::Yes),
-                      QMessageBox::YesRole);
-    box.addButton(QCoreApplication::translate("velmor::MessageBox", text::message_box::No),
+    QPushButton* yes = box.addButton(
+        QCoreApplication::translate(text::message_box::Context, text::message_box::Yes),
+        QMessageBox::YesRole);
+    box.addButton(QCoreApplication::translate(text::message_box::Context, text::message_box::No),
                   QMessageBox::NoRole);
     box.setDefaultButton(yes);
     box.exec();

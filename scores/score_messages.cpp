@@ -19,7 +19,7 @@ MessageLanguage Language = nullptr;
 
 // A marked text in the player's language.
 std::string Spoken(const char* text) {
-    return Language != nullptr ? Language("velmor::ScoreMessages", text) : std::string(text);
+    return Language != nullptr ? Language(texts::Context, text) : std::string(text);
 }
 
 } // namespace

@@ -4,9 +4,9 @@
 // windows and their message boxes, what a screen reader speaks, the score file's messages and
 // reasons, the page's own controls, the command line's help and mistakes. The desktop reads them
 // from here and the page from a module the build makes of them, so the two never part. Each is
-// marked for the translators under its context, where it is translated once for every
-// front-end; a value goes into a text at %1 (and %2), the toolkit's own places. No toolkit here,
-// so that the rules and the page's build can read them.
+// marked for the translators under its context (its window's class, or the Context beside it),
+// where it is translated once for every front-end; a value goes into a text at %1 (and %2), the
+// toolkit's own places. No toolkit here, so that the rules and the page's build can read them.
 
 #include <array>
 
@@ -19,7 +19,8 @@ constexpr const char* Marked(const char* /*context*/, const char* text) {
 
 // The game's name: the windows' and the message boxes' title, the same in every language.
 inline constexpr const char* Title = "Velmor";
-// The credit line both windows show.
+// The credit line both windows show, under its context.
+inline constexpr const char* CreditLineContext = "velmor::Settings";
 inline constexpr const char* CreditLine = Marked("velmor::Settings", "Feito pela equipe Velmor");
 
 namespace menu {
@@ -95,6 +96,7 @@ inline constexpr const char* ScoreFrameName = Marked("velmor::GameWindow", "Mold
 } // namespace game
 
 namespace message_box {
+inline constexpr const char* Context = "velmor::MessageBox";
 inline constexpr const char* Ok = Marked("velmor::MessageBox", "OK");
 inline constexpr const char* Yes = Marked("velmor::MessageBox", "Sim");
 inline constexpr const char* No = Marked("velmor::MessageBox", "Não");
@@ -103,6 +105,7 @@ inline constexpr const char* No = Marked("velmor::MessageBox", "Não");
 // What the score file tells the player: each a whole sentence or clause, so that it can be put
 // into another language as a whole.
 namespace score_file {
+inline constexpr const char* Context = "velmor::ScoreMessages";
 // Why a call of the system failed, as a clause: "permissão negada".
 inline constexpr const char* PermissionDenied = Marked("velmor::ScoreMessages", "permissão negada");
 inline constexpr const char* ReadOnlyDisk =
@@ -187,6 +190,7 @@ inline constexpr const char* CannotWrite =
 
 // What the program prints when it is started from a command line.
 namespace command_line {
+inline constexpr const char* Context = "velmor::CommandLine";
 //: %1 is the option: --seed or --score-file
 inline constexpr const char* MissingValue =
     Marked("velmor::CommandLine", "velmor: falta o valor de %1 (veja velmor --help).");
@@ -224,6 +228,7 @@ inline constexpr const char* Help =
 
 // What the program prints when its windows cannot open.
 namespace start {
+inline constexpr const char* Context = "velmor::Start";
 inline constexpr const char* NoDisplay =
     Marked("velmor::Start", "velmor: não foi possível abrir as janelas: nenhuma tela disponível "
                             "(verifique DISPLAY ou WAYLAND_DISPLAY).");

@@ -96,7 +96,7 @@ QString Translations::text(const char* context, const char* source) const {
 }
 
 QString CreditLineText() {
-    return QCoreApplication::translate("velmor::Settings", text::CreditLine);
+    return QCoreApplication::translate(text::CreditLineContext, text::CreditLine);
 }
 
 void Translations::install() {
