@@ -470,18 +470,20 @@ std::optional<Element> NextElement(std::string_view text, std::string_view name,
 
 // The language of velmor_<language>[_<region>].ts, in lower case: "pt" of velmor_pt_BR.ts.
 std::string LanguageOf(const std::filesystem::path& file) {
-    std::string stem = file.stem().string();
-    stem = stem.substr(stem.find('_') + 1);
-    stem = stem.substr(0, stem.find('_'));
-    std::ranges::transform(stem, stem.begin(),
+    const std::string stem = file.stem().string();
+    const auto first = std::ranges::find(stem, '_');
+    const auto start = first == stem.end() ? stem.begin() : std::next(first);
+    std::string language(start, std::find(start, stem.end(), '_'));
+    std::ranges::transform(language, language.begin(),
                            [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return stem;
+    return language;
 }
 
-// From each translation file, every finished translation by its Portuguese text, the first where
-// a text is translated under several contexts; none when a file cannot be read.
+// From each translation file, every translation by its Portuguese text, as the toolkit's compiled
+// translations hold them (those unfinished too, those of texts no longer in the code not), the
+// first where a text is translated under several contexts; none when a file cannot be read.
 std::optional<Value> Translations(const std::vector<std::filesystem::path>& files) {
-    Fields languages;
+    std::vector<std::pair<std::string, Fields>> languages;
     for (const std::filesystem::path& file : files) {
         std::ifstream stream(file, std::ios::binary);
         if (!stream.is_open()) {
@@ -491,12 +493,13 @@ std::optional<Value> Translations(const std::vector<std::filesystem::path>& file
         const std::string text{std::istreambuf_iterator<char>(stream),
                                std::istreambuf_iterator<char>()};
         const std::string language = LanguageOf(file);
-        auto found = std::ranges::find(languages, language, &Fields::value_type::first);
+        auto found =
+            std::ranges::find(languages, language, &decltype(languages)::value_type::first);
         if (found == languages.end()) {
             languages.emplace_back(language, Fields{});
             found = std::prev(languages.end());
         }
-        auto& table = std::get<Fields>(found->second.data);
+        Fields& table = found->second;
         for (auto message = NextElement(text, "message", 0); message;
              message = NextElement(text, "message", message->end)) {
             const auto source = NextElement(message->content, "source", 0);
@@ -508,15 +511,20 @@ std::optional<Value> Translations(const std::vector<std::filesystem::path>& file
                              file.string().c_str());
                 return std::nullopt;
             }
-            const bool finished = translation->attributes.find("type=") == std::string_view::npos;
-            const bool blank = translated->find_first_not_of(" \t\n") == std::string::npos;
-            if (finished && !blank &&
+            const bool gone = translation->attributes.find("vanished") != std::string_view::npos ||
+                              translation->attributes.find("obsolete") != std::string_view::npos;
+            const bool blank = translated->find_first_not_of(" \t\r\n") == std::string::npos;
+            if (!gone && !blank &&
                 std::ranges::find(table, *original, &Fields::value_type::first) == table.end()) {
                 table.emplace_back(*original, *translated);
             }
         }
     }
-    return Value(std::move(languages));
+    Fields tables;
+    for (auto& [language, table] : languages) {
+        tables.emplace_back(language, std::move(table));
+    }
+    return Value(std::move(tables));
 }
 
 std::string Json(const Value& value) {
