@@ -235,6 +235,10 @@ inline constexpr const char* NoDisplay =
 //: %1 is the toolkit's own account, in English
 inline constexpr const char* WindowsFailed =
     Marked("velmor::Start", "velmor: não foi possível abrir as janelas: %1");
+//: Goes into the line above at its %1; %1 is the screen's colour bits a point, %2 the fewest
+//: the game takes
+inline constexpr const char* FewColors = Marked(
+    "velmor::Start", "a tela tem %1 bits de cor por ponto, e o jogo precisa de pelo menos %2");
 } // namespace start
 
 // The texts only the page shows: the closing control's name, the score file's controls, what the

@@ -465,5 +465,10 @@ With neither of them, the score tables are kept in:
         <extracomment>%1 is the toolkit&apos;s own account, in English</extracomment>
         <translation>velmor: the windows could not open: %1</translation>
     </message>
+    <message>
+        <source>a tela tem %1 bits de cor por ponto, e o jogo precisa de pelo menos %2</source>
+        <extracomment>Goes into the line above at its %1; %1 is the screen&apos;s colour bits a point, %2 the fewest the game takes</extracomment>
+        <translation>the screen has %1 colour bits per pixel, and the game needs at least %2</translation>
+    </message>
 </context>
 </TS>

@@ -186,6 +186,8 @@ const struct {
      "WAYLAND_DISPLAY)."},
     {"CommandLineText.windowsFailed", start::WindowsFailed,
      "velmor: não foi possível abrir as janelas: %1"},
+    {"CommandLineText.fewColors", start::FewColors,
+     "a tela tem %1 bits de cor por ponto, e o jogo precisa de pelo menos %2"},
 };
 
 TEST(WindowTexts, ReadInPortugueseAsTheGameShowsThem) {

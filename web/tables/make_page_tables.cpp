@@ -397,7 +397,8 @@ Value EveryText() {
                               {"unexpectedArgument", command_line::UnexpectedArgument},
                               {"help", command_line::Help},
                               {"noDisplay", start::NoDisplay},
-                              {"windowsFailed", start::WindowsFailed}});
+                              {"windowsFailed", start::WindowsFailed},
+                              {"fewColors", start::FewColors}});
     return texts;
 }
 
