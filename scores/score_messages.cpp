@@ -103,6 +103,10 @@ std::string NotBytesReason() {
     return Spoken(texts::NotBytes);
 }
 
+std::string NewerStorageReason() {
+    return Spoken(texts::NewerStorage);
+}
+
 std::string CannotReadMessage(const fs::path& path, std::string_view reason) {
     return text::Filled(Spoken(texts::CannotRead), {DisplayedPath(path), reason});
 }

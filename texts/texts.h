@@ -172,6 +172,9 @@ inline constexpr const char* StorageRefused =
 // Why the browser's stored score file cannot be read: something other than bytes is kept there.
 inline constexpr const char* NotBytes =
     Marked("velmor::ScoreMessages", "o navegador guarda outra coisa em seu lugar");
+// Why the browser's stored score file is left as it is: a newer version of the game keeps it.
+inline constexpr const char* NewerStorage =
+    Marked("velmor::ScoreMessages", "os recordes guardados são de uma versão mais nova do jogo");
 
 // The texts of the exclamation boxes.
 //: %1 is the score file's path, %2 why it cannot be read, a clause such as "permissão negada"
@@ -242,7 +245,8 @@ inline constexpr const char* FewColors = Marked(
 } // namespace start
 
 // The texts only the page shows: the closing control's name, the score file's controls, what the
-// page tells of its storage and the names of the controls a touch screen plays with.
+// page tells of its storage, of its own loading and of a new version, and the names of the
+// controls a touch screen plays with.
 namespace page {
 inline constexpr const char* Close = Marked("Page", "Fechar");
 inline constexpr const char* ScoreFile = Marked("Page", "Arquivo de recordes");
@@ -263,8 +267,9 @@ inline constexpr const char* StorageRefused =
                    "perdê-los.");
 inline constexpr const char* KeptForGood =
     Marked("Page", "Os recordes ficam guardados neste navegador.");
-inline constexpr const char* MayGo =
-    Marked("Page", "O navegador pode apagar os recordes se lhe faltar espaço.");
+inline constexpr const char* MayGo = Marked(
+    "Page", "O navegador pode apagar os recordes se lhe faltar espaço, e uma janela "
+            "privativa os apaga ao ser fechada: baixe o arquivo de recordes para guardá-los.");
 inline constexpr const char* TabOnly =
     Marked("Page", "Os recordes valem só enquanto esta aba estiver aberta.");
 inline constexpr const char* Copies = Marked("Page", "Cópias guardadas");
@@ -274,6 +279,21 @@ inline constexpr const char* Turn = Marked("Page", "Girar");
 inline constexpr const char* ShiftRight = Marked("Page", "Mover para a direita");
 inline constexpr const char* Drop = Marked("Page", "Derrubar");
 inline constexpr const char* Pause = Marked("Page", "Pausar");
+// What the page tells of its own loading, and of a newer version's storage.
+inline constexpr const char* Loading = Marked("Page", "Carregando o jogo…");
+//: %1 is why, a clause such as "a conexão falhou"
+inline constexpr const char* CannotLoad = Marked("Page", "Não foi possível carregar o jogo: %1.");
+inline constexpr const char* ConnectionFailed = Marked("Page", "a conexão falhou");
+//: %1 is the server's number of the error, such as 404
+inline constexpr const char* ServerAnswered = Marked("Page", "o servidor respondeu com o erro %1");
+inline constexpr const char* EngineDamaged =
+    Marked("Page", "o arquivo do jogo chegou incompleto ou é de outra versão");
+inline constexpr const char* TriesAgain =
+    Marked("Page", "A página tentará de novo sozinha quando a rede voltar.");
+inline constexpr const char* TryAgain = Marked("Page", "Tentar de novo");
+inline constexpr const char* OpeningNewer =
+    Marked("Page", "Os recordes guardados neste navegador são de uma versão mais nova do jogo: a "
+                   "página será recarregada para abri-la.");
 } // namespace page
 
 } // namespace velmor::text

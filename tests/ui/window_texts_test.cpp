@@ -97,7 +97,9 @@ const struct {
      "Este navegador não deixa a página guardar dados: os recordes valerão só enquanto esta aba "
      "estiver aberta. Baixe o arquivo de recordes para não perdê-los."},
     {"PageTexts.keptForGood", page::KeptForGood, "Os recordes ficam guardados neste navegador."},
-    {"PageTexts.mayGo", page::MayGo, "O navegador pode apagar os recordes se lhe faltar espaço."},
+    {"PageTexts.mayGo", page::MayGo,
+     "O navegador pode apagar os recordes se lhe faltar espaço, e uma janela privativa os apaga ao "
+     "ser fechada: baixe o arquivo de recordes para guardá-los."},
     {"PageTexts.tabOnly", page::TabOnly, "Os recordes valem só enquanto esta aba estiver aberta."},
     {"PageTexts.copies", page::Copies, "Cópias guardadas"},
     {"PageTexts.touchControls", page::TouchControls, "Controles do jogo"},
@@ -106,6 +108,18 @@ const struct {
     {"PageTexts.shiftRight", page::ShiftRight, "Mover para a direita"},
     {"PageTexts.drop", page::Drop, "Derrubar"},
     {"PageTexts.pause", page::Pause, "Pausar"},
+    {"PageTexts.loading", page::Loading, "Carregando o jogo…"},
+    {"PageTexts.cannotLoad", page::CannotLoad, "Não foi possível carregar o jogo: %1."},
+    {"PageTexts.connectionFailed", page::ConnectionFailed, "a conexão falhou"},
+    {"PageTexts.serverAnswered", page::ServerAnswered, "o servidor respondeu com o erro %1"},
+    {"PageTexts.engineDamaged", page::EngineDamaged,
+     "o arquivo do jogo chegou incompleto ou é de outra versão"},
+    {"PageTexts.triesAgain", page::TriesAgain,
+     "A página tentará de novo sozinha quando a rede voltar."},
+    {"PageTexts.tryAgain", page::TryAgain, "Tentar de novo"},
+    {"PageTexts.openingNewer", page::OpeningNewer,
+     "Os recordes guardados neste navegador são de uma versão mais nova do jogo: a página será "
+     "recarregada para abri-la."},
 
     {"ScoreFileText.permissionDenied", score_file::PermissionDenied, "permissão negada"},
     {"ScoreFileText.readOnlyDisk", score_file::ReadOnlyDisk, "o disco só permite leitura"},
@@ -147,6 +161,8 @@ const struct {
     {"ScoreFileText.storageRefused", score_file::StorageRefused,
      "o navegador recusou o armazenamento"},
     {"ScoreFileText.notBytes", score_file::NotBytes, "o navegador guarda outra coisa em seu lugar"},
+    {"ScoreFileText.newerStorage", score_file::NewerStorage,
+     "os recordes guardados são de uma versão mais nova do jogo"},
     {"ScoreFileText.cannotRead", score_file::CannotRead,
      "Não foi possível ler os recordes em %1: %2."},
     {"ScoreFileText.damaged", score_file::Damaged, "O arquivo de recordes %1 está danificado."},

@@ -308,6 +308,10 @@ TEST(WebEngine, TellsAFailedStorageAsTheDesktopTellsAFailedDisk) {
          Filled(file_text::CannotRead, {"Velmor.dat", file_text::StorageRefused})},
         {velmor_cannot_read_message, VELMOR_STORAGE_NOT_BYTES,
          Filled(file_text::CannotRead, {"Velmor.dat", file_text::NotBytes})},
+        {velmor_cannot_read_message, VELMOR_STORAGE_NEWER,
+         Filled(file_text::CannotRead, {"Velmor.dat", file_text::NewerStorage})},
+        {velmor_cannot_write_message, VELMOR_STORAGE_NEWER,
+         Filled(file_text::CannotWrite, {"Velmor.dat", file_text::NewerStorage})},
     };
     for (const auto& c : cases) {
         c.message(c.failure);

@@ -276,7 +276,8 @@ Value Enums() {
                                {"changed", VELMOR_SCORES_CHANGED}}},
         {"StorageFailures", Fields{{"full", VELMOR_STORAGE_FULL},
                                    {"refused", VELMOR_STORAGE_REFUSED},
-                                   {"notBytes", VELMOR_STORAGE_NOT_BYTES}}},
+                                   {"notBytes", VELMOR_STORAGE_NOT_BYTES},
+                                   {"newer", VELMOR_STORAGE_NEWER}}},
         // The virtual-key codes of the game's keys, as the engine takes them.
         {"Keys", Fields{{"left", VK_LEFT},
                         {"up", VK_UP},
@@ -344,7 +345,15 @@ Fields PageShownTexts() {
                              {"turn", page::Turn},
                              {"shiftRight", page::ShiftRight},
                              {"drop", page::Drop},
-                             {"pause", page::Pause}}},
+                             {"pause", page::Pause},
+                             {"loading", page::Loading},
+                             {"cannotLoad", page::CannotLoad},
+                             {"connectionFailed", page::ConnectionFailed},
+                             {"serverAnswered", page::ServerAnswered},
+                             {"engineDamaged", page::EngineDamaged},
+                             {"triesAgain", page::TriesAgain},
+                             {"tryAgain", page::TryAgain},
+                             {"openingNewer", page::OpeningNewer}}},
     };
 }
 
@@ -385,6 +394,7 @@ Value EveryText() {
                                                {"readOnlyFile", file::ReadOnlyFile},
                                                {"storageRefused", file::StorageRefused},
                                                {"notBytes", file::NotBytes},
+                                               {"newerStorage", file::NewerStorage},
                                                {"cannotRead", file::CannotRead},
                                                {"damaged", file::Damaged},
                                                {"copyKept", file::CopyKept},
