@@ -72,9 +72,9 @@ TEST_F(ProgramStartTest, AScoreFileThatNoSaveCanReplaceIsToldAtTheMenuBeforeAGam
     start(scoreFile);
 
     ASSERT_TRUE(box.seen());
-    EXPECT_EQ(box.seen()->text.toStdString(), "Não foi possível gravar os recordes em " +
-                                                  scoreFile.string() +
-                                                  ": há uma pasta com esse nome.");
+    EXPECT_EQ(box.seen()->text.toStdString(),
+              text::Filled(text::score_file::CannotWrite,
+                           {scoreFile.string(), text::score_file::FolderInTheWay}));
     EXPECT_EQ(box.seen()->icon, QMessageBox::Warning);
 }
 
