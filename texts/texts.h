@@ -95,6 +95,33 @@ inline constexpr const char* ScoreDescription =
 inline constexpr const char* ScoreFrameName = Marked("velmor::GameWindow", "Moldura da pontuação");
 } // namespace game
 
+namespace game_log {
+// Why a file is not the log of a whole game, as clauses: "velmor: FILE não é uma partida
+// inteira: <clause>."
+inline constexpr const char* TooLarge =
+    Marked("velmor::GameLog", "grande demais para o registro de uma partida");
+inline constexpr const char* NotAGameLog =
+    Marked("velmor::GameLog", "não é o registro de uma partida");
+inline constexpr const char* UnknownFormat =
+    Marked("velmor::GameLog", "registro num formato que esta versão não conhece");
+inline constexpr const char* UnknownRules =
+    Marked("velmor::GameLog", "registro de regras que esta versão não conhece");
+inline constexpr const char* UnknownSpeed =
+    Marked("velmor::GameLog", "registro de uma velocidade que não existe");
+inline constexpr const char* Truncated = Marked("velmor::GameLog", "o registro acaba antes do fim");
+inline constexpr const char* Malformed = Marked("velmor::GameLog", "registro danificado");
+inline constexpr const char* TooLong =
+    Marked("velmor::GameLog", "mais tiques do que uma partida pode durar");
+inline constexpr const char* KeysAfterLoss =
+    Marked("velmor::GameLog", "há teclas depois do fim do jogo");
+inline constexpr const char* LostEarlier =
+    Marked("velmor::GameLog", "o jogo acabou antes do tique em que o registro diz que acabou");
+inline constexpr const char* NoLoss =
+    Marked("velmor::GameLog", "o jogo não acabou no tique em que o registro diz que acabou");
+inline constexpr const char* WrongScore =
+    Marked("velmor::GameLog", "o jogo acabou com outra pontuação que a do registro");
+} // namespace game_log
+
 namespace message_box {
 inline constexpr const char* Context = "velmor::MessageBox";
 inline constexpr const char* Ok = Marked("velmor::MessageBox", "OK");

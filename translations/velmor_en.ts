@@ -174,6 +174,57 @@ With neither of them, the score tables are kept in:
     </message>
 </context>
 <context>
+    <name>velmor::GameLog</name>
+    <message>
+        <source>grande demais para o registro de uma partida</source>
+        <translation>too large for the log of a game</translation>
+    </message>
+    <message>
+        <source>não é o registro de uma partida</source>
+        <translation>not the log of a game</translation>
+    </message>
+    <message>
+        <source>registro num formato que esta versão não conhece</source>
+        <translation>a log in a format this version does not know</translation>
+    </message>
+    <message>
+        <source>registro de regras que esta versão não conhece</source>
+        <translation>a log of rules this version does not know</translation>
+    </message>
+    <message>
+        <source>registro de uma velocidade que não existe</source>
+        <translation>a log of a speed that does not exist</translation>
+    </message>
+    <message>
+        <source>o registro acaba antes do fim</source>
+        <translation>the log ends before its end</translation>
+    </message>
+    <message>
+        <source>registro danificado</source>
+        <translation>a damaged log</translation>
+    </message>
+    <message>
+        <source>mais tiques do que uma partida pode durar</source>
+        <translation>more ticks than a game can last</translation>
+    </message>
+    <message>
+        <source>há teclas depois do fim do jogo</source>
+        <translation>there are keys after the end of the game</translation>
+    </message>
+    <message>
+        <source>o jogo acabou antes do tique em que o registro diz que acabou</source>
+        <translation>the game ended before the tick at which the log says it ended</translation>
+    </message>
+    <message>
+        <source>o jogo não acabou no tique em que o registro diz que acabou</source>
+        <translation>the game did not end at the tick at which the log says it ended</translation>
+    </message>
+    <message>
+        <source>o jogo acabou com outra pontuação que a do registro</source>
+        <translation>the game ended with another score than the log&apos;s</translation>
+    </message>
+</context>
+<context>
     <name>velmor::GameWindow</name>
     <message>
         <source>Pontos: %1</source>

@@ -25,6 +25,7 @@ namespace page = text::page;
 namespace score_file = text::score_file;
 namespace command_line = text::command_line;
 namespace start = text::start;
+namespace game_log = text::game_log;
 
 // Where texts.json keeps a text, the text as texts/texts.h has it, and as the game shows it.
 const struct {
@@ -169,6 +170,25 @@ const struct {
     {"ScoreFileText.copyKept", score_file::CopyKept, " Uma cópia foi guardada em %1."},
     {"ScoreFileText.cannotWrite", score_file::CannotWrite,
      "Não foi possível gravar os recordes em %1: %2."},
+
+    {"GameLogText.tooLarge", game_log::TooLarge, "grande demais para o registro de uma partida"},
+    {"GameLogText.notAGameLog", game_log::NotAGameLog, "não é o registro de uma partida"},
+    {"GameLogText.unknownFormat", game_log::UnknownFormat,
+     "registro num formato que esta versão não conhece"},
+    {"GameLogText.unknownRules", game_log::UnknownRules,
+     "registro de regras que esta versão não conhece"},
+    {"GameLogText.unknownSpeed", game_log::UnknownSpeed,
+     "registro de uma velocidade que não existe"},
+    {"GameLogText.truncated", game_log::Truncated, "o registro acaba antes do fim"},
+    {"GameLogText.malformed", game_log::Malformed, "registro danificado"},
+    {"GameLogText.tooLong", game_log::TooLong, "mais tiques do que uma partida pode durar"},
+    {"GameLogText.keysAfterLoss", game_log::KeysAfterLoss, "há teclas depois do fim do jogo"},
+    {"GameLogText.lostEarlier", game_log::LostEarlier,
+     "o jogo acabou antes do tique em que o registro diz que acabou"},
+    {"GameLogText.noLoss", game_log::NoLoss,
+     "o jogo não acabou no tique em que o registro diz que acabou"},
+    {"GameLogText.wrongScore", game_log::WrongScore,
+     "o jogo acabou com outra pontuação que a do registro"},
 
     {"CommandLineText.missingValue", command_line::MissingValue,
      "velmor: falta o valor de %1 (veja velmor --help)."},

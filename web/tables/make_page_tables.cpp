@@ -357,7 +357,8 @@ Fields PageShownTexts() {
 }
 
 // Every text, in Portuguese, for the tests: those the page shows, and those the engine and the
-// desktop program tell (the score file's messages and reasons, the command line's).
+// desktop program tell (the score file's messages and reasons, a game log's faults, the command
+// line's).
 Value EveryText() {
     using namespace text;
     namespace file = score_file;
@@ -398,6 +399,18 @@ Value EveryText() {
                                                {"damaged", file::Damaged},
                                                {"copyKept", file::CopyKept},
                                                {"cannotWrite", file::CannotWrite}});
+    texts.emplace_back("GameLogText", Fields{{"tooLarge", game_log::TooLarge},
+                                             {"notAGameLog", game_log::NotAGameLog},
+                                             {"unknownFormat", game_log::UnknownFormat},
+                                             {"unknownRules", game_log::UnknownRules},
+                                             {"unknownSpeed", game_log::UnknownSpeed},
+                                             {"truncated", game_log::Truncated},
+                                             {"malformed", game_log::Malformed},
+                                             {"tooLong", game_log::TooLong},
+                                             {"keysAfterLoss", game_log::KeysAfterLoss},
+                                             {"lostEarlier", game_log::LostEarlier},
+                                             {"noLoss", game_log::NoLoss},
+                                             {"wrongScore", game_log::WrongScore}});
     texts.emplace_back("CommandLineText",
                        Fields{{"missingValue", command_line::MissingValue},
                               {"emptyScoreFile", command_line::EmptyScoreFile},
