@@ -1,6 +1,7 @@
 #include "run/unsent_games.h"
 
-#include "run/texts.h"
+#include "texts/fill.h"
+#include "texts/texts.h"
 
 #include <algorithm>
 #include <charconv>
@@ -172,32 +173,19 @@ void ForgetPlayer(TablesKeeping& keeping) {
     keeping = TablesKeeping{};
 }
 
-namespace {
-
-// The text with %1 and %2 put in, in that order.
-std::string Filled(std::string text, const std::string& first, const std::string& second = {}) {
-    for (const auto& [place, value] : {std::pair{"%1", &first}, std::pair{"%2", &second}}) {
-        if (const std::size_t at = text.find(place); at != std::string::npos) {
-            text.replace(at, 2, *value);
-        }
-    }
-    return text;
-}
-
-} // namespace
-
 std::string WaitingGamesText(const std::vector<UnsentGame>& games, TextLanguage translate) {
     std::string listed;
     for (const UnsentGame& game : games) {
         const int speed = std::clamp(game.Speed, 1, 3);
-        listed += (listed.empty() ? "" : ", ") +
-                  Filled(translate("velmor::TablesWindow", text::tables::WaitingGame),
-                         translate("velmor::MenuWindow", text::menu::SpeedNames.at(speed - 1)),
-                         std::to_string(game.Score));
+        listed +=
+            (listed.empty() ? "" : ", ") +
+            text::Filled(translate("velmor::TablesWindow", text::tables::WaitingGame),
+                         {translate("velmor::MenuWindow", text::menu::SpeedNames.at(speed - 1)),
+                          std::to_string(game.Score)});
     }
     return listed.empty()
                ? listed
-               : Filled(translate("velmor::TablesWindow", text::tables::Waiting), listed);
+               : text::Filled(translate("velmor::TablesWindow", text::tables::Waiting), {listed});
 }
 
 std::filesystem::path TablesKeepingFile(const std::filesystem::path& scoreFile) {

@@ -12,7 +12,7 @@
 #include <QTimer>
 
 #ifdef VELMOR_SHARED_TABLES
-#include "run/texts.h"
+#include "texts/texts.h"
 #include "ui/shared_tables.h"
 #include "ui/tables_window.h"
 #endif

@@ -1,7 +1,7 @@
 #include "ui/tables_window.h"
 
 #include "platform/message_box.h"
-#include "run/texts.h"
+#include "texts/texts.h"
 #include "ui/shared_tables.h"
 
 #include <QCheckBox>

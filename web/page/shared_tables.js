@@ -3,7 +3,7 @@
 // under the menu's name, a game on the board shown, a listed game watched, the player's data
 // erased, and the games that wait for the server. The engine keeps what the page keeps for the
 // server and says which games wait; this module only asks the server and stores the bytes.
-import { MenuText, TablesText } from "./window_texts.js";
+import { MenuText, TablesText } from "./game_texts.js";
 import { askYesNo } from "./message_box.js";
 import * as storage from "./storage.js";
 import { tr } from "./texts.js";
