@@ -257,7 +257,7 @@ inline constexpr const char* CannotWrite =
 // What the program prints when it is started from a command line.
 namespace command_line {
 inline constexpr const char* Context = "velmor::CommandLine";
-//: %1 is the option: --seed or --score-file
+//: %1 is the option: --seed, --score-file or --tables
 inline constexpr const char* MissingValue =
     Marked("velmor::CommandLine", "velmor: falta o valor de %1 (veja velmor --help).");
 inline constexpr const char* EmptyScoreFile =
@@ -274,7 +274,8 @@ inline constexpr const char* UnexpectedArgument =
 //: %1 is the score file used when none is given
 inline constexpr const char* Help =
     Marked("velmor::CommandLine",
-           "Uso: velmor [--score-file ARQUIVO] [--seed N] [--help] [--version]\n"
+           "Uso: velmor [--score-file ARQUIVO] [--seed N] [--tables URL] [--help]\n"
+           "            [--version]\n"
            "\n"
            "Velmor, um jogo de blocos que caem.\n"
            "\n"
@@ -282,11 +283,15 @@ inline constexpr const char* Help =
            "  --score-file ARQUIVO  Guarda os recordes no arquivo ARQUIVO.\n"
            "  --seed N              Sorteia as peças a partir da semente N, em vez da hora do\n"
            "                        dia.\n"
+           "  --tables URL          Joga também pelas tabelas compartilhadas do servidor URL\n"
+           "                        (http://máquina:porta), que a janela do menu mostra com\n"
+           "                        Ctrl+T ou pelo menu do botão direito.\n"
            "  -h, --help            Mostra esta ajuda.\n"
            "  --version             Mostra a versão do programa.\n"
            "\n"
            "Ambiente:\n"
            "  VELMOR_SCORE_FILE     O arquivo dos recordes quando --score-file não é dado.\n"
+           "  VELMOR_TABLES         O servidor das tabelas quando --tables não é dado.\n"
            "\n"
            "Sem nenhum dos dois, os recordes ficam em:\n"
            "  %1\n");
