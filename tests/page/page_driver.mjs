@@ -27,6 +27,7 @@ export let MenuText;
 export let GameText;
 export let MessageBoxText;
 export let PageTexts;
+export let TablesText;
 // What the engine tells of the score file, from every text of the game as the desktop's tree
 // made them (texts.json).
 export let ScoreFileText;
@@ -43,7 +44,7 @@ before(async () => {
     });
     site = await serveSite(siteFolder());
     ({ GameLayout, MenuLayout } = await pageModule("layout.js"));
-    ({ Title, MenuText, GameText, MessageBoxText, PageTexts } = await pageModule("game_texts.js"));
+    ({ Title, MenuText, GameText, MessageBoxText, PageTexts, TablesText } = await pageModule("game_texts.js"));
     ({ ScoreFileText } = JSON.parse(await fs.readFile(path.resolve(process.env.VELMOR_TEXTS ??
       "build/web/tables/texts.json"), "utf8")));
   }
@@ -61,8 +62,9 @@ after(async () => {
 });
 
 // A tab of its own browser context (storage of its own) unless one is given, with the page's
-// clock under the test's hand: ticks come only when the test moves the clock.
-export async function openPage(t, { context, query = "", scale = 1, locale = "pt-BR", clock = true } = {}) {
+// clock under the test's hand: ticks come only when the test moves the clock. The page of the
+// site served at `at`, the tests' site unless told.
+export async function openPage(t, { context, query = "", scale = 1, locale = "pt-BR", clock = true, at = site?.url } = {}) {
   if (!browser) {
     t.skip("the browser cannot start");
     return null;
@@ -76,7 +78,7 @@ export async function openPage(t, { context, query = "", scale = 1, locale = "pt
   if (clock) {
     await page.clock.install();
   }
-  await page.goto(`${site.url}${query}`);
+  await page.goto(`${at}${query}`);
   await page.waitForSelector("body[data-ready]");
   page.clocked = clock;
   await holdTime(page);
