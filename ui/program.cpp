@@ -2,6 +2,7 @@
 
 #include "platform/message_box.h"
 #include "run/game_end.h"
+#include "run/menu.h"
 #include "scores/score_file.h"
 #include "scores/score_record.h"
 #include "ui/game_window.h"
@@ -57,14 +58,53 @@ void Program::showTables() {
     if (!m_tablesWindow) {
         m_tablesWindow = new TablesWindow(
             *m_tables, [this] { return QString::fromStdString(m_state.Scores.PlayerName); });
+        connect(m_tablesWindow, &TablesWindow::playRequested, this, &Program::playOnTables);
     }
     m_tablesWindow->show();
     m_tablesWindow->activateWindow();
+}
+
+// The game waits for its session; the name goes to the server first where the player publishes.
+void Program::playOnTables(int speed, const QString& board) {
+    if (!m_menu || m_game || !m_menu->acceptPlayer()) {
+        return;
+    }
+    const auto open = [this, speed, board] {
+        m_tables->openSession(
+            speed, board,
+            [this, speed](const QString& session, std::uint64_t seed) {
+                if (!m_menu || m_game) {
+                    return;
+                }
+                m_state.Scores.SpeedLevel = speed;
+                AcceptPlayer(m_state, m_state.Scores.PlayerName);
+                m_state.Random.seed(seed);
+                m_session = UnsentGame{m_tables->client().server().toString().toStdString(),
+                                       session.toStdString(),
+                                       {},
+                                       speed,
+                                       0};
+                startGame();
+                m_menu->close();
+            },
+            [this](const TablesAnswer& answer) {
+                if (m_tablesWindow) {
+                    m_tablesWindow->tellUnavailable(answer);
+                }
+            });
+    };
+    if (!m_tables->keeping().Publish) {
+        open();
+        return;
+    }
+    m_tables->publish(true, QString::fromStdString(m_state.Scores.PlayerName),
+                      [open](const TablesAnswer& /*answer*/) { open(); });
 }
 #else
 void Program::playForTables(const QUrl& /*server*/) {}
 void Program::offerTables() {}
 void Program::showTables() {}
+void Program::playOnTables(int /*speed*/, const QString& /*board*/) {}
 #endif
 
 // Windows lets a player make folders where no file may be made (the root of a disk): there the
@@ -131,7 +171,10 @@ void Program::showMessage(const std::string& text, Then closed) {
 
 void Program::showMenuWindow() {
     m_menu = new MenuWindow(m_state);
-    connect(m_menu, &MenuWindow::gameRequested, this, &Program::startGame);
+    connect(m_menu, &MenuWindow::gameRequested, this, [this] {
+        m_session.reset();
+        startGame();
+    });
     offerTables();
     m_menu->show();
     m_menu->activateWindow();

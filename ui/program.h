@@ -2,6 +2,7 @@
 
 #include "platform/sound.h"
 #include "run/game_end.h"
+#include "run/unsent_games.h"
 #include "scores/score_file.h"
 #include "ui/program_state.h"
 
@@ -43,6 +44,8 @@ private:
     // The menu window's way to the shared tables' window: its right button's menu and Ctrl+T.
     void offerTables();
     void showTables();
+    // A game on a session of the shared tables' board, for the menu's name, at the board's speed.
+    void playOnTables(int speed, const QString& board);
     void endGame();
 
     void playSound(std::string_view fileName) override;
@@ -59,6 +62,8 @@ private:
     QPointer<GameWindow> m_game;
     std::unique_ptr<SharedTables> m_tables;
     QPointer<TablesWindow> m_tablesWindow;
+    // The session the game being played was opened on, sent at its end; none for the menu's own.
+    std::optional<UnsentGame> m_session;
 };
 
 } // namespace velmor

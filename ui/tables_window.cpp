@@ -73,7 +73,7 @@ TablesWindow::TablesWindow(SharedTables& tables, std::function<QString()> name, 
         m_tables.publish(publish, m_name(), [this](const TablesAnswer& answer) {
             if (answer.Status != 200) {
                 m_publish->setChecked(m_tables.keeping().Publish);
-                tell(tr(text::tables::Unavailable).arg(answer.Error));
+                tellUnavailable(answer);
             }
             showBoard();
         });
@@ -107,7 +107,7 @@ void TablesWindow::showBoard() {
             m_entries->clear();
             if (answer.Status != 200) {
                 m_standing->clear();
-                tell(tr(text::tables::Unavailable).arg(answer.Error));
+                tellUnavailable(answer);
                 return;
             }
             const QJsonObject listed = answer.json();
@@ -134,6 +134,10 @@ void TablesWindow::showWaiting() {
         QString::fromStdString(WaitingGamesText(m_tables.keeping().Unsent, Translated)));
 }
 
+void TablesWindow::tellUnavailable(const TablesAnswer& answer) {
+    tell(tr(text::tables::Unavailable).arg(answer.Error));
+}
+
 void TablesWindow::tell(const QString& text) {
     m_told->setText(text);
 }
@@ -149,7 +153,7 @@ void TablesWindow::watch() {
                                    return;
                                }
                                if (answer.Status != 200) {
-                                   tell(tr(text::tables::Unavailable).arg(answer.Error));
+                                   tellUnavailable(answer);
                                    return;
                                }
                                emit watchRequested(answer.Body);

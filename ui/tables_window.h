@@ -13,6 +13,7 @@ class QPushButton;
 namespace velmor {
 
 class SharedTables;
+struct TablesAnswer;
 
 // The shared tables' window: each speed's board of all time and of the day's game, the player's
 // standing there, publishing under the menu's name, playing on the board shown, watching a listed
@@ -23,6 +24,9 @@ class TablesWindow : public QWidget {
 public:
     // name() gives the name the menu's box holds now.
     TablesWindow(SharedTables& tables, std::function<QString()> name, QWidget* parent = nullptr);
+
+    // Why the server did not answer as asked, told in the window.
+    void tellUnavailable(const TablesAnswer& answer);
 
 signals:
     // A game on the board shown (speed 1..3, "all" or "today").
