@@ -656,6 +656,11 @@ VELMOR_EXPORT int velmor_tables_waiting_log(int index) {
     return PutOutput(game != nullptr ? game->Log : std::string());
 }
 
+VELMOR_EXPORT std::int32_t velmor_tables_waiting_score(int index) {
+    const UnsentGame* game = WaitingGame(index);
+    return game != nullptr ? game->Score : 0;
+}
+
 VELMOR_EXPORT int velmor_tables_settle(const char* session, int length, int status) {
     const SendOutcome outcome = OutcomeOfSending(status);
     SettleUnsentGame(TheTables().Keeping.Unsent, TextOf(session, length), outcome);

@@ -254,6 +254,8 @@ int velmor_tables_waiting();
 int velmor_tables_waiting_server(int index);
 int velmor_tables_waiting_session(int index);
 int velmor_tables_waiting_log(int index);
+// One's score, as the player is told of it.
+std::int32_t velmor_tables_waiting_score(int index);
 // The server's answer to the game of a session (its HTTP status; 0: none came): 0 taken, 1
 // refused for good, 2 to send again later. The bytes to keep into the output (velmor_output()).
 int velmor_tables_settle(const char* session, int length, int status);

@@ -259,12 +259,13 @@ class Engine {
           originAddress, originLength, sessionAddress, sessionLength, seedAddress, seedLength)))) === 1;
   }
 
-  // The games waiting: each one's server, session and log.
+  // The games waiting: each one's server, session, log and score.
   tablesWaiting() {
     return Array.from({ length: this.m._velmor_tables_waiting() }, (_, index) => ({
       server: this.outputText(this.m._velmor_tables_waiting_server(index)),
       session: this.outputText(this.m._velmor_tables_waiting_session(index)),
       log: this.output(this.m._velmor_tables_waiting_log(index)),
+      score: this.m._velmor_tables_waiting_score(index),
     }));
   }
 

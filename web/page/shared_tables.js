@@ -210,7 +210,7 @@ export class SharedTables {
 
   // Every game waiting sent, each once at a time; those the server answered for leave.
   async sendWaiting() {
-    for (const { server, session, log } of this.engine.tablesWaiting()) {
+    for (const { server, session, log, score } of this.engine.tablesWaiting()) {
       if (server !== this.origin) {
         continue;
       }
@@ -222,7 +222,8 @@ export class SharedTables {
         await this.keep(kept);
       }
       if (outcome === "refused") {
-        this.tellUnavailable(answer);
+        this.told.textContent = tr(TablesText.refused).replace("%1", String(score))
+          .replace("%2", this.json(answer).error ?? String(answer.status));
       }
     }
     this.showWaiting();
