@@ -14,8 +14,6 @@ export function tablesOrigin() {
   return document.querySelector('meta[name="velmor-tables"]')?.getAttribute("content") ?? "";
 }
 
-const Boards = ["all", "today"];
-
 function element(tag, properties = {}) {
   return Object.assign(document.createElement(tag), properties);
 }
@@ -83,14 +81,18 @@ export class SharedTables {
   }
 
   // A call of the server's API: the answer's status (0: none came) and body.
-  async call(path, { method = "GET", body, type } = {}) {
+  /**
+   * @param {string} path
+   * @param {{ method?: string, body?: BodyInit, type?: string }} request
+   */
+  async call(path, { method = "GET", body = undefined, type = "" } = {}) {
     try {
       const response = await fetch(this.origin + path, {
         method, body, headers: type ? { "Content-Type": type } : {},
       });
       return { status: response.status, body: new Uint8Array(await response.arrayBuffer()) };
     } catch (failure) {
-      return { status: 0, body: new Uint8Array(), error: String(failure?.message ?? failure) };
+      return { status: 0, body: new Uint8Array(), error: String(failure instanceof Error ? failure.message : failure) };
     }
   }
 
