@@ -59,6 +59,8 @@ void Program::showTables() {
         m_tablesWindow = new TablesWindow(
             *m_tables, [this] { return QString::fromStdString(m_state.Scores.PlayerName); });
         connect(m_tablesWindow, &TablesWindow::playRequested, this, &Program::playOnTables);
+        // The games that waited are tried again as the player looks for them.
+        m_tables->sendWaiting();
     }
     m_tablesWindow->show();
     m_tablesWindow->activateWindow();

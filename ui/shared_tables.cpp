@@ -77,12 +77,13 @@ void SharedTables::openSession(int speed, const QString& board, Opened opened,
         });
 }
 
-// Kept before it is sent: a program stopped meanwhile sends it at its next start.
+// Kept before it is sent: a program stopped meanwhile sends it at its next start. Those that
+// waited before go with it.
 void SharedTables::gameEnded(UnsentGame game) {
-    AddUnsentGame(m_keeping.Unsent, game);
+    AddUnsentGame(m_keeping.Unsent, std::move(game));
     keep();
     emit waitingChanged();
-    send(game);
+    sendWaiting();
 }
 
 void SharedTables::sendWaiting() {

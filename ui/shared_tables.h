@@ -33,9 +33,10 @@ public:
     // A session for one game on a board; opened(session, seed) once the server gave one.
     using Opened = std::function<void(const QString& session, std::uint64_t seed)>;
     void openSession(int speed, const QString& board, Opened opened, TablesClient::Answered failed);
-    // A game played on a session, lost: kept, then sent.
+    // A game played on a session, lost: kept, then sent with every game waiting.
     void gameEnded(UnsentGame game);
-    // Every game waiting sent again.
+    // Every game waiting sent again (a game whose answer is still to come may go twice: the
+    // server answers the second as the first).
     void sendWaiting();
 
 signals:

@@ -220,7 +220,8 @@ const struct {
     {"CommandLineText.unexpectedArgument", command_line::UnexpectedArgument,
      "velmor: argumento inesperado: %1 (veja velmor --help)."},
     {"CommandLineText.help", command_line::Help,
-     "Uso: velmor [--score-file ARQUIVO] [--seed N] [--help] [--version]\n"
+     "Uso: velmor [--score-file ARQUIVO] [--seed N] [--tables URL] [--help]\n"
+     "            [--version]\n"
      "\n"
      "Velmor, um jogo de blocos que caem.\n"
      "\n"
@@ -228,11 +229,15 @@ const struct {
      "  --score-file ARQUIVO  Guarda os recordes no arquivo ARQUIVO.\n"
      "  --seed N              Sorteia as peças a partir da semente N, em vez da hora do\n"
      "                        dia.\n"
+     "  --tables URL          Joga também pelas tabelas compartilhadas do servidor URL\n"
+     "                        (http://máquina:porta), que a janela do menu mostra com\n"
+     "                        Ctrl+T ou pelo menu do botão direito.\n"
      "  -h, --help            Mostra esta ajuda.\n"
      "  --version             Mostra a versão do programa.\n"
      "\n"
      "Ambiente:\n"
      "  VELMOR_SCORE_FILE     O arquivo dos recordes quando --score-file não é dado.\n"
+     "  VELMOR_TABLES         O servidor das tabelas quando --tables não é dado.\n"
      "\n"
      "Sem nenhum dos dois, os recordes ficam em:\n"
      "  %1\n"},
