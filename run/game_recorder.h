@@ -16,10 +16,13 @@ public:
     void tick();
     // The pause key and the keys the game ignores are not kept.
     void key(int virtualKey);
+    // The gravity ticks counted since the start.
+    std::uint32_t ticks() const { return m_log.LossTick; }
     // The game lost at the last tick counted, with this score.
     GameLog finish(std::int32_t score) const;
 
 private:
+    // Its loss tick counts the ticks as they run, until the game ends at the last of them.
     GameLog m_log;
 };
 

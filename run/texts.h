@@ -103,8 +103,7 @@ inline constexpr const char* UnknownRules =
     Marked("velmor::GameLog", "registro de regras que esta versão não conhece");
 inline constexpr const char* UnknownSpeed =
     Marked("velmor::GameLog", "registro de uma velocidade que não existe");
-inline constexpr const char* Truncated =
-    Marked("velmor::GameLog", "o registro acaba antes do fim");
+inline constexpr const char* Truncated = Marked("velmor::GameLog", "o registro acaba antes do fim");
 inline constexpr const char* Malformed = Marked("velmor::GameLog", "registro danificado");
 inline constexpr const char* TooLong =
     Marked("velmor::GameLog", "mais tiques do que uma partida pode durar");

@@ -179,4 +179,11 @@ std::string CannotWriteMessage(const fs::path& path, std::string_view reason) {
                   {{"{path}", DisplayedPath(path)}, {"{reason}", reason}});
 }
 
+std::string CannotKeepGameLogMessage(const fs::path& folder, std::string_view reason) {
+    return Filled(Spoken(Marked("velmor::ScoreMessages",
+                                "Não foi possível guardar o registro da partida em {path}: "
+                                "{reason}.")),
+                  {{"{path}", DisplayedPath(folder)}, {"{reason}", reason}});
+}
+
 } // namespace velmor

@@ -179,7 +179,7 @@ With neither of them, the score tables are kept in:
     </message>
     <message>
         <source>o jogo acabou com outra pontuação que a do registro</source>
-        <translation>the game ended with another score than the log's</translation>
+        <translation>the game ended with another score than the log&apos;s</translation>
     </message>
 </context>
 <context>
@@ -482,6 +482,10 @@ With neither of them, the score tables are kept in:
     <message>
         <source>o navegador guarda outra coisa em seu lugar</source>
         <translation>the browser keeps something else in its place</translation>
+    </message>
+    <message>
+        <source>Não foi possível guardar o registro da partida em {path}: {reason}.</source>
+        <translation>The log of the game could not be kept in {path}: {reason}.</translation>
     </message>
 </context>
 <context>

@@ -4,6 +4,7 @@
 #include "platform/message_box.h"
 #include "platform/sound.h"
 #include "platform/virtual_key.h"
+#include "run/game_recorder.h"
 #include "run/texts.h"
 #include "ui/accessibility.h"
 #include "ui/layout_qt.h"
@@ -162,11 +163,12 @@ void FitTitle(QLabel* label) {
 
 } // namespace
 
-GameWindow::GameWindow(GameState& state, RandomSource& random, SoundPlayer& sound, QWidget* parent)
+GameWindow::GameWindow(GameState& state, RandomSource& random, GameRecorder& recorder,
+                       SoundPlayer& sound, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                           Qt::WindowCloseButtonHint),
-      m_state(state), m_random(random), m_sound(sound) {
+      m_state(state), m_random(random), m_recorder(recorder), m_sound(sound) {
     InstallAccessibleInterfaces();
     buildControls();
     StartGame(m_state, *this, m_random);
@@ -294,11 +296,13 @@ void GameWindow::closeEvent(QCloseEvent* event) {
 
 void GameWindow::timer1Timer() {
     GravityTick(m_state, *this, m_random);
+    m_recorder.tick();
     showChangedSquares();
 }
 
 void GameWindow::keyDown(int keyCode) {
     KeyDown(m_state, *this, keyCode);
+    m_recorder.key(keyCode);
     showChangedSquares();
 }
 

@@ -14,16 +14,18 @@ class QTimer;
 
 namespace velmor {
 
+class GameRecorder;
 class SoundPlayer;
 
 // The window "Velmor" in which a game is played: the well, the next-piece preview, the score and
-// the timer Timer1 that drives the game. Constructing it starts a new game; it deletes itself
-// when it closes. Only the squares that change are repainted.
+// the timer Timer1 that drives the game. Constructing it starts a new game, whose ticks and keys
+// it tells the recorder; it deletes itself when it closes. Only the squares that change are
+// repainted.
 class GameWindow : public QWidget, private GameHost {
     Q_OBJECT
 
 public:
-    GameWindow(GameState& state, RandomSource& random, SoundPlayer& sound,
+    GameWindow(GameState& state, RandomSource& random, GameRecorder& recorder, SoundPlayer& sound,
                QWidget* parent = nullptr);
 
     // The close at the end of a game: no question is asked.
@@ -59,6 +61,7 @@ private:
 
     GameState& m_state;
     RandomSource& m_random;
+    GameRecorder& m_recorder;
     SoundPlayer& m_sound;
     QTimer* m_timer1 = nullptr;
     QLabel* m_label3 = nullptr;

@@ -1,9 +1,11 @@
 #include "ui/program.h"
 
 #include "platform/message_box.h"
+#include "run/kept_games.h"
 #include "run/menu.h"
 #include "scores/end_game.h"
 #include "scores/score_file.h"
+#include "scores/score_messages.h"
 #include "ui/game_window.h"
 #include "ui/menu_window.h"
 
@@ -45,7 +47,8 @@ void Program::start() {
 }
 
 void Program::startGame() {
-    m_game = new GameWindow(m_state.Game, m_state.Random, m_sound);
+    m_state.Recorder.start(m_state.Scores.SpeedLevel, m_state.PiecesSeed);
+    m_game = new GameWindow(m_state.Game, m_state.Random, m_state.Recorder, m_sound);
     connect(m_game, &GameWindow::gameLost, this, &Program::endGame);
     m_game->show();
     // Keys go to the game at once, without a click into its window.
@@ -53,7 +56,18 @@ void Program::startGame() {
 }
 
 void Program::endGame() {
+    const KeptGame game = LostGameLog(m_state, UnixMilliseconds());
     EndGame(m_state.Scores, m_state.Game.Score, m_state.ScoreFile, *this, m_state.FormerScoreFile);
+    keepGameLog(game);
+}
+
+// After the record, so that the tables the menu read back tell which logs hold their places.
+void Program::keepGameLog(const KeptGame& game) {
+    const std::filesystem::path folder = GamesFolder(m_state.ScoreFile);
+    if (const std::error_code error = KeepGameLog(folder, game, m_state.Scores)) {
+        ShowExclamation(
+            m_menu, QString::fromStdString(CannotKeepGameLogMessage(folder, ReasonText(error))));
+    }
 }
 
 void Program::playSound(std::string_view fileName) {

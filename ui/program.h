@@ -11,6 +11,7 @@
 namespace velmor {
 
 class GameWindow;
+struct KeptGame;
 class MenuWindow;
 
 // The whole run: owns the values both windows share and switches between the menu window and
@@ -30,6 +31,7 @@ private:
     ScoreFileWrite prepareScoreFolder() const;
     void startGame();
     void endGame();
+    void keepGameLog(const KeptGame& game);
 
     void playSound(std::string_view fileName) override;
     void beep() override;

@@ -10,7 +10,7 @@ import { siteFolder } from "./harness.mjs";
 import {
   boxIn, browser, control, Desktop, desktopGame, GameLayout, GameText, listTexts, loadFile, MenuLayout,
   MenuText, MessageBoxText, openPage, PageTexts, playGame, reload, scratch, ScoreFile, Seed, site, startGame,
-  store, storedBytes, Title,
+  store, storedBytes, storedGameLogs, Title,
 } from "./page_driver.mjs";
 
 // Square i of a grid of the layout: its top-left corner and its middle.
@@ -264,7 +264,7 @@ const Events = ["3", "L", "L", "L", "8", "U", "D", "2", "R", "R", "R", "U", "U",
   "R", "R", "R", "R", "R", "D", "12", "U", "L", "D"];
 
 describe("the score file", () => {
-  it("records a seeded game with the desktop's score and the desktop's bytes", async (t) => {
+  it("records a seeded game with the desktop's score, the desktop's bytes and the desktop's log", async (t) => {
     const page = await openPage(t, { query: `?seed=${Seed}` });
     if (!page) return;
     // Two games, so the second records into the file the first wrote.
@@ -277,6 +277,10 @@ describe("the score file", () => {
       assert.equal(await drawnWell(page), desktop.well, `the well after ${name}'s keys`);
       await playGame(page, period, []);
       assert.deepEqual(await storedBytes(page), desktop.bytes, `the file after ${name}'s game`);
+      const logs = Object.entries(await storedGameLogs(page)).sort();
+      assert.equal(logs.length, name === "Ana" ? 1 : 2);
+      assert.match(logs.at(-1)[0], new RegExp(`-${speed + 1}-${desktop.score}-${name}-[0-9a-f]{16}\\.velmorgame$`));
+      assert.equal(logs.at(-1)[1], desktop.log, `the log of ${name}'s game`);
       const scores = await listTexts(page, `List1(${speed})`);
       const names = await listTexts(page, `List2(${speed})`);
       assert.equal(scores[names.indexOf(name)], desktop.score, `${name}'s score`);

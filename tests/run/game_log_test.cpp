@@ -201,8 +201,6 @@ INSTANTIATE_TEST_SUITE_P(
             "keys beyond the longest game",
             WithFields({NoKeys, "\x02", "\x80\x80\x80\x20", "\x80\x80\x80\x20", "\x01", NoKeys}),
             GameLogFault::TooLong},
-        RefusedLog{"larger than any log", std::string(LargestGameLog + 1, '\0'),
-                   GameLogFault::TooLarge},
         RefusedLog{"a key at the loss", Forged([](GameLog& log) {
                        log.Keys.push_back({log.LossTick, LoggedKey::Up});
                    }),
@@ -229,6 +227,14 @@ INSTANTIATE_TEST_SUITE_P(
         }
         return name;
     });
+
+TEST(GameLog, RefusesMoreBytesThanAnyLogHas) {
+    std::string bytes = EncodeGameLog(AGame().Log);
+    bytes.resize(LargestGameLog + 1);
+    const GameLogReplay replay = ReplayGameLog(bytes);
+    ASSERT_TRUE(replay.Fault);
+    EXPECT_EQ(*replay.Fault, GameLogFault::TooLarge);
+}
 
 TEST(GameLog, RefusesEveryCutOfAWholeLog) {
     const std::string bytes = EncodeGameLog(AGame().Log);

@@ -1,5 +1,6 @@
 #include "core/game.h"
 #include "platform/sound.h"
+#include "run/game_recorder.h"
 #include "ui/game_window.h"
 #include "ui/layout_qt.h"
 
@@ -74,7 +75,7 @@ public:
         // Ticks come only from the test: the timer's real period never runs out meanwhile.
         m_state.TickInterval = 1'000'000;
         // NOLINTNEXTLINE(cppcoreguidelines-prefer-member-initializer): its load reads the period
-        m_window = new GameWindow(m_state, m_random, m_sound);
+        m_window = new GameWindow(m_state, m_random, m_recorder, m_sound);
     }
     ~GameWindowTest() override { delete m_window.data(); }
     GameWindowTest(const GameWindowTest&) = delete;
@@ -109,6 +110,7 @@ protected:
     GameState m_state;
     // The first kinds are 4, 2, 5: a piece that turns, and no kind twice in a row.
     SeededRandom m_random{3};
+    GameRecorder m_recorder;
     SoundPlayer m_sound;
     QPointer<GameWindow> m_window;
 };
@@ -432,6 +434,20 @@ TEST_F(GameWindowTest, KeysReachTheGameWhateverTheModifiers) {
     EXPECT_EQ(m_state.CurrentKind, 0) << "dropped";
 }
 
+TEST_F(GameWindowTest, TellsTheRecorderEveryTickAndEveryKeyOfTheGame) {
+    QTest::keyClick(m_window, Qt::Key_Left);
+    tick();
+    tick();
+    QTest::keyClick(m_window, Qt::Key_Up);
+    QTest::keyClick(m_window, Qt::Key_Space);
+    tick();
+    QTest::keyClick(m_window, Qt::Key_Down, Qt::ShiftModifier);
+    EXPECT_EQ(m_recorder.ticks(), 3U);
+    EXPECT_EQ(
+        m_recorder.finish(0).Keys,
+        (std::vector<KeyPress>{{0, LoggedKey::Left}, {2, LoggedKey::Up}, {3, LoggedKey::Down}}));
+}
+
 TEST_F(GameWindowTest, PauseHoldsTheTimerUntilOkAndTheGameGoesOn) {
     tick();
     const GameSnapshot before(m_state);
@@ -505,7 +521,7 @@ TEST_F(GameWindowTest, TheNextGamesWindowStartsAfresh) {
     ASSERT_TRUE(m_window.isNull());
 
     m_state.TickInterval = 2'000'000;
-    m_window = new GameWindow(m_state, m_random, m_sound);
+    m_window = new GameWindow(m_state, m_random, m_recorder, m_sound);
     EXPECT_EQ(m_window->findChild<QLabel*>("Label3")->text(), "0");
     EXPECT_EQ(timer1()->interval(), 2'000'000);
     EXPECT_EQ(m_state.Score, -10);

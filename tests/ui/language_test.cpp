@@ -67,7 +67,7 @@ protected:
     // Every text of both windows, made anew in the language installed now.
     std::vector<ShownText> windowTexts() {
         MenuWindow menu(m_state);
-        GameWindow game(m_state.Game, m_state.Random, m_sound);
+        GameWindow game(m_state.Game, m_state.Random, m_state.Recorder, m_sound);
         std::vector<ShownText> texts = WalkTexts(menu);
         const std::vector<ShownText> gameTexts = WalkTexts(game);
         texts.insert(texts.end(), gameTexts.begin(), gameTexts.end());
@@ -140,7 +140,7 @@ TEST_F(LanguageTest, PortugueseAndPlainDesktopsShowTheTextsAsWritten) {
 TEST_F(LanguageTest, EveryControlKeepsItsPlaceAndSizeInEveryLanguage) {
     const auto places = [this] {
         MenuWindow menu(m_state);
-        GameWindow game(m_state.Game, m_state.Random, m_sound);
+        GameWindow game(m_state.Game, m_state.Random, m_state.Recorder, m_sound);
         std::map<QString, QRect> places;
         for (const QWidget* window : {static_cast<QWidget*>(&menu), static_cast<QWidget*>(&game)}) {
             for (const auto& [name, place] : WalkPlaces(*window)) {
@@ -187,7 +187,7 @@ TEST_F(LanguageTest, TheNameBoxsContextMenuSpeaksTheGamesLanguage) {
 // answers no), the pause and the empty name.
 std::vector<SeenBox> BoxesOfTheGame(ProgramState& state, SoundPlayer& sound) {
     std::vector<SeenBox> seen;
-    GameWindow game(state.Game, state.Random, sound);
+    GameWindow game(state.Game, state.Random, state.Recorder, sound);
     const std::pair<std::function<void()>, Qt::Key> asked[] = {
         {[&game] { game.close(); }, Qt::Key_Escape},
         {[&game] { QTest::keyClick(&game, Qt::Key_P); }, Qt::Key_Return},

@@ -4,6 +4,7 @@
 #include "core/game_host.h"
 #include "core/game_state.h"
 #include "core/random_source.h"
+#include "run/kept_games.h"
 #include "run/language.h"
 #include "run/menu.h"
 #include "run/name_rule.h"
@@ -58,6 +59,8 @@ public:
     std::vector<int> WellTaken;
     std::vector<int> PreviewTaken;
     std::string Output;
+    // The log of the game last lost, as the page keeps it.
+    KeptGame LostGame;
 
     // The events of a call into the game, the squares it changed among them.
     int takeEvents() {
@@ -281,6 +284,7 @@ VELMOR_EXPORT int velmor_start_game(double now) {
     e.Lost = false;
     e.Caption = 0;
     e.Moment = now;
+    e.Run.Recorder.start(e.Run.Scores.SpeedLevel, e.Run.PiecesSeed);
     StartGame(e.Run.Game, e, e.Run.Random);
     return e.takeEvents() | VELMOR_SCORE_CHANGED;
 }
@@ -293,6 +297,7 @@ VELMOR_EXPORT int velmor_clock(double now) {
     }
     e.Moment = *moment;
     GravityTick(e.Run.Game, e, e.Run.Random);
+    e.Run.Recorder.tick();
     return e.takeEvents();
 }
 
@@ -321,6 +326,7 @@ VELMOR_EXPORT int velmor_key(int virtualKey) {
         return 0;
     }
     KeyDown(e.Run.Game, e, virtualKey);
+    e.Run.Recorder.key(virtualKey);
     return e.takeEvents();
 }
 
@@ -380,6 +386,29 @@ VELMOR_EXPORT int velmor_record(const char* bytes, int length) {
         flags |= VELMOR_SCORES_CHANGED;
     }
     return flags;
+}
+
+VELMOR_EXPORT int velmor_lost_game(double unixMilliseconds) {
+    Engine& e = TheEngine();
+    e.LostGame = LostGameLog(e.Run, static_cast<std::int64_t>(unixMilliseconds));
+    return PutOutput(e.LostGame.Name);
+}
+
+VELMOR_EXPORT int velmor_lost_game_bytes() {
+    return PutOutput(TheEngine().LostGame.Bytes);
+}
+
+VELMOR_EXPORT int velmor_game_logs_to_forget(const char* names, int length) {
+    std::string forget;
+    for (const std::string& name :
+         GameLogsToForget(ListItems(TextOf(names, length), '\n'), TheEngine().Run.Scores)) {
+        forget += name + '\n';
+    }
+    return PutOutput(forget);
+}
+
+VELMOR_EXPORT int velmor_cannot_keep_game_log_message(int failure) {
+    return PutOutput(CannotKeepGameLogMessage(GamesFolderName, StorageReason(failure)));
 }
 
 VELMOR_EXPORT int velmor_file_name() {

@@ -158,6 +158,22 @@ int velmor_end_pause();
 // holds the bytes to store. The page then loads the menu again.
 int velmor_record(const char* bytes, int length);
 
+// ---- The game's log ----
+
+// The log of the game just lost, kept beside the score file under a name of its own: the name
+// (UTF-8, made of the moment it ended, unixMilliseconds on the page's Date.now(), its speed, score
+// and player) into the output; gives its length. velmor_lost_game_bytes() then gives its bytes,
+// the same as the desktop's for the same seed and keys (docs/game-log.md).
+int velmor_lost_game(double unixMilliseconds);
+int velmor_lost_game_bytes();
+
+// Of the names of the logs kept (one a line), those to keep no longer, one a line, by the tables
+// the last record left: neither of the last 20 games nor of a result the tables hold.
+int velmor_game_logs_to_forget(const char* names, int length);
+
+// The desktop's message for a game's log that could not be kept, for that storage failure.
+int velmor_cannot_keep_game_log_message(int failure);
+
 // ---- The score file ----
 
 // The player put another score file in place of the stored one: damage found in it is told,

@@ -159,6 +159,23 @@ class Engine {
     return { flags, bytes: flags & ScoresFlags.changed ? this.output() : null };
   }
 
+  // The log of the game just lost, ended now (Date.now()): the name it is kept under, and its
+  // bytes.
+  lostGame(now) {
+    const name = this.outputText(this.m._velmor_lost_game(now));
+    return { name, bytes: this.output(this.m._velmor_lost_game_bytes()) };
+  }
+
+  // Of the names of the logs kept, those to keep no longer.
+  gameLogsToForget(names) {
+    return this.outputText(this.withText(names.join("\n"),
+      (address, length) => this.m._velmor_game_logs_to_forget(address, length))).split("\n").filter(Boolean);
+  }
+
+  cannotKeepGameLogMessage(kind) {
+    return this.outputText(this.m._velmor_cannot_keep_game_log_message(StorageFailures[kind]));
+  }
+
   fileName() {
     return this.outputText(this.m._velmor_file_name());
   }

@@ -57,7 +57,11 @@ class Page {
   async endGame() {
     this.sound.play("gameover.wav");
     this.sound.beep();
-    const saving = this.recordGame();
+    // The log is kept in the same storage: what failed the record fails it too, and is told once.
+    const saving = this.recordGame().then(async (message) => {
+      const logMessage = await this.keepGameLog();
+      return message || logMessage;
+    });
     await new Promise((resolve) => setTimeout(resolve, this.engine.endPause()));
     const message = await saving;
     if (message) {
@@ -86,6 +90,18 @@ class Page {
       return flags & ScoresFlags.tell ? this.engine.damageMessage(copy) : "";
     } catch (failure) {
       return this.engine.cannotWriteMessage(storage.failureKind(failure));
+    }
+  }
+
+  // The lost game's log kept beside the score file, after the record, so that the tables tell
+  // which logs hold their places; gives what the player is to hear when it could not be kept.
+  async keepGameLog() {
+    const game = this.engine.lostGame(Date.now());
+    try {
+      await storage.keepGameLog(game, (names) => this.engine.gameLogsToForget(names));
+      return "";
+    } catch (failure) {
+      return this.engine.cannotKeepGameLogMessage(storage.failureKind(failure));
     }
   }
 
@@ -151,7 +167,7 @@ class Page {
   async showStoredFiles() {
     const fileName = this.engine.fileName();
     const names = await storage.storedNames().catch(() => []);
-    const copies = names.filter((name) => name !== fileName).sort();
+    const copies = names.filter((name) => name !== fileName && !storage.isGameLog(name)).sort();
     this.copies.replaceChildren(...copies.map((name) => this.downloadButton(name)));
     const keeping = await storage.persistence({ ask: this.askToKeep === true });
     this.askToKeep = false;
