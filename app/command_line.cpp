@@ -1,6 +1,7 @@
 #include "app/command_line.h"
 
 #include "core/random_source.h"
+#include "run/kept_games.h"
 #include "scores/score_messages.h"
 #include "ui/language.h"
 
@@ -61,6 +62,24 @@ std::optional<std::string> OptionValue(std::string_view name, int argc, const ch
     return std::string(rest.substr(1));
 }
 
+// The path an option names, as OptionValue finds it; an empty one is a mistake.
+std::optional<std::filesystem::path> PathOption(std::string_view name, int argc,
+                                                const char* const* argv, int& index,
+                                                const Translations& words, std::string& error) {
+    const std::optional<std::string> value = OptionValue(name, argc, argv, index, words, error);
+    if (value && value->empty() && error.empty()) {
+        error = Line(words,
+                     QT_TRANSLATE_NOOP("velmor::CommandLine",
+                                       "velmor: %1 espera o caminho de um arquivo, não um texto "
+                                       "vazio."),
+                     name);
+    }
+    if (!value) {
+        return std::nullopt;
+    }
+    return PathOfArgument(*value);
+}
+
 // Takes one argument (and the value after it) into the command line.
 void ReadArgument(CommandLine& line, int argc, const char* const* argv, int& index,
                   const Translations& words) {
@@ -69,15 +88,12 @@ void ReadArgument(CommandLine& line, int argc, const char* const* argv, int& ind
         line.help = true;
     } else if (argument == "--version") {
         line.version = true;
-    } else if (const auto file =
-                   OptionValue("--score-file", argc, argv, index, words, line.error)) {
-        if (file->empty() && line.error.empty()) {
-            line.error =
-                Line(words, QT_TRANSLATE_NOOP("velmor::CommandLine",
-                                              "velmor: --score-file espera o caminho de um "
-                                              "arquivo, não um texto vazio."));
-        }
-        line.scoreFile = PathOfArgument(*file);
+    } else if (const auto file = PathOption("--score-file", argc, argv, index, words, line.error)) {
+        line.scoreFile = file;
+    } else if (const auto log = PathOption("--verify", argc, argv, index, words, line.error)) {
+        line.verify = log;
+    } else if (const auto log = PathOption("--replay", argc, argv, index, words, line.error)) {
+        line.replay = log;
     } else if (const auto seed = OptionValue("--seed", argc, argv, index, words, line.error)) {
         line.seed = SeedFromText(*seed);
         if (!line.seed && line.error.empty()) {
@@ -99,6 +115,16 @@ void ReadArgument(CommandLine& line, int argc, const char* const* argv, int& ind
     }
 }
 
+// Why a log's file could not be read. The score file's reasons speak of a missing file's folder,
+// since its own file is made when missing; a log that is not there is the file itself.
+QString ReadFailureReason(std::error_code error, const Translations& words) {
+    if (error == std::errc::no_such_file_or_directory) {
+        return words.text(Context,
+                          QT_TRANSLATE_NOOP("velmor::CommandLine", "o arquivo não existe"));
+    }
+    return QString::fromStdString(ReasonText(error));
+}
+
 } // namespace
 
 CommandLine ReadCommandLine(int argc, const char* const* argv, const Translations& words) {
@@ -114,7 +140,8 @@ std::string HelpText(const std::filesystem::path& defaultScoreFile, const Transl
         words,
         QT_TRANSLATE_NOOP(
             "velmor::CommandLine",
-            "Uso: velmor [--score-file ARQUIVO] [--seed N] [--help] [--version]\n"
+            "Uso: velmor [--score-file ARQUIVO] [--seed N] [--verify ARQUIVO] [--replay ARQUIVO]\n"
+            "            [--help] [--version]\n"
             "\n"
             "Velmor, um jogo de blocos que caem.\n"
             "\n"
@@ -122,6 +149,12 @@ std::string HelpText(const std::filesystem::path& defaultScoreFile, const Transl
             "  --score-file ARQUIVO  Guarda os recordes no arquivo ARQUIVO.\n"
             "  --seed N              Sorteia as peças a partir da semente N, em vez da hora do\n"
             "                        dia.\n"
+            "  --verify ARQUIVO      Confere o registro de uma partida (um arquivo .velmorgame):\n"
+            "                        mostra a velocidade, a semente, os tiques e os pontos, ou\n"
+            "                        por que não é uma partida inteira. Não abre janela.\n"
+            "  --replay ARQUIVO      Mostra de novo a partida do registro ARQUIVO na janela do\n"
+            "                        jogo, na sua velocidade e com os seus sons; não grava\n"
+            "                        recorde.\n"
             "  -h, --help            Mostra esta ajuda.\n"
             "  --version             Mostra a versão do programa.\n"
             "\n"
@@ -129,8 +162,50 @@ std::string HelpText(const std::filesystem::path& defaultScoreFile, const Transl
             "  VELMOR_SCORE_FILE     O arquivo dos recordes quando --score-file não é dado.\n"
             "\n"
             "Sem nenhum dos dois, os recordes ficam em:\n"
-            "  %1\n"),
+            "  %1\n"
+            "\n"
+            "Os registros das últimas 20 partidas e das que estão nos recordes ficam na pasta\n"
+            "games, ao lado do arquivo dos recordes.\n"),
         DisplayedPath(defaultScoreFile));
+}
+
+VerifiedGameLog VerifyGameLogFile(const std::filesystem::path& file, const Translations& words) {
+    VerifiedGameLog verified;
+    CommandResult& result = verified.Result;
+    result.exitCode = 1;
+    const std::string path = DisplayedPath(file);
+    std::string bytes;
+    if (const std::error_code error = ReadGameLogFile(file, bytes)) {
+        result.err = words
+                         .text(Context, QT_TRANSLATE_NOOP("velmor::CommandLine",
+                                                          "velmor: não foi possível ler %1: %2."))
+                         .arg(QString::fromStdString(path), ReadFailureReason(error, words))
+                         .toStdString();
+        return verified;
+    }
+    const GameLogReplay replay = ReplayGameLog(bytes);
+    if (replay.Fault) {
+        result.err = words
+                         .text(Context, QT_TRANSLATE_NOOP("velmor::CommandLine",
+                                                          "velmor: %1 não é o registro de uma "
+                                                          "partida inteira: %2."))
+                         .arg(QString::fromStdString(path),
+                              words.text("velmor::GameLog", GameLogFaultText(*replay.Fault)))
+                         .toStdString();
+        return verified;
+    }
+    result.exitCode = 0;
+    result.out = words
+                     .text(Context, QT_TRANSLATE_NOOP("velmor::CommandLine",
+                                                      "Velocidade: %1\nSemente: %2\nTiques: "
+                                                      "%3\nPontos: %4\n"))
+                     .arg(replay.Log.Speed)
+                     .arg(QString::number(replay.Log.Seed))
+                     .arg(replay.Ticks)
+                     .arg(replay.Final.Score)
+                     .toStdString();
+    verified.Log = replay.Log;
+    return verified;
 }
 
 } // namespace velmor

@@ -186,4 +186,22 @@ std::error_code KeepGameLog(const fs::path& folder, const KeptGame& game,
     return {};
 }
 
+std::error_code ReadGameLogFile(const fs::path& file, std::string& bytes) {
+    const int opened = OpenForReading(file);
+    if (opened < 0) {
+        return LastError();
+    }
+    bytes.assign(LargestGameLog + 1, '\0');
+    std::size_t read = 0;
+    std::ptrdiff_t got = 1;
+    while (got > 0 && read < bytes.size()) {
+        got = ReadNext(opened, bytes.data() + read, bytes.size() - read);
+        read += got > 0 ? static_cast<std::size_t>(got) : 0;
+    }
+    const std::error_code error = got < 0 ? LastError() : std::error_code{};
+    CloseFile(opened);
+    bytes.resize(read);
+    return error;
+}
+
 } // namespace velmor

@@ -49,4 +49,8 @@ std::filesystem::path GamesFolder(const std::filesystem::path& scoreFile);
 std::error_code KeepGameLog(const std::filesystem::path& folder, const KeptGame& game,
                             const ScoreState& tables);
 
+// Reads a log's file, at most one byte more than the largest log, so that a larger file reads as
+// too large without being read whole. An error tells why it could not be read.
+std::error_code ReadGameLogFile(const std::filesystem::path& file, std::string& bytes);
+
 } // namespace velmor

@@ -79,10 +79,6 @@
         <translation>velmor: %1 needs a value (see velmor --help).</translation>
     </message>
     <message>
-        <source>velmor: --score-file espera o caminho de um arquivo, não um texto vazio.</source>
-        <translation>velmor: --score-file expects the path of a file, not an empty text.</translation>
-    </message>
-    <message>
         <source>velmor: --seed espera um número inteiro de 0 a 18446744073709551615.</source>
         <translation>velmor: --seed expects a whole number from 0 to 18446744073709551615.</translation>
     </message>
@@ -95,7 +91,16 @@
         <translation>velmor: unexpected argument: %1 (see velmor --help).</translation>
     </message>
     <message>
-        <source>Uso: velmor [--score-file ARQUIVO] [--seed N] [--help] [--version]
+        <source>velmor: %1 espera o caminho de um arquivo, não um texto vazio.</source>
+        <translation>velmor: %1 expects the path of a file, not an empty text.</translation>
+    </message>
+    <message>
+        <source>o arquivo não existe</source>
+        <translation>the file does not exist</translation>
+    </message>
+    <message>
+        <source>Uso: velmor [--score-file ARQUIVO] [--seed N] [--verify ARQUIVO] [--replay ARQUIVO]
+            [--help] [--version]
 
 Velmor, um jogo de blocos que caem.
 
@@ -103,6 +108,12 @@ Opções:
   --score-file ARQUIVO  Guarda os recordes no arquivo ARQUIVO.
   --seed N              Sorteia as peças a partir da semente N, em vez da hora do
                         dia.
+  --verify ARQUIVO      Confere o registro de uma partida (um arquivo .velmorgame):
+                        mostra a velocidade, a semente, os tiques e os pontos, ou
+                        por que não é uma partida inteira. Não abre janela.
+  --replay ARQUIVO      Mostra de novo a partida do registro ARQUIVO na janela do
+                        jogo, na sua velocidade e com os seus sons; não grava
+                        recorde.
   -h, --help            Mostra esta ajuda.
   --version             Mostra a versão do programa.
 
@@ -111,8 +122,12 @@ Ambiente:
 
 Sem nenhum dos dois, os recordes ficam em:
   %1
+
+Os registros das últimas 20 partidas e das que estão nos recordes ficam na pasta
+games, ao lado do arquivo dos recordes.
 </source>
-        <translation>Usage: velmor [--score-file FILE] [--seed N] [--help] [--version]
+        <translation>Usage: velmor [--score-file FILE] [--seed N] [--verify FILE] [--replay FILE]
+              [--help] [--version]
 
 Velmor, a falling blocks game.
 
@@ -120,6 +135,11 @@ Options:
   --score-file FILE     Keeps the score tables in the file FILE.
   --seed N              Draws the pieces from the seed N instead of the time of
                         day.
+  --verify FILE         Checks the log of a game (a .velmorgame file): shows its
+                        speed, seed, ticks and score, or why it is not a whole
+                        game. Opens no window.
+  --replay FILE         Shows the game of the log FILE again in the game window,
+                        at its speed and with its sounds; records no score.
   -h, --help            Shows this help.
   --version             Shows the program&apos;s version.
 
@@ -128,6 +148,29 @@ Environment:
 
 With neither of them, the score tables are kept in:
   %1
+
+The logs of the last 20 games and of those in the score tables are kept in the
+folder games, beside the score file.
+</translation>
+    </message>
+    <message>
+        <source>velmor: não foi possível ler %1: %2.</source>
+        <translation>velmor: %1 could not be read: %2.</translation>
+    </message>
+    <message>
+        <source>velmor: %1 não é o registro de uma partida inteira: %2.</source>
+        <translation>velmor: %1 is not the log of a whole game: %2.</translation>
+    </message>
+    <message>
+        <source>Velocidade: %1
+Semente: %2
+Tiques: %3
+Pontos: %4
+</source>
+        <translation>Speed: %1
+Seed: %2
+Ticks: %3
+Score: %4
 </translation>
     </message>
 </context>

@@ -294,16 +294,39 @@ void GameWindow::closeEvent(QCloseEvent* event) {
     m_timer1->start();
 }
 
+void GameWindow::replay(std::vector<KeyPress> keys) {
+    m_replaying = true;
+    m_replayedKeys = std::move(keys);
+    pressReplayedKeys();
+    showChangedSquares();
+}
+
 void GameWindow::timer1Timer() {
     GravityTick(m_state, *this, m_random);
     m_recorder.tick();
+    pressReplayedKeys();
     showChangedSquares();
 }
 
 void GameWindow::keyDown(int keyCode) {
+    if (m_replaying && keyCode != VK_P) {
+        return;
+    }
+    pressKey(keyCode);
+    showChangedSquares();
+}
+
+void GameWindow::pressKey(int keyCode) {
     KeyDown(m_state, *this, keyCode);
     m_recorder.key(keyCode);
-    showChangedSquares();
+}
+
+// The keys of the log that came after as many ticks as have run.
+void GameWindow::pressReplayedKeys() {
+    while (m_nextReplayedKey < m_replayedKeys.size() &&
+           m_replayedKeys[m_nextReplayedKey].Tick == m_recorder.ticks()) {
+        pressKey(VirtualKeyOf(m_replayedKeys[m_nextReplayedKey++].Key));
+    }
 }
 
 void GameWindow::showChangedSquares() {

@@ -3,10 +3,12 @@
 #include "core/game_host.h"
 #include "core/game_state.h"
 #include "core/random_source.h"
+#include "run/game_log.h"
 
 #include <QWidget>
 
 #include <bitset>
+#include <vector>
 
 class QLabel;
 class QPainter;
@@ -31,6 +33,10 @@ public:
     // The close at the end of a game: no question is asked.
     void closeWithoutQuestion();
 
+    // The game is a log's, shown again: its keys are pressed after the ticks they followed, and
+    // of the player's keys only the pause key is taken.
+    void replay(std::vector<KeyPress> keys);
+
 signals:
     // The game is lost. Emitted from inside the tick that found it, with the timer already
     // stopped; the receiver ends the game and closes the window with closeWithoutQuestion()
@@ -49,6 +55,8 @@ private:
     void describeForScreenReaders();
     void timer1Timer();
     void keyDown(int keyCode);
+    void pressKey(int keyCode);
+    void pressReplayedKeys();
     void showChangedSquares();
     void paintRegion(QPainter& painter, const QRegion& dirty) const;
 
@@ -66,6 +74,9 @@ private:
     QTimer* m_timer1 = nullptr;
     QLabel* m_label3 = nullptr;
     bool m_closingFromCode = false;
+    bool m_replaying = false;
+    std::vector<KeyPress> m_replayedKeys;
+    std::size_t m_nextReplayedKey = 0;
     // The squares changed since the last paint: a paint of just these paints nothing else.
     std::bitset<decltype(GameState::Shape1)::size()> m_cellsToPaint;
     std::bitset<decltype(GameState::Shape3)::size()> m_previewToPaint;

@@ -1,5 +1,6 @@
 #include "ui/program.h"
 
+#include "core/game.h"
 #include "platform/message_box.h"
 #include "run/kept_games.h"
 #include "run/menu.h"
@@ -53,6 +54,25 @@ void Program::startGame() {
     m_game->show();
     // Keys go to the game at once, without a click into its window.
     m_game->activateWindow();
+}
+
+void Program::replay(const GameLog& log) {
+    m_state.Game.TickInterval = TickIntervals[static_cast<std::size_t>(log.Speed)];
+    m_state.Random.seed(log.Seed);
+    m_state.Recorder.start(log.Speed, log.Seed);
+    m_game = new GameWindow(m_state.Game, m_state.Random, m_state.Recorder, m_sound);
+    m_game->replay(log.Keys);
+    connect(m_game, &GameWindow::gameLost, this, &Program::endReplay);
+    m_game->show();
+    m_game->activateWindow();
+}
+
+// The end of a game as the player saw it, then the window closes and, the last, ends the program.
+void Program::endReplay() {
+    playSound("gameover.wav");
+    beep();
+    pause();
+    m_game->closeWithoutQuestion();
 }
 
 void Program::endGame() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/sound.h"
+#include "run/game_log.h"
 #include "scores/end_game.h"
 #include "scores/score_file.h"
 #include "ui/program_state.h"
@@ -25,12 +26,16 @@ public:
 
     // Shows the first menu window.
     void start();
+    // Shows a whole game's log again in the game window, at its speed and with its sounds; the
+    // program ends with it, and nothing is recorded.
+    void replay(const GameLog& log);
 
 private:
     // Makes the score file's folder: whether a save may go there, told before a game is played.
     ScoreFileWrite prepareScoreFolder() const;
     void startGame();
     void endGame();
+    void endReplay();
     void keepGameLog(const KeptGame& game);
 
     void playSound(std::string_view fileName) override;

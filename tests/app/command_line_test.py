@@ -3,10 +3,12 @@
 mistake ends with 2 and one Portuguese line, and a start with no window system says so in one
 line and ends with 1 instead of aborting; one whose platform cannot start on a display that is
 there gives the toolkit's reason in that line instead. On a desktop in English, or in a language
-the program does not have, the help and those lines are in English.
+the program does not have, the help and those lines are in English. A game's log is checked with
+no display (0 and its figures, or 1 and why it is no whole game) and shown again on the display
+to its end, recording nothing.
 
-Usage: command_line_test.py PATH_TO_VELMOR VERSION (under xvfb-run, whose display only the cases
-that ask for it see)"""
+Usage: command_line_test.py PATH_TO_VELMOR VERSION PATH_TO_DESKTOP_GAME (under xvfb-run, whose
+display only the cases that ask for it see)"""
 
 import os
 import pwd
@@ -15,7 +17,7 @@ import subprocess
 import sys
 import tempfile
 
-VELMOR, VERSION = os.path.abspath(sys.argv[1]), sys.argv[2]
+VELMOR, VERSION, DESKTOP_GAME = os.path.abspath(sys.argv[1]), sys.argv[2], sys.argv[3]
 NO_DISPLAY = {"DISPLAY": None, "WAYLAND_DISPLAY": None, "QT_QPA_PLATFORM": None,
               "XDG_SESSION_TYPE": None}
 ACCOUNT_HOME = pwd.getpwuid(os.getuid()).pw_dir
@@ -40,9 +42,11 @@ def run(arguments, environment, folder):
 # Each language's help: its usage line, its options heading, and words of the other language
 # that must not show in it.
 HELP_WORDS = {
-    "pt": ("Uso: velmor [--score-file ARQUIVO] [--seed N] [--help] [--version]\n", "\nOpções:\n",
+    "pt": ("Uso: velmor [--score-file ARQUIVO] [--seed N] [--verify ARQUIVO] [--replay ARQUIVO]\n"
+           "            [--help] [--version]\n", "\nOpções:\n",
            r"\b(Usage|Options|Displays|Arguments)\b"),
-    "en": ("Usage: velmor [--score-file FILE] [--seed N] [--help] [--version]\n", "\nOptions:\n",
+    "en": ("Usage: velmor [--score-file FILE] [--seed N] [--verify FILE] [--replay FILE]\n"
+           "              [--help] [--version]\n", "\nOptions:\n",
            r"\b(Uso|Opções|Ambiente|arquivo|recordes)\b"),
 }
 
@@ -67,6 +71,37 @@ def nothing(text):
     return text == ""
 
 
+def varint(number):
+    """A number as a game's log writes it: seven bits a byte, the lowest first."""
+    written = bytearray()
+    while number >= 0x80:
+        written.append(0x80 | number & 0x7F)
+        number >>= 7
+    return bytes(written + bytes([number]))
+
+
+def game_logs(folder):
+    """A whole game's log at the fast speed, as the desktop records it, the same with another score,
+    and a path where no file is; and that game's score."""
+    # Every piece dropped at once: a game of a dozen ticks, half a second to show again.
+    events = ["3", "L", "L", "U", "D"] + ["1", "R", "D"] * 30
+    with tempfile.TemporaryDirectory() as scores:
+        lines = subprocess.run([DESKTOP_GAME, os.path.join(scores, "Velmor.dat"), "77", "3", "Ana",
+                                *events], capture_output=True, text=True, check=True).stdout.splitlines()
+    score, log = int(lines[1]), bytes.fromhex(lines[2])
+    paths = {name: os.path.join(folder, f"{name}.velmorgame") for name in ("whole", "forged", "none")}
+    with open(paths["whole"], "wb") as whole:
+        whole.write(log)
+    with open(paths["forged"], "wb") as forged:
+        forged.write(log[:-len(varint(score))] + varint(score + 10))
+    return paths, score
+
+
+LOGS_FOLDER = tempfile.TemporaryDirectory()
+LOGS, SCORE = game_logs(LOGS_FOLDER.name)
+WHOLE_GAME = rf"Velocidade: 3\nSemente: 77\nTiques: \d+\nPontos: {SCORE}\n"
+FORGED = (rf"velmor: {re.escape(LOGS['forged'])} não é o registro de uma partida inteira: o jogo "
+          r"acabou com outra pontuação que a do registro\.")
 SEE_HELP = r" \(veja velmor --help\)\."
 NO_SCREEN = (r"velmor: não foi possível abrir as janelas: nenhuma tela disponível "
              r"\(verifique DISPLAY ou WAYLAND_DISPLAY\)\.")
@@ -131,6 +166,24 @@ CASES = [
     ([], {**ENGLISH, "DISPLAY": REACHABLE_DISPLAY, "QT_QPA_PLATFORM": "bogus"}, 1, nothing,
      one_line(r'velmor: the windows could not open: '
               r'Could not find the Qt platform plugin "bogus" in ""; .*xcb.*\.')),
+    # A game's log: checked with no display, shown again on one.
+    (["--verify", LOGS["whole"]], {}, 0, lambda out: re.fullmatch(WHOLE_GAME, out), nothing),
+    (["--verify", LOGS["whole"]], ENGLISH, 0,
+     lambda out: re.fullmatch(rf"Speed: 3\nSeed: 77\nTicks: \d+\nScore: {SCORE}\n", out), nothing),
+    (["--verify", LOGS["forged"]], {}, 1, nothing, one_line(FORGED)),
+    (["--verify", LOGS["forged"]], ENGLISH, 1, nothing,
+     one_line(rf"velmor: {re.escape(LOGS['forged'])} is not the log of a whole game: the game "
+              r"ended with another score than the log's\.")),
+    (["--verify", LOGS["none"]], {}, 1, nothing,
+     one_line(rf"velmor: não foi possível ler {re.escape(LOGS['none'])}: o arquivo não existe\.")),
+    (["--verify", LOGS["none"]], ENGLISH, 1, nothing,
+     one_line(rf"velmor: {re.escape(LOGS['none'])} could not be read: the file does not exist\.")),
+    (["--verify="], {}, 2, nothing,
+     one_line(r"velmor: --verify espera o caminho de um arquivo, não um texto vazio\.")),
+    (["--replay"], {}, 2, nothing, one_line("velmor: falta o valor de --replay" + SEE_HELP)),
+    (["--replay", LOGS["whole"]], {"DISPLAY": REACHABLE_DISPLAY}, 0, nothing,
+     lambda err: "velmor" not in err),
+    (["--replay", LOGS["forged"]], {"DISPLAY": REACHABLE_DISPLAY}, 1, nothing, one_line(FORGED)),
 ]
 
 

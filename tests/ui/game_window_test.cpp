@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <functional>
 #include <utility>
 
@@ -548,6 +549,37 @@ TEST_F(GameWindowTest, ALostGameStopsTheTimerAndClosesWithoutAQuestion) {
     EXPECT_FALSE(m_window->isVisible());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(m_window.isNull()) << "the window deletes itself";
+}
+
+TEST_F(GameWindowTest, ReplaysALogsKeysAfterTheirTicksAndNoneOfThePlayers) {
+    // A game played in the fixture's window, keys between its ticks.
+    const std::array<Qt::Key, 4> keys{Qt::Key_Left, Qt::Key_Up, Qt::Key_Right, Qt::Key_Down};
+    QSignalSpy lost(m_window, &GameWindow::gameLost);
+    for (int t = 0; lost.isEmpty() && t < 100000; ++t) {
+        tick();
+        if (t % 3 == 1) {
+            QTest::keyClick(m_window, keys[static_cast<std::size_t>(t / 3) % keys.size()]);
+        }
+    }
+    ASSERT_EQ(lost.count(), 1);
+    const GameLog played = m_recorder.finish(m_state.Score);
+
+    GameState state;
+    state.TickInterval = m_state.TickInterval;
+    SeededRandom random{3};
+    GameRecorder recorder;
+    QPointer<GameWindow> replayed = new GameWindow(state, random, recorder, m_sound);
+    replayed->replay(played.Keys);
+    QSignalSpy replayLost(replayed.data(), &GameWindow::gameLost);
+    for (int t = 0; replayLost.isEmpty() && t < 100000; ++t) {
+        QTest::keyClick(replayed, Qt::Key_Left);
+        QMetaObject::invokeMethod(replayed->findChild<QTimer*>(QStringLiteral("Timer1")),
+                                  "timeout");
+    }
+    ASSERT_EQ(replayLost.count(), 1);
+    EXPECT_EQ(recorder.finish(state.Score), played);
+    EXPECT_EQ(state.Score, m_state.Score);
+    delete replayed.data();
 }
 
 // What a screen reader reads of the window and its parts. The window keeps the keyboard, so its
