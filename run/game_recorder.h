@@ -7,8 +7,9 @@
 namespace velmor {
 
 // Writes a game's log as the rules play it: the front-end that runs the rules tells it of each
-// gravity tick and each key the rules take, and takes the log at the game's end, whose last tick
-// is the one that lost the game.
+// gravity tick as it begins and of each key the rules take, and takes the log at the game's end,
+// whose last tick is the one that lost the game (the end of a game may come before the tick that
+// lost it returns).
 class GameRecorder {
 public:
     // A new game at a speed (1..3), its pieces drawn from a generator seeded with seed.

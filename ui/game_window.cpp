@@ -302,8 +302,9 @@ void GameWindow::replay(std::vector<KeyPress> keys) {
 }
 
 void GameWindow::timer1Timer() {
-    GravityTick(m_state, *this, m_random);
+    // Counted first: a tick that loses the game ends it before it returns.
     m_recorder.tick();
+    GravityTick(m_state, *this, m_random);
     pressReplayedKeys();
     showChangedSquares();
 }

@@ -98,8 +98,8 @@ int main(int argc, char** argv) {
             continue;
         }
         for (int tick = Parsed<int>(event); tick > 0 && !host.Lost; --tick) {
-            GravityTick(game, host, random);
             recorder.tick();
+            GravityTick(game, host, random);
         }
     }
     for (std::size_t square = 0; square < WellSquares; ++square) {
@@ -107,8 +107,8 @@ int main(int argc, char** argv) {
                     square + 1 < WellSquares ? ' ' : '\n');
     }
     for (int tick = 0; tick < LongestGame && !host.Lost; ++tick) {
-        GravityTick(game, host, random);
         recorder.tick();
+        GravityTick(game, host, random);
     }
     if (!host.Lost) {
         std::fprintf(stderr, "the game did not end\n");

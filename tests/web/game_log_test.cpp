@@ -69,8 +69,8 @@ Played OnTheDesktop(const std::filesystem::path& scoreFile) {
     recorder.start(Level, Seed);
     StartGame(game, host, random);
     const auto tick = [&] {
-        GravityTick(game, host, random);
         recorder.tick();
+        GravityTick(game, host, random);
     };
     for (const int event : Events) {
         if (event < 0 && !host.Lost) {

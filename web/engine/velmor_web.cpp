@@ -296,8 +296,8 @@ VELMOR_EXPORT int velmor_clock(double now) {
         return 0;
     }
     e.Moment = *moment;
-    GravityTick(e.Run.Game, e, e.Run.Random);
     e.Run.Recorder.tick();
+    GravityTick(e.Run.Game, e, e.Run.Random);
     return e.takeEvents();
 }
 
