@@ -3,6 +3,8 @@
 #include "run/game_log.h"
 
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 namespace velmor {
 
@@ -25,6 +27,19 @@ public:
 private:
     // Its loss tick counts the ticks as they run, until the game ends at the last of them.
     GameLog m_log;
+};
+
+// The keys of a log's game shown again, handed to the rules after the ticks they followed.
+class ReplayedKeys {
+public:
+    explicit ReplayedKeys(std::vector<KeyPress> keys = {}) : m_keys(std::move(keys)) {}
+
+    // The virtual-key codes of the keys that followed this many ticks, each given once.
+    std::vector<int> after(std::uint32_t ticks);
+
+private:
+    std::vector<KeyPress> m_keys;
+    std::size_t m_next = 0;
 };
 
 } // namespace velmor

@@ -71,6 +71,14 @@
         <source>Pausar</source>
         <translation>Pause</translation>
     </message>
+    <message>
+        <source>Ver uma partida</source>
+        <translation>Watch a game</translation>
+    </message>
+    <message>
+        <source>O arquivo %1 não é o registro de uma partida inteira: %2.</source>
+        <translation>The file %1 is not the log of a whole game: %2.</translation>
+    </message>
 </context>
 <context>
     <name>velmor::CommandLine</name>

@@ -296,7 +296,7 @@ void GameWindow::closeEvent(QCloseEvent* event) {
 
 void GameWindow::replay(std::vector<KeyPress> keys) {
     m_replaying = true;
-    m_replayedKeys = std::move(keys);
+    m_replayed = ReplayedKeys(std::move(keys));
     pressReplayedKeys();
     showChangedSquares();
 }
@@ -322,11 +322,9 @@ void GameWindow::pressKey(int keyCode) {
     m_recorder.key(keyCode);
 }
 
-// The keys of the log that came after as many ticks as have run.
 void GameWindow::pressReplayedKeys() {
-    while (m_nextReplayedKey < m_replayedKeys.size() &&
-           m_replayedKeys[m_nextReplayedKey].Tick == m_recorder.ticks()) {
-        pressKey(VirtualKeyOf(m_replayedKeys[m_nextReplayedKey++].Key));
+    for (const int keyCode : m_replayed.after(m_recorder.ticks())) {
+        pressKey(keyCode);
     }
 }
 

@@ -3,7 +3,7 @@
 #include "core/game_host.h"
 #include "core/game_state.h"
 #include "core/random_source.h"
-#include "run/game_log.h"
+#include "run/game_recorder.h"
 
 #include <QWidget>
 
@@ -16,7 +16,6 @@ class QTimer;
 
 namespace velmor {
 
-class GameRecorder;
 class SoundPlayer;
 
 // The window "Velmor" in which a game is played: the well, the next-piece preview, the score and
@@ -75,8 +74,7 @@ private:
     QLabel* m_label3 = nullptr;
     bool m_closingFromCode = false;
     bool m_replaying = false;
-    std::vector<KeyPress> m_replayedKeys;
-    std::size_t m_nextReplayedKey = 0;
+    ReplayedKeys m_replayed;
     // The squares changed since the last paint: a paint of just these paints nothing else.
     std::bitset<decltype(GameState::Shape1)::size()> m_cellsToPaint;
     std::bitset<decltype(GameState::Shape3)::size()> m_previewToPaint;

@@ -291,6 +291,43 @@ describe("the score file", () => {
     assert.deepEqual(page.errors, []);
   });
 
+  it("shows a game's log again, as the desktop played it, and records nothing", async (t) => {
+    const page = await openPage(t, { query: `?seed=${Seed}` });
+    if (!page) return;
+    const desktop = await desktopGame(path.join(scratch, "watched.dat"), 3, "Ana", ["2", "L", "D", "3", "U", "R"]);
+    const whole = path.join(scratch, "watched.velmorgame");
+    await fs.writeFile(whole, Buffer.from(desktop.log, "hex"));
+    const forged = path.join(scratch, "forged.velmorgame");
+    await fs.writeFile(forged, Buffer.from(desktop.log + "00", "hex"));
+    const watch = async (file) => {
+      const [chooser] = await Promise.all([page.waitForEvent("filechooser"),
+        page.getByRole("button", { name: PageTexts.watch, exact: true }).click()]);
+      await chooser.setFiles(file);
+    };
+
+    await watch(forged);
+    const box = page.locator("dialog.messageBox[open]");
+    await box.waitFor();
+    assert.equal(await box.locator("p").textContent(),
+      PageTexts.notAWholeGame.replace("%1", "forged.velmorgame").replace("%2", "registro danificado"));
+    await page.keyboard.press("Enter");
+
+    await watch(whole);
+    await page.waitForSelector("#Velmor");
+    let score = "";
+    for (let round = 0; round < 1000 && (await page.locator("#Velmor").count()); round += 1) {
+      // The player's keys are not the game's.
+      await page.keyboard.press("ArrowLeft");
+      score = (await page.locator('#Velmor [data-name="Label3"]').textContent()) ?? score;
+      await page.clock.runFor(40);
+    }
+    await page.waitForSelector("#Velmor2");
+    assert.equal(score, desktop.score);
+    assert.equal(await storedBytes(page), null, "no record");
+    assert.deepEqual(await storedGameLogs(page), {}, "no log kept");
+    assert.deepEqual(page.errors, []);
+  });
+
   it("keeps the records across a reload", async (t) => {
     const page = await openPage(t, { query: `?seed=${Seed}` });
     if (!page) return;

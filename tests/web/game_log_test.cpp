@@ -160,5 +160,34 @@ TEST(GameLogOfBothFrontEnds, IsTheSameBytesAndReplaysToTheRecord) {
     EXPECT_EQ(desktop.Recorded, (ScoreEntry{std::string(Player), replay.Final.Score}));
 }
 
+// The page shows a log's game again: its keys, none of the player's but the pause, and the same
+// end; a log that is not a whole game is refused with the reason.
+TEST(GameLogOfBothFrontEnds, ShowsTheGameAgainOnThePage) {
+    const Played page = OnThePage();
+    GameLog higher = DecodeGameLog(page.Log).Log;
+    higher.Score += 10;
+    const std::string forged = EncodeGameLog(higher);
+    const int refused = velmor_replay(forged.data(), static_cast<int>(forged.size()));
+    EXPECT_EQ(Output(refused), GameLogFaultText(GameLogFault::WrongScore));
+
+    ASSERT_EQ(velmor_replay(page.Log.data(), static_cast<int>(page.Log.size())), 0);
+    double now = 1000.0;
+    velmor_start_game(now);
+    EXPECT_EQ(velmor_timer_period(), TickIntervals[Level]);
+    bool lost = false;
+    for (int t = 0; t < 100000 && !lost; ++t) {
+        EXPECT_EQ(velmor_key(VK_LEFT), 0) << "the player's key is not the game's";
+        if ((velmor_key(VK_P) & VELMOR_PAUSE) != 0) {
+            velmor_clock_restart(now);
+        }
+        now = velmor_next_tick();
+        lost = (velmor_clock(now) & VELMOR_GAME_LOST) != 0;
+    }
+    ASSERT_TRUE(lost);
+    EXPECT_EQ(velmor_score(), page.Score);
+    velmor_lost_game(0.0);
+    EXPECT_EQ(Output(velmor_lost_game_bytes()), page.Log);
+}
+
 } // namespace
 } // namespace velmor

@@ -61,6 +61,20 @@ public:
     std::string Output;
     // The log of the game last lost, as the page keeps it.
     KeptGame LostGame;
+    // A whole game's log that the next game shows again, and while it does, its keys.
+    std::optional<GameLog> ToReplay;
+    bool Replaying = false;
+    ReplayedKeys Replayed;
+
+    // The keys of the log shown again that followed the ticks run so far.
+    void pressReplayedKeys() {
+        for (const int key : Replayed.after(Run.Recorder.ticks())) {
+            if (!Lost) {
+                KeyDown(Run.Game, *this, key);
+                Run.Recorder.key(key);
+            }
+        }
+    }
 
     // The events of a call into the game, the squares it changed among them.
     int takeEvents() {
@@ -284,8 +298,19 @@ VELMOR_EXPORT int velmor_start_game(double now) {
     e.Lost = false;
     e.Caption = 0;
     e.Moment = now;
-    e.Run.Recorder.start(e.Run.Scores.SpeedLevel, e.Run.PiecesSeed);
+    e.Replaying = e.ToReplay.has_value();
+    if (e.Replaying) {
+        const GameLog log = *std::exchange(e.ToReplay, std::nullopt);
+        e.Run.Game.TickInterval = TickIntervals[static_cast<std::size_t>(log.Speed)];
+        e.Run.Random.seed(log.Seed);
+        e.Run.Recorder.start(log.Speed, log.Seed);
+        e.Replayed = ReplayedKeys(log.Keys);
+    } else {
+        e.Run.Recorder.start(e.Run.Scores.SpeedLevel, e.Run.PiecesSeed);
+        e.Replayed = ReplayedKeys();
+    }
     StartGame(e.Run.Game, e, e.Run.Random);
+    e.pressReplayedKeys();
     return e.takeEvents() | VELMOR_SCORE_CHANGED;
 }
 
@@ -298,6 +323,7 @@ VELMOR_EXPORT int velmor_clock(double now) {
     e.Moment = *moment;
     e.Run.Recorder.tick();
     GravityTick(e.Run.Game, e, e.Run.Random);
+    e.pressReplayedKeys();
     return e.takeEvents();
 }
 
@@ -322,7 +348,7 @@ VELMOR_EXPORT void velmor_clock_restart(double now) {
 
 VELMOR_EXPORT int velmor_key(int virtualKey) {
     Engine& e = TheEngine();
-    if (!e.Clock.running()) {
+    if (!e.Clock.running() || (e.Replaying && virtualKey != VK_P)) {
         return 0;
     }
     KeyDown(e.Run.Game, e, virtualKey);
@@ -396,6 +422,21 @@ VELMOR_EXPORT int velmor_lost_game(double unixMilliseconds) {
 
 VELMOR_EXPORT int velmor_lost_game_bytes() {
     return PutOutput(TheEngine().LostGame.Bytes);
+}
+
+VELMOR_EXPORT int velmor_replay(const char* bytes, int length) {
+    Engine& e = TheEngine();
+    GameLogReplay replay = ReplayGameLog(TextOf(bytes, length));
+    if (replay.Fault) {
+        e.ToReplay.reset();
+        return PutOutput(Translated("velmor::GameLog", GameLogFaultText(*replay.Fault)));
+    }
+    e.ToReplay = std::move(replay.Log);
+    return 0;
+}
+
+VELMOR_EXPORT int velmor_largest_game_log() {
+    return static_cast<int>(LargestGameLog);
 }
 
 VELMOR_EXPORT int velmor_game_logs_to_forget(const char* names, int length) {

@@ -174,6 +174,14 @@ int velmor_game_logs_to_forget(const char* names, int length);
 // The desktop's message for a game's log that could not be kept, for that storage failure.
 int velmor_cannot_keep_game_log_message(int failure);
 
+// A game's log to show again: when its bytes are a whole game's (0), the next velmor_start_game()
+// plays that game at its speed, its keys pressed after the ticks they followed and, of the
+// player's, only the pause key taken; at its end the page records nothing. Otherwise why not, in
+// the page's language, into the output; gives its length.
+int velmor_replay(const char* bytes, int length);
+// The most bytes a game's log can hold; a larger file is no log, and the page reads none of it.
+int velmor_largest_game_log();
+
 // ---- The score file ----
 
 // The player put another score file in place of the stored one: damage found in it is told,

@@ -172,6 +172,17 @@ class Engine {
       (address, length) => this.m._velmor_game_logs_to_forget(address, length))).split("\n").filter(Boolean);
   }
 
+  // A game's log to show again in the next game window: "" when it is a whole game's, else why
+  // not.
+  replay(bytes) {
+    const refused = this.withBytes(bytes, (address, length) => this.m._velmor_replay(address, length));
+    return refused ? this.outputText(refused) : "";
+  }
+
+  largestGameLog() {
+    return this.m._velmor_largest_game_log();
+  }
+
   cannotKeepGameLogMessage(kind) {
     return this.outputText(this.m._velmor_cannot_keep_game_log_message(StorageFailures[kind]));
   }

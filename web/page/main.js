@@ -40,13 +40,14 @@ class Page {
     }
   }
 
-  startGame() {
+  // A game, or with replaying a log's game shown again, which records nothing.
+  startGame({ replaying = false } = {}) {
     this.sound.open();
     this.menu.close();
     this.menu = null;
     this.fileControls.hidden = true;
     this.game = new GameWindow(this.desktop, this.engine, this.sound, {
-      onEnd: () => this.endGame(),
+      onEnd: () => this.endGame({ recording: !replaying }),
       onQuit: () => this.end(),
     });
   }
@@ -54,11 +55,11 @@ class Page {
   // The end sound and the beep, the well held still a moment (the page itself goes on), and the
   // menu again. The record is stored as the pause begins, so a tab closed or hidden during it
   // still keeps it; the menu comes back once the storage has said whether it did.
-  async endGame() {
+  async endGame({ recording }) {
     this.sound.play("gameover.wav");
     this.sound.beep();
     // The log is kept in the same storage: what failed the record fails it too, and is told once.
-    const saving = this.recordGame().then(async (message) => {
+    const saving = !recording ? Promise.resolve("") : this.recordGame().then(async (message) => {
       const logMessage = await this.keepGameLog();
       return message || logMessage;
     });
@@ -150,7 +151,37 @@ class Page {
     this.copies.setAttribute("aria-label", tr(PageTexts.copies));
     this.keeping = document.createElement("span");
     this.keeping.setAttribute("role", "status");
-    this.fileControls.append(download, load, chooser, this.copies, this.keeping);
+    this.fileControls.append(download, load, chooser, this.watchControl(), this.copies, this.keeping);
+  }
+
+  // A game's log the player chooses, a file the desktop kept, shown again in the game window. The
+  // chooser is made for each choice and never joins the page, whose one file control is the score
+  // file's.
+  watchControl() {
+    const watch = document.createElement("button");
+    watch.textContent = tr(PageTexts.watch);
+    watch.addEventListener("click", () => {
+      const chooser = document.createElement("input");
+      chooser.type = "file";
+      chooser.accept = ".velmorgame";
+      chooser.addEventListener("change", () => chooser.files[0] && this.watch(chooser.files[0]));
+      chooser.click();
+    });
+    return watch;
+  }
+
+  // One that is not a whole game is told, and the menu stays.
+  async watch(file) {
+    // Past the largest log, the bytes read are enough to be refused as too large.
+    const bytes = new Uint8Array(await file.slice(0, this.engine.largestGameLog() + 1).arrayBuffer());
+    const refused = this.engine.replay(bytes);
+    if (refused) {
+      const places = [file.name, refused];
+      await showExclamation(tr(PageTexts.notAWholeGame).replace(/%([12])/g, (_, n) => places[n - 1]));
+      this.menu?.show();
+      return;
+    }
+    this.startGame({ replaying: true });
   }
 
   // A stored file as a download; fallback() gives its bytes while none is stored.

@@ -1,5 +1,6 @@
 // The texts only the page shows: the closing control's name, the score file's controls, what the
-// page tells of its storage and the names of the controls a touch screen plays with. They are
+// page tells of its storage, the control that shows a game's log again and the names of the
+// controls a touch screen plays with. They are
 // marked as the rules' texts are, so the translation files carry them beside the desktop's (a
 // module file, which the translation tool reads as one).
 const Marked = (context, text) => text;
@@ -18,6 +19,8 @@ export const PageTexts = {
   mayGo: Marked("Page", "O navegador pode apagar os recordes se lhe faltar espaço."),
   tabOnly: Marked("Page", "Os recordes valem só enquanto esta aba estiver aberta."),
   copies: Marked("Page", "Cópias guardadas"),
+  watch: Marked("Page", "Ver uma partida"),
+  notAWholeGame: Marked("Page", "O arquivo %1 não é o registro de uma partida inteira: %2."),
   touchControls: Marked("Page", "Controles do jogo"),
   shiftLeft: Marked("Page", "Mover para a esquerda"),
   turn: Marked("Page", "Girar"),
