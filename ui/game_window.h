@@ -57,6 +57,8 @@ private:
     void pressKey(int keyCode);
     void pressReplayedKeys();
     void showChangedSquares();
+    void holdGravity();
+    void resumeGravity();
     void paintRegion(QPainter& painter, const QRegion& dirty) const;
 
     void setTimerPeriod(int milliseconds) override;
@@ -71,6 +73,9 @@ private:
     GameRecorder& m_recorder;
     SoundPlayer& m_sound;
     QTimer* m_timer1 = nullptr;
+    // The gravity period the game set, and what was left of it when a box held the game.
+    int m_period = 0;
+    int m_periodLeft = 0;
     QLabel* m_label3 = nullptr;
     bool m_closingFromCode = false;
     bool m_replaying = false;
