@@ -119,7 +119,8 @@ Played OnThePage() {
     for (const int event : Events) {
         // The pause box closed at once.
         if (event < 0 && (velmor_key(-event) & VELMOR_PAUSE) != 0) {
-            velmor_clock_restart(now);
+            velmor_clock_hold(now);
+            velmor_clock_resume(now);
         }
         for (int t = 0; t < event && !lost; ++t) {
             tick();
@@ -178,7 +179,8 @@ TEST(GameLogOfBothFrontEnds, ShowsTheGameAgainOnThePage) {
     for (int t = 0; t < 100000 && !lost; ++t) {
         EXPECT_EQ(velmor_key(VK_LEFT), 0) << "the player's key is not the game's";
         if ((velmor_key(VK_P) & VELMOR_PAUSE) != 0) {
-            velmor_clock_restart(now);
+            velmor_clock_hold(now);
+            velmor_clock_resume(now);
         }
         now = velmor_next_tick();
         lost = (velmor_clock(now) & VELMOR_GAME_LOST) != 0;
