@@ -1,5 +1,6 @@
 #include "run/kept_games.h"
 
+#include "core/game.h"
 #include "scores/score_file.h"
 #include "scores/score_system.h"
 
@@ -32,23 +33,33 @@ std::uint64_t Digest(std::string_view bytes) {
 
 bool KeptAsItIs(unsigned char byte) {
     return (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') ||
-           (byte >= '0' && byte <= '9') || byte == ' ' || byte >= 0x80;
+           (byte >= '0' && byte <= '9') || byte == ' ';
 }
 
-// The player's name as a file's name may hold it on every system.
+// The bytes of the UTF-8 character that begins with this byte.
+std::size_t CharacterLength(unsigned char first) {
+    return first >= 0xF0 ? 4 : first >= 0xE0 ? 3 : first >= 0xC0 ? 2 : 1;
+}
+
+// The player's name (UTF-8) as a file's name may hold it on every system: letters beyond ASCII as
+// they are, and whole characters only, so that the name stays UTF-8.
 std::string NameInName(std::string_view player) {
     std::string written;
-    for (const char character : player) {
-        const auto byte = static_cast<unsigned char>(character);
-        if (KeptAsItIs(byte)) {
-            written += character;
-        } else {
+    while (!player.empty()) {
+        const auto first = static_cast<unsigned char>(player.front());
+        std::string character(player.substr(0, CharacterLength(first)));
+        if (first < 0x80 && !KeptAsItIs(first)) {
             std::array<char, 4> escaped{};
-            std::snprintf(escaped.data(), escaped.size(), "%%%02X", byte);
-            written += escaped.data();
+            std::snprintf(escaped.data(), escaped.size(), "%%%02X", first);
+            character = escaped.data();
         }
+        if (written.size() + character.size() > LongestNameInName) {
+            break;
+        }
+        written += character;
+        player.remove_prefix(std::min(player.size(), CharacterLength(first)));
     }
-    return written.substr(0, LongestNameInName);
+    return written;
 }
 
 // "20270103-141502123": the UTC day, and the time to the millisecond.
@@ -103,6 +114,16 @@ std::optional<NameParts> PartsOf(std::string_view name) {
 }
 
 } // namespace
+
+void BeginGameLog(RunState& run) {
+    run.Recorder.start(run.Scores.SpeedLevel, run.PiecesSeed);
+}
+
+void BeginReplay(RunState& run, const GameLog& log) {
+    run.Game.TickInterval = TickIntervals[static_cast<std::size_t>(log.Speed)];
+    run.Random.seed(log.Seed);
+    run.Recorder.start(log.Speed, log.Seed);
+}
 
 std::int64_t UnixMilliseconds() {
     using namespace std::chrono;

@@ -25,6 +25,14 @@ struct KeptGame {
     std::string Bytes;
 };
 
+// The log of the run's next game begins: at the speed chosen, with the seed the menu gave the
+// pieces.
+void BeginGameLog(RunState& run);
+
+// The run's next game is a whole game's log shown again: its speed's period, its pieces' seed,
+// and its log begun anew.
+void BeginReplay(RunState& run, const GameLog& log);
+
 // The milliseconds since 1970 (UTC) on the system's clock.
 std::int64_t UnixMilliseconds();
 

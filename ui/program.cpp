@@ -1,6 +1,5 @@
 #include "ui/program.h"
 
-#include "core/game.h"
 #include "platform/message_box.h"
 #include "run/kept_games.h"
 #include "run/menu.h"
@@ -48,7 +47,7 @@ void Program::start() {
 }
 
 void Program::startGame() {
-    m_state.Recorder.start(m_state.Scores.SpeedLevel, m_state.PiecesSeed);
+    BeginGameLog(m_state);
     m_game = new GameWindow(m_state.Game, m_state.Random, m_state.Recorder, m_sound);
     connect(m_game, &GameWindow::gameLost, this, &Program::endGame);
     m_game->show();
@@ -57,9 +56,7 @@ void Program::startGame() {
 }
 
 void Program::replay(const GameLog& log) {
-    m_state.Game.TickInterval = TickIntervals[static_cast<std::size_t>(log.Speed)];
-    m_state.Random.seed(log.Seed);
-    m_state.Recorder.start(log.Speed, log.Seed);
+    BeginReplay(m_state, log);
     m_game = new GameWindow(m_state.Game, m_state.Random, m_state.Recorder, m_sound);
     m_game->replay(log.Keys);
     connect(m_game, &GameWindow::gameLost, this, &Program::endReplay);

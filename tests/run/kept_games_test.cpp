@@ -109,6 +109,25 @@ TEST(KeptGames, KeepTheFirstGameOfAResultReachedTwice) {
     EXPECT_EQ(GameLogsToForget(names, Holding({{"Ana", 50}})), std::vector<std::string>{names[1]});
 }
 
+// A name from a hand-edited score file may be far longer than the name box takes.
+TEST(KeptGames, NameTakesWholeLettersOfALongNameAndStillFindsItsResult) {
+    std::string longName;
+    for (int k = 0; k < 40; ++k) {
+        longName += "é";
+    }
+    const std::string name = LostGame(longName, 2, 50).Name;
+    const std::string before = "20270103-141502123-2-50-";
+    ASSERT_EQ(name.substr(0, before.size()), before);
+    // After the name: a dash, the digest and the extension.
+    const std::string player = name.substr(before.size(), name.size() - before.size() - 28);
+    EXPECT_EQ(player, longName.substr(0, 48)) << name;
+    std::vector<std::pair<std::string, int>> results(22, {"Ana", 0});
+    results[0] = {longName, 50};
+    const std::vector<std::string> names = Games(results);
+    EXPECT_EQ(GameLogsToForget(names, Holding({{longName, 50}})),
+              std::vector<std::string>{names[1]});
+}
+
 TEST(KeptGames, NeverForgetFilesOfOtherNames) {
     std::vector<std::string> names = Games(TwentyTwoGames());
     names.insert(names.begin(), {"notes.txt", "Ana.velmorgame", "1-2-3-4-5-6.velmorgame",

@@ -299,12 +299,10 @@ VELMOR_EXPORT int velmor_start_game(double now) {
     e.Replaying = e.ToReplay.has_value();
     if (e.Replaying) {
         const GameLog log = *std::exchange(e.ToReplay, std::nullopt);
-        e.Run.Game.TickInterval = TickIntervals[static_cast<std::size_t>(log.Speed)];
-        e.Run.Random.seed(log.Seed);
-        e.Run.Recorder.start(log.Speed, log.Seed);
+        BeginReplay(e.Run, log);
         e.Replayed = ReplayedKeys(log.Keys);
     } else {
-        e.Run.Recorder.start(e.Run.Scores.SpeedLevel, e.Run.PiecesSeed);
+        BeginGameLog(e.Run);
         e.Replayed = ReplayedKeys();
     }
     StartGame(e.Run.Game, e, e.Run.Random);
