@@ -138,13 +138,11 @@ TEST(KeptGames, NeverForgetFilesOfOtherNames) {
 
 class KeptGamesFolder : public testing::Test {
 protected:
-    KeptGamesFolder() {
+    void SetUp() override {
         fs::remove_all(m_root);
         fs::create_directories(m_root);
     }
-    ~KeptGamesFolder() override { fs::remove_all(m_root); }
-    KeptGamesFolder(const KeptGamesFolder&) = delete;
-    KeptGamesFolder& operator=(const KeptGamesFolder&) = delete;
+    void TearDown() override { fs::remove_all(m_root); }
 
     std::set<std::string> kept() const {
         std::set<std::string> names;

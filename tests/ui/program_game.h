@@ -40,7 +40,7 @@ inline void PlayOneGame(const std::filesystem::path& scoreFile) {
     }
     menu->findChild<QLineEdit*>(QStringLiteral("Text1"))->setText(QStringLiteral("Joé"));
     menu->findChild<QPushButton*>(QStringLiteral("Command1"))->click();
-    GameWindow* game = ShownWindow<GameWindow>();
+    auto* game = ShownWindow<GameWindow>();
     if (game == nullptr) {
         ADD_FAILURE() << "no game";
         return;
