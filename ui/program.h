@@ -31,8 +31,9 @@ public:
     void replay(const GameLog& log);
 
 private:
-    // Makes the score file's folder: whether a save may go there, told before a game is played.
-    ScoreFileWrite prepareScoreFolder() const;
+    // Makes the score file's folder: whether a save may go there and replace what is there,
+    // told before a game is played.
+    ScoreFileWrite prepareScoreFile() const;
     void startGame();
     void endGame();
     void endReplay();

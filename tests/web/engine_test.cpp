@@ -304,6 +304,12 @@ TEST(WebEngine, TellsAFailedStorageAsTheDesktopTellsAFailedDisk) {
         {velmor_cannot_read_message, VELMOR_STORAGE_NOT_BYTES,
          "Não foi possível ler os recordes em Velmor.dat: o navegador guarda outra coisa em seu "
          "lugar."},
+        {velmor_cannot_read_message, VELMOR_STORAGE_NEWER,
+         "Não foi possível ler os recordes em Velmor.dat: os recordes guardados são de uma versão "
+         "mais nova do jogo."},
+        {velmor_cannot_write_message, VELMOR_STORAGE_NEWER,
+         "Não foi possível gravar os recordes em Velmor.dat: os recordes guardados são de uma "
+         "versão mais nova do jogo."},
     };
     for (const auto& c : cases) {
         c.message(c.failure);

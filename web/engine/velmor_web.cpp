@@ -147,6 +147,8 @@ std::string StorageReason(int failure) {
         return ReasonText(std::make_error_code(std::errc::no_space_on_device));
     case VELMOR_STORAGE_NOT_BYTES:
         return NotBytesReason();
+    case VELMOR_STORAGE_NEWER:
+        return NewerStorageReason();
     default:
         return StorageRefusedReason();
     }

@@ -215,6 +215,9 @@ enum VelmorStorageFailure : int {
     VELMOR_STORAGE_REFUSED = 2,
     // Something other than bytes is stored under the score file's name.
     VELMOR_STORAGE_NOT_BYTES = 3,
+    // The stored files are kept in the form of a newer version of the game, which this one cannot
+    // open.
+    VELMOR_STORAGE_NEWER = 4,
 };
 
 // The desktop's messages for a score file that could not be read, or written, for that failure.

@@ -213,7 +213,7 @@ class Engine {
   }
 
   // The desktop's messages for a score file the storage could not read or write; kind is a
-  // storage failure's ("full", "refused", "notBytes").
+  // storage failure's ("full", "refused", "notBytes", "newer").
   cannotReadMessage(kind) {
     return this.outputText(this.m._velmor_cannot_read_message(StorageFailures[kind]));
   }
@@ -225,6 +225,54 @@ class Engine {
 
 /** @typedef {Engine} VelmorEngine */
 
-export async function loadEngine() {
-  return new Engine(await createVelmor());
+// Why the engine could not load: "connection" (the network failed, or the answer was cut off),
+// the status of the server's answer (404, 503 ...), or "damaged" (its file is not a whole engine
+// of this page's build: cut short, or of another version).
+export class LoadFailure extends Error {
+  /** @param {"connection" | "damaged" | number} reason */
+  constructor(reason, cause) {
+    super(`the engine could not load: ${reason}`, { cause });
+    this.reason = reason;
+  }
+}
+
+// The engine's file as the page's preload asks for it, onProgress(received, total) hearing each
+// part as it comes; total is 0 where the answer does not say how long it is (a compressed one
+// says how many bytes travel, not how many arrive).
+async function fetchEngine(onProgress) {
+  let response;
+  try {
+    response = await fetch("velmor.wasm", { credentials: "same-origin" });
+  } catch (error) {
+    throw new LoadFailure("connection", error);
+  }
+  if (!response.ok) {
+    throw new LoadFailure(response.status);
+  }
+  const total = response.headers.has("Content-Encoding") ? 0 : Number(response.headers.get("Content-Length") ?? 0);
+  const parts = [];
+  let received = 0;
+  try {
+    const reader = response.body.getReader();
+    for (let part = await reader.read(); !part.done; part = await reader.read()) {
+      parts.push(part.value);
+      received += part.value.length;
+      onProgress(received, total);
+    }
+  } catch (error) {
+    throw new LoadFailure("connection", error);
+  }
+  const bytes = new Uint8Array(received);
+  parts.reduce((at, part) => (bytes.set(part, at), at + part.length), 0);
+  return bytes;
+}
+
+// The engine, its file fetched and compiled; fails with a LoadFailure.
+export async function loadEngine(onProgress = () => {}) {
+  const wasmBinary = await fetchEngine(onProgress);
+  try {
+    return new Engine(await createVelmor({ wasmBinary }));
+  } catch (error) {
+    throw new LoadFailure("damaged", error);
+  }
 }

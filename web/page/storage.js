@@ -28,18 +28,21 @@ export function nameScoreFile(name) {
 }
 
 // A failure of the storage that the player is told of: full, or refused (blocked, cleared,
-// closed, aborted), or something other than bytes stored where the score file should be.
+// closed, aborted), or something other than bytes stored where the score file should be, or the
+// files kept by a newer version of the game, whose database this page cannot open.
 export class StorageFailure extends Error {
-  /** @param {"full" | "refused" | "notBytes"} kind */
+  /** @param {"full" | "refused" | "notBytes" | "newer"} kind */
   constructor(kind, cause) {
     super(`score file storage: ${kind}`, { cause });
     this.kind = kind;
   }
 }
 
+const Kinds = { QuotaExceededError: "full", VersionError: "newer" };
+
 /** @returns {StorageFailure} */
 const failureOf = (error) => error instanceof StorageFailure ? error
-  : new StorageFailure(error?.name === "QuotaExceededError" ? "full" : "refused", error);
+  : new StorageFailure(Kinds[error?.name] ?? "refused", error);
 
 // The kind of storage failure an error of this module's calls was.
 export const failureKind = (error) => failureOf(error).kind;
@@ -47,9 +50,16 @@ export const failureKind = (error) => failureOf(error).kind;
 function opened() {
   database ??= self.openScoreDatabase();
   return database.then((db) => {
-    // Cleared site data or a newer page closes the connection: the next change opens it again.
+    // Cleared site data or a newer page closes the connection: the next change opens it again,
+    // or, where a newer version of the game has opened the files, hears that it cannot.
     db.onclose = () => { database = null; };
-    db.onversionchange = () => { db.close(); database = null; };
+    db.onversionchange = (event) => {
+      db.close();
+      database = null;
+      if (event.newVersion !== null && event.newVersion > db.version) {
+        heardOfNewer();
+      }
+    };
     return db;
   }, (error) => {
     database = null;
@@ -57,16 +67,28 @@ function opened() {
   });
 }
 
-// True when the browser lets the page keep nothing: the files then live in the tab.
+// True when the browser lets the page keep nothing: the files then live in the tab. Fails with a
+// StorageFailure "newer" when the files are a newer version's, which are never set aside for
+// files in the tab.
 export async function storageRefused() {
   if (tabFiles === null) {
     try {
       await opened();
-    } catch {
+    } catch (error) {
+      if (failureKind(error) === "newer") {
+        throw failureOf(error);
+      }
       tabFiles = new Map();
     }
   }
   return tabFiles !== null;
+}
+
+let heardOfNewer = () => {};
+// Runs newer() when a newer version of the game, in another tab, has opened the stored files:
+// from then on this page can neither read nor write them.
+export function onNewerVersion(newer) {
+  heardOfNewer = newer;
 }
 
 // The bytes of a stored value: bytes as stored, or those of a buffer or a text kept in their

@@ -262,7 +262,8 @@ Value Enums() {
                                {"changed", VELMOR_SCORES_CHANGED}}},
         {"StorageFailures", Fields{{"full", VELMOR_STORAGE_FULL},
                                    {"refused", VELMOR_STORAGE_REFUSED},
-                                   {"notBytes", VELMOR_STORAGE_NOT_BYTES}}},
+                                   {"notBytes", VELMOR_STORAGE_NOT_BYTES},
+                                   {"newer", VELMOR_STORAGE_NEWER}}},
         // The virtual-key codes of the game's keys, as the engine takes them.
         {"Keys", Fields{{"left", VK_LEFT},
                         {"up", VK_UP},
