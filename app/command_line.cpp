@@ -158,14 +158,14 @@ std::string HelpText(const std::filesystem::path& defaultScoreFile, const Transl
             "  -h, --help            Mostra esta ajuda.\n"
             "  --version             Mostra a versão do programa.\n"
             "\n"
+            "Os registros das últimas 20 partidas e das que estão nos recordes ficam na pasta\n"
+            "games, ao lado do arquivo dos recordes.\n"
+            "\n"
             "Ambiente:\n"
             "  VELMOR_SCORE_FILE     O arquivo dos recordes quando --score-file não é dado.\n"
             "\n"
             "Sem nenhum dos dois, os recordes ficam em:\n"
-            "  %1\n"
-            "\n"
-            "Os registros das últimas 20 partidas e das que estão nos recordes ficam na pasta\n"
-            "games, ao lado do arquivo dos recordes.\n"),
+            "  %1\n"),
         DisplayedPath(defaultScoreFile));
 }
 

@@ -139,6 +139,26 @@
         <translation>the file does not exist</translation>
     </message>
     <message>
+        <source>velmor: não foi possível ler %1: %2.</source>
+        <translation>velmor: %1 could not be read: %2.</translation>
+    </message>
+    <message>
+        <source>velmor: %1 não é o registro de uma partida inteira: %2.</source>
+        <translation>velmor: %1 is not the log of a whole game: %2.</translation>
+    </message>
+    <message>
+        <source>Velocidade: %1
+Semente: %2
+Tiques: %3
+Pontos: %4
+</source>
+        <translation>Speed: %1
+Seed: %2
+Ticks: %3
+Score: %4
+</translation>
+    </message>
+    <message>
         <source>Uso: velmor [--score-file ARQUIVO] [--seed N] [--verify ARQUIVO] [--replay ARQUIVO]
             [--help] [--version]
 
@@ -157,14 +177,14 @@ Opções:
   -h, --help            Mostra esta ajuda.
   --version             Mostra a versão do programa.
 
+Os registros das últimas 20 partidas e das que estão nos recordes ficam na pasta
+games, ao lado do arquivo dos recordes.
+
 Ambiente:
   VELMOR_SCORE_FILE     O arquivo dos recordes quando --score-file não é dado.
 
 Sem nenhum dos dois, os recordes ficam em:
   %1
-
-Os registros das últimas 20 partidas e das que estão nos recordes ficam na pasta
-games, ao lado do arquivo dos recordes.
 </source>
         <translation>Usage: velmor [--score-file FILE] [--seed N] [--verify FILE] [--replay FILE]
               [--help] [--version]
@@ -183,34 +203,14 @@ Options:
   -h, --help            Shows this help.
   --version             Shows the program&apos;s version.
 
+The logs of the last 20 games and of those in the score tables are kept in the
+folder games, beside the score file.
+
 Environment:
   VELMOR_SCORE_FILE     The score file when --score-file is not given.
 
 With neither of them, the score tables are kept in:
   %1
-
-The logs of the last 20 games and of those in the score tables are kept in the
-folder games, beside the score file.
-</translation>
-    </message>
-    <message>
-        <source>velmor: não foi possível ler %1: %2.</source>
-        <translation>velmor: %1 could not be read: %2.</translation>
-    </message>
-    <message>
-        <source>velmor: %1 não é o registro de uma partida inteira: %2.</source>
-        <translation>velmor: %1 is not the log of a whole game: %2.</translation>
-    </message>
-    <message>
-        <source>Velocidade: %1
-Semente: %2
-Tiques: %3
-Pontos: %4
-</source>
-        <translation>Speed: %1
-Seed: %2
-Ticks: %3
-Score: %4
 </translation>
     </message>
 </context>
