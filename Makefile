@@ -24,6 +24,12 @@ CHECKS += check-translations
 run: build
 	$(BUILD)/app/velmor
 
+# The shared tables' server on this machine, on 127.0.0.1:8080 with its tables in
+# build/tables.db, until Ctrl-C.
+.PHONY: tables
+tables: build
+	$(BUILD)/tables/velmor-tables --listen 127.0.0.1:8080 --database sqlite:$(BUILD)/tables.db
+
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j$(JOBS)
 
@@ -37,15 +43,18 @@ translations: deps
 check-translations: deps
 	scripts/translations check
 
-# The Debian package, build/velmor_<version>_<arch>.deb.
+# The Debian packages, build/velmor_<version>_<arch>.deb and the table server's,
+# build/velmor-tables_<version>_<arch>.deb.
 package: build
-	cd $(BUILD) && cpack
+	cd $(BUILD) && cpack && cpack --config CPackTablesConfig.cmake
 
 # The game's start-up, memory, CPU, tick period and exit against a bare window's, on Xvfb and in
 # a headless Wayland compositor, and its start-up and memory against a desktop puzzle game's.
 bench: build
 	@scripts/install-deps bench
 	/usr/bin/python3 bench/run_bench.py $(BUILD)
+	$(BUILD)/bench/tables_bench
+	$(BUILD)/bench/tables_load $(BUILD)/tables/velmor-tables
 
 # The browser edition: the engine built with emscripten in build-web/, every warning an error, the
 # site assembled in build-web/site/ with the art and sounds that the desktop's tree draws and the
@@ -127,7 +136,7 @@ check-clang: clang-tree
 # clang-tidy with the committed .clang-tidy on every file of ours: those of the Clang tree, then
 # those that only the portable services' tree builds. The toolkit's generated files (moc, rcc) are
 # left out, but their headers are made first for the files that include them.
-OURS := ^$(CURDIR)/(app|assets|bench|core|platform|run|scores|tests|ui|web)/
+OURS := ^$(CURDIR)/(app|assets|bench|core|platform|run|scores|tables|tests|ui|web)/
 check-tidy: clang-tree fallbacks-tree
 	cmake --build build-clang --target autogen -j$(JOBS)
 	run-clang-tidy -p build-clang -j $(JOBS) -quiet '$(OURS)'

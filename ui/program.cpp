@@ -1,11 +1,10 @@
 #include "ui/program.h"
 
 #include "platform/message_box.h"
-#include "run/kept_games.h"
-#include "run/menu.h"
-#include "scores/end_game.h"
+#include "run/game_end.h"
 #include "scores/score_file.h"
 #include "scores/score_messages.h"
+#include "scores/score_record.h"
 #include "ui/game_window.h"
 #include "ui/menu_window.h"
 
@@ -68,27 +67,13 @@ void Program::replay(const GameLog& log) {
     m_game->activateWindow();
 }
 
-// The end of a game as the player saw it, then the window closes and, the last, ends the program.
+// The window closes with the end of the game, and, the last, ends the program.
 void Program::endReplay() {
-    playSound("gameover.wav");
-    beep();
-    pause();
-    m_game->closeWithoutQuestion();
+    EndReplay(*this, [this] { m_game->closeWithoutQuestion(); });
 }
 
 void Program::endGame() {
-    const KeptGame game = LostGameLog(m_state, UnixMilliseconds());
-    EndGame(m_state.Scores, m_state.Game.Score, m_state.ScoreFile, *this, m_state.FormerScoreFile);
-    keepGameLog(game);
-}
-
-// After the record, so that the tables the menu read back tell which logs hold their places.
-void Program::keepGameLog(const KeptGame& game) {
-    const std::filesystem::path folder = GamesFolder(m_state.ScoreFile);
-    if (const std::error_code error = KeepGameLog(folder, game, m_state.Scores)) {
-        ShowExclamation(
-            m_menu, QString::fromStdString(CannotKeepGameLogMessage(folder, ReasonText(error))));
-    }
+    EndGame(m_state, m_state.ScoreFile, *this);
 }
 
 void Program::playSound(std::string_view fileName) {
@@ -100,18 +85,24 @@ void Program::beep() {
 }
 
 // A sleep, not a busy loop: the frozen moment lasts the same on every machine.
-void Program::pause() {
-    std::this_thread::sleep_for(std::chrono::milliseconds(EndPauseMilliseconds));
+void Program::pause(int milliseconds, Then over) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+    over();
 }
 
-void Program::reportReadFailure(const std::string& message) {
-    if (TakeDamageReport(m_state)) {
-        ShowExclamation(m_game, QString::fromStdString(message));
-    }
+void Program::recordInFile(RecordStep record, Recorded done) {
+    done(RecordInScoreFile(record, m_state.ScoreFile, m_state.FormerScoreFile));
 }
 
-void Program::reportWriteFailure(const std::string& message) {
-    ShowExclamation(m_game, QString::fromStdString(message));
+void Program::keepGameLog(const KeptGame& game, Kept done) {
+    const std::filesystem::path folder = GamesFolder(m_state.ScoreFile);
+    const std::error_code error = KeepGameLog(folder, game, m_state.Scores);
+    done(error ? CannotKeepGameLogMessage(folder, ReasonText(error)) : std::string());
+}
+
+void Program::showMessage(const std::string& text, Then closed) {
+    ShowExclamation(m_game, QString::fromStdString(text));
+    closed();
 }
 
 void Program::showMenuWindow() {

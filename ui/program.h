@@ -1,8 +1,8 @@
 #pragma once
 
 #include "platform/sound.h"
+#include "run/game_end.h"
 #include "run/game_log.h"
-#include "scores/end_game.h"
 #include "scores/score_file.h"
 #include "ui/program_state.h"
 
@@ -12,12 +12,11 @@
 namespace velmor {
 
 class GameWindow;
-struct KeptGame;
 class MenuWindow;
 
 // The whole run: owns the values both windows share and switches between the menu window and
 // the game window, game after game, until the player closes one of them.
-class Program final : public QObject, private EndGameHost {
+class Program final : public QObject, private RunHost {
     Q_OBJECT
 
 public:
@@ -37,13 +36,13 @@ private:
     void startGame();
     void endGame();
     void endReplay();
-    void keepGameLog(const KeptGame& game);
 
     void playSound(std::string_view fileName) override;
     void beep() override;
-    void pause() override;
-    void reportReadFailure(const std::string& message) override;
-    void reportWriteFailure(const std::string& message) override;
+    void pause(int milliseconds, Then over) override;
+    void recordInFile(RecordStep record, Recorded done) override;
+    void keepGameLog(const KeptGame& game, Kept done) override;
+    void showMessage(const std::string& text, Then closed) override;
     void showMenuWindow() override;
     void closeGameWindow() override;
 

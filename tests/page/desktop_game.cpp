@@ -10,8 +10,8 @@
 #include "core/game.h"
 #include "core/random_source.h"
 #include "run/game_recorder.h"
-#include "scores/end_game.h"
 #include "scores/score_file.h"
+#include "scores/score_record.h"
 
 #include <charconv>
 #include <cinttypes>
@@ -34,20 +34,6 @@ public:
     void setScoreCaption(std::int32_t) override {}
     void showPause() override {}
     void endGame() override { Lost = true; }
-};
-
-class QuietEndGameHost final : public EndGameHost {
-public:
-    void playSound(std::string_view) override {}
-    void beep() override {}
-    void pause() override {}
-    void reportReadFailure(const std::string&) override {}
-    void reportWriteFailure(const std::string& message) override {
-        std::fprintf(stderr, "%s\n", message.c_str());
-        std::exit(1);
-    }
-    void showMenuWindow() override {}
-    void closeGameWindow() override {}
 };
 
 // Far more ticks than any game lasts: a game that does not end is a fault.
@@ -114,8 +100,11 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "the game did not end\n");
         return 1;
     }
-    QuietEndGameHost endHost;
-    EndGame(scores, game.Score, scoreFile, endHost);
+    if (const GameRecord record = RecordGameResult(scores, game.Score, scoreFile);
+        !record.Write.Ok) {
+        std::fprintf(stderr, "%s\n", WriteFailureMessage(scoreFile, record.Write).c_str());
+        return 1;
+    }
     std::printf("%d\n", game.Score);
     for (const char byte : EncodeGameLog(recorder.finish(game.Score))) {
         std::printf("%02x", static_cast<unsigned char>(byte));

@@ -2,9 +2,10 @@
 // machine and, in the browser edition's tree, to WebAssembly under node.
 #include "core/game.h"
 #include "run/game_recorder.h"
-#include "scores/end_game.h"
 #include "scores/score_file.h"
+#include "scores/score_record.h"
 #include "tests/file_bytes.h"
+#include "tests/web/page_host.h"
 #include "web/engine/velmor_web.h"
 
 #include <gtest/gtest.h>
@@ -37,17 +38,6 @@ public:
     void setScoreCaption(std::int32_t) override {}
     void showPause() override {}
     void endGame() override { Lost = true; }
-};
-
-class QuietEndHost final : public EndGameHost {
-public:
-    void playSound(std::string_view) override {}
-    void beep() override {}
-    void pause() override {}
-    void reportReadFailure(const std::string&) override {}
-    void reportWriteFailure(const std::string&) override {}
-    void showMenuWindow() override {}
-    void closeGameWindow() override {}
 };
 
 struct Played {
@@ -87,8 +77,7 @@ Played OnTheDesktop(const std::filesystem::path& scoreFile) {
     ScoreState scores;
     scores.SpeedLevel = Level;
     scores.PlayerName = Player;
-    QuietEndHost endHost;
-    EndGame(scores, game.Score, scoreFile, endHost);
+    EXPECT_TRUE(RecordGameResult(scores, game.Score, scoreFile).Write.Ok);
     ScoreState recorded;
     ClearScoreTables(recorded);
     ReadScoreFile(recorded, scoreFile);
@@ -132,11 +121,18 @@ Played OnThePage() {
     EXPECT_TRUE(lost);
     Played played;
     played.Score = velmor_score();
+    // The record's transaction, then the log's, as the page's host runs them.
     const int flags = velmor_record(nullptr, -1);
     EXPECT_NE(flags & VELMOR_SCORES_CHANGED, 0);
     played.ScoreFile = Output(velmor_output_length());
-    velmor_lost_game(0.0);
+    velmor_recorded("", 0);
+    EXPECT_EQ(pagehost::Calls().back(), "keep log");
+    velmor_lost_game();
     played.Log = Output(velmor_lost_game_bytes());
+    velmor_game_log_kept();
+    velmor_pause_over();
+    EXPECT_EQ(pagehost::Calls().back(), "close");
+    pagehost::Calls().clear();
     return played;
 }
 
@@ -187,8 +183,14 @@ TEST(GameLogOfBothFrontEnds, ShowsTheGameAgainOnThePage) {
     }
     ASSERT_TRUE(lost);
     EXPECT_EQ(velmor_score(), page.Score);
-    velmor_lost_game(0.0);
-    EXPECT_EQ(Output(velmor_lost_game_bytes()), page.Log);
+    // Its end records and keeps nothing.
+    velmor_pause_over();
+    const std::vector<std::string>& calls = pagehost::Calls();
+    ASSERT_GE(calls.size(), 5U);
+    EXPECT_EQ(
+        std::vector<std::string>(calls.end() - 5, calls.end()),
+        (std::vector<std::string>{"sound gameover.wav", "beep", "pause 500", "menu", "close"}));
+    pagehost::Calls().clear();
 }
 
 } // namespace

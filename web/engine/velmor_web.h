@@ -10,6 +10,12 @@
 //
 // There is one engine per page, living as long as the page: the state the desktop's windows share
 // for the whole run (the game, the tables, the speed, the player's name, the seed) lives here.
+//
+// The page calls in with the player's keys, its clock and its storage's bytes; the engine calls
+// out to the page's host (the velmor_host_ functions at the end) for what the run does outside
+// the rules: its sounds, the end of a game and the windows it leaves. Where the host's work takes
+// time (the pause, the storage, a message box), the page answers when it is over, and the run
+// goes on from there.
 
 #include <cstdint>
 
@@ -46,10 +52,12 @@ int velmor_set_seed(const char* text, int length);
 // What velmor_menu_load() and velmor_record() tell, as bits.
 enum VelmorScoresFlags : int {
     // The stored bytes are damaged: the whole entries before the damage were kept. The page keeps
-    // the stored bytes aside under a name of velmor_copy_name() before anything replaces them.
+    // the stored bytes aside under the name velmor_copy_name() gives before anything replaces
+    // them.
     VELMOR_SCORES_DAMAGED = 1,
-    // The player is to be told about the damage (velmor_damage_message()); once per page's life
-    // and file put in place, as the desktop tells once per run.
+    // velmor_menu_load() only: the player is to be told about the damage
+    // (velmor_damage_message()); once per page's life and file put in place, as the desktop tells
+    // once per run.
     VELMOR_SCORES_TELL = 2,
     // velmor_record() only: the table took the score; the output holds the new file's bytes,
     // which the page stores in place of the old ones.
@@ -93,13 +101,12 @@ enum VelmorEvents : int {
     VELMOR_WELL_CHANGED = 1,    // squares of the well changed: velmor_take_well_changes()
     VELMOR_PREVIEW_CHANGED = 2, // squares of the preview changed: velmor_take_preview_changes()
     VELMOR_SCORE_CHANGED = 4,   // the score caption shows velmor_score()
-    VELMOR_ROW_SOUND = 8,       // play "row.wav" (a new sound stops the one playing)
     VELMOR_FOCUS_GAME = 16,     // give the game window the keyboard
     // The pause box: the page holds the clock with velmor_clock_hold(); when the player closes
     // the box it calls velmor_clock_resume().
     VELMOR_PAUSE = 32,
-    // The game is lost; the clock has stopped for good. The page plays "gameover.wav", beeps,
-    // waits velmor_end_pause() without blocking, then records with velmor_record().
+    // The game is lost; the clock has stopped for good, and the run ends the game through the
+    // host.
     VELMOR_GAME_LOST = 64,
 };
 
@@ -149,34 +156,45 @@ int velmor_preview_change(int place);
 
 // ---- End of a game ----
 
-// How long the well stands still after a lost game before the result is recorded, in ms.
-int velmor_end_pause();
+// The host's pause is over.
+void velmor_pause_over();
 
-// Records the lost game for the player at the speed played, in the tables read again from the
-// stored bytes (length < 0: none is stored): the page holds its storage lock from reading those
-// bytes to storing the new ones. Gives VelmorScoresFlags; with VELMOR_SCORES_CHANGED the output
-// holds the bytes to store. The page then loads the menu again.
+// The record the run asked for with velmor_host_record(), on the bytes stored now (length < 0:
+// none is stored), read in the storage's transaction that then stores what this gives. Gives
+// VelmorScoresFlags; with VELMOR_SCORES_CHANGED the output holds the bytes to store.
 int velmor_record(const char* bytes, int length);
+// The record's transaction is complete: damaged bytes were kept aside under copyName (UTF-8).
+void velmor_recorded(const char* copyName, int length);
+// The record's transaction failed, a VelmorStorageFailure, and stored nothing.
+void velmor_record_failed(int failure);
+
+// The player closed the message box that velmor_host_message() showed.
+void velmor_message_closed();
+
+// The sound files the host plays, one a line, for a page that readies them before the first
+// game. UTF-8 into the output; gives its length.
+int velmor_sounds();
 
 // ---- The game's log ----
 
-// The log of the game just lost, kept beside the score file under a name of its own: the name
-// (UTF-8, made of the moment it ended, unixMilliseconds on the page's Date.now(), its speed, score
-// and player) into the output; gives its length. velmor_lost_game_bytes() then gives its bytes,
-// the same as the desktop's for the same seed and keys (docs/game-log.md).
-int velmor_lost_game(double unixMilliseconds);
+// The log of the game just lost, which velmor_host_keep_game_log() asks the page to keep beside
+// the score file under a name of its own: the name (UTF-8, made of the moment the game ended, its
+// speed, score and player) into the output; gives its length. velmor_lost_game_bytes() gives its
+// bytes, the same as the desktop's for the same seed and keys (docs/game-log.md).
+int velmor_lost_game();
 int velmor_lost_game_bytes();
 
 // Of the names of the logs kept (one a line), those to keep no longer, one a line, by the tables
-// the last record left: neither of the last 20 games nor of a result the tables hold.
+// the record left: neither of the last 20 games nor of a result the tables hold.
 int velmor_game_logs_to_forget(const char* names, int length);
 
-// The desktop's message for a game's log that could not be kept, for that storage failure.
-int velmor_cannot_keep_game_log_message(int failure);
+// The log's transaction is complete; or it failed, a VelmorStorageFailure, and stored nothing.
+void velmor_game_log_kept();
+void velmor_game_log_failed(int failure);
 
 // A game's log to show again: when its bytes are a whole game's (0), the next velmor_start_game()
 // plays that game at its speed, its keys pressed after the ticks they followed and, of the
-// player's, only the pause key taken; at its end the page records nothing. Otherwise why not, in
+// player's, only the pause key taken; its end records and keeps nothing. Otherwise why not, in
 // the page's language, into the output; gives its length.
 int velmor_replay(const char* bytes, int length);
 // The most bytes a game's log can hold; a larger file is no log, and the page reads none of it.
@@ -188,12 +206,17 @@ int velmor_largest_game_log();
 // though the run told of damage before.
 void velmor_score_file_replaced();
 
-// The name under which the page keeps its score file ("Velmor.dat"), and the names for damaged
-// copies of it: 0 gives "Velmor.dat.bak", n > 0 "Velmor.dat.n.bak". The page keeps a damaged
-// file under the first name that is free or that already holds the same bytes. UTF-8 into the
-// output; gives its length.
+// The name under which the page keeps its score file ("Velmor.dat"). UTF-8 into the output;
+// gives its length.
 int velmor_file_name();
-int velmor_copy_name(int number);
+// The name under which the page keeps a damaged file's copy, as the desktop chooses it: same
+// lists the stored names that already hold the copy's bytes, taken every other stored name, each
+// list one name a line. A name in same serves again; any other is free. UTF-8 into the output;
+// gives its length.
+int velmor_copy_name(const char* same, int sameLength, const char* taken, int takenLength);
+// The copies among the stored names, in the order they were made; both lists one name a line.
+// UTF-8 into the output; gives its length.
+int velmor_copies_in_order(const char* names, int length);
 
 // The message telling the player that the stored file was damaged and kept aside under copyName.
 // UTF-8 into the output; gives its length.
@@ -224,5 +247,30 @@ enum VelmorStorageFailure : int {
 // UTF-8 into the output; give its length.
 int velmor_cannot_read_message(int failure);
 int velmor_cannot_write_message(int failure);
+
+// ---- The page's host ----
+
+// What the run asks of the page, called from inside the calls above; texts are UTF-8 in the
+// engine's memory, valid for the call only.
+// A sound file to start (a new sound stops the one playing), and the beep.
+void velmor_host_sound(const char* fileName, int length);
+void velmor_host_beep();
+// The game stands still for milliseconds, the page going on: velmor_pause_over() once passed.
+void velmor_host_pause(int milliseconds);
+// The lost game to record: a readwrite transaction on the storage that reads the score file, asks
+// velmor_record() with its bytes, keeps damaged bytes aside and stores what it gives; then
+// velmor_recorded() or velmor_record_failed().
+void velmor_host_record();
+// The lost game's log to keep, once the record's transaction is over: a readwrite transaction that
+// stores velmor_lost_game_bytes() under velmor_lost_game() and removes what
+// velmor_game_logs_to_forget() gives of the logs kept; then velmor_game_log_kept() or
+// velmor_game_log_failed().
+void velmor_host_keep_game_log();
+// An exclamation box over the game window: velmor_message_closed() once the player closes it.
+void velmor_host_message(const char* text, int length);
+// A new menu window, which loads the stored file; then the game window closed without the quit
+// question.
+void velmor_host_show_menu();
+void velmor_host_close_game();
 
 } // extern "C"

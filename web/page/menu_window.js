@@ -204,7 +204,7 @@ export class MenuWindow {
       const copy = await storage.readScoreFile((bytes) => {
         menu = this.engine.loadMenu(bytes);
         return Boolean(menu.flags & ScoresFlags.damaged);
-      }, (number) => this.engine.copyName(number));
+      });
       if (menu.flags & ScoresFlags.tell) {
         this.notice = this.engine.damageMessage(copy);
       }

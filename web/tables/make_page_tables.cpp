@@ -253,7 +253,6 @@ Value Enums() {
         {"Events", Fields{{"wellChanged", VELMOR_WELL_CHANGED},
                           {"previewChanged", VELMOR_PREVIEW_CHANGED},
                           {"scoreChanged", VELMOR_SCORE_CHANGED},
-                          {"rowSound", VELMOR_ROW_SOUND},
                           {"focusGame", VELMOR_FOCUS_GAME},
                           {"pause", VELMOR_PAUSE},
                           {"gameLost", VELMOR_GAME_LOST}}},
