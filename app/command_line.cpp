@@ -3,6 +3,7 @@
 #include "core/random_source.h"
 #include "run/kept_games.h"
 #include "scores/score_messages.h"
+#include "texts/texts.h"
 #include "ui/language.h"
 
 #include <QString>
@@ -13,16 +14,14 @@ namespace velmor {
 
 namespace {
 
-constexpr const char* Context = "velmor::CommandLine";
-
 // A line of the command line's in the player's language.
 std::string Line(const Translations& words, const char* source) {
-    return words.text(Context, source).toStdString();
+    return words.text(text::command_line::Context, source).toStdString();
 }
 
 // The same with its one argument put in.
 std::string Line(const Translations& words, const char* source, std::string_view argument) {
-    return words.text(Context, source)
+    return words.text(text::command_line::Context, source)
         .arg(QString::fromUtf8(argument.data(), static_cast<qsizetype>(argument.size())))
         .toStdString();
 }
@@ -48,10 +47,7 @@ std::optional<std::string> OptionValue(std::string_view name, int argc, const ch
     const std::string_view rest = argument.substr(name.size());
     if (rest.empty()) {
         if (index + 1 >= argc) {
-            error = Line(words,
-                         QT_TRANSLATE_NOOP("velmor::CommandLine",
-                                           "velmor: falta o valor de %1 (veja velmor --help)."),
-                         name);
+            error = Line(words, text::command_line::MissingValue, name);
             return std::string();
         }
         return std::string(argv[++index]);
@@ -68,11 +64,7 @@ std::optional<std::filesystem::path> PathOption(std::string_view name, int argc,
                                                 const Translations& words, std::string& error) {
     const std::optional<std::string> value = OptionValue(name, argc, argv, index, words, error);
     if (value && value->empty() && error.empty()) {
-        error = Line(words,
-                     QT_TRANSLATE_NOOP("velmor::CommandLine",
-                                       "velmor: %1 espera o caminho de um arquivo, não um texto "
-                                       "vazio."),
-                     name);
+        error = Line(words, text::command_line::EmptyPath, name);
     }
     if (!value) {
         return std::nullopt;
@@ -97,21 +89,12 @@ void ReadArgument(CommandLine& line, int argc, const char* const* argv, int& ind
     } else if (const auto seed = OptionValue("--seed", argc, argv, index, words, line.error)) {
         line.seed = SeedFromText(*seed);
         if (!line.seed && line.error.empty()) {
-            line.error = Line(words, QT_TRANSLATE_NOOP("velmor::CommandLine",
-                                                       "velmor: --seed espera um número inteiro de "
-                                                       "0 a 18446744073709551615."));
+            line.error = Line(words, text::command_line::BadSeed);
         }
     } else if (argument.substr(0, 1) == "-") {
-        line.error = Line(words,
-                          QT_TRANSLATE_NOOP("velmor::CommandLine",
-                                            "velmor: opção desconhecida: %1 (veja velmor --help)."),
-                          argument);
+        line.error = Line(words, text::command_line::UnknownOption, argument);
     } else {
-        line.error =
-            Line(words,
-                 QT_TRANSLATE_NOOP("velmor::CommandLine",
-                                   "velmor: argumento inesperado: %1 (veja velmor --help)."),
-                 argument);
+        line.error = Line(words, text::command_line::UnexpectedArgument, argument);
     }
 }
 
@@ -119,8 +102,7 @@ void ReadArgument(CommandLine& line, int argc, const char* const* argv, int& ind
 // since its own file is made when missing; a log that is not there is the file itself.
 QString ReadFailureReason(std::error_code error, const Translations& words) {
     if (error == std::errc::no_such_file_or_directory) {
-        return words.text(Context,
-                          QT_TRANSLATE_NOOP("velmor::CommandLine", "o arquivo não existe"));
+        return words.text(text::command_line::Context, text::command_line::NoSuchFile);
     }
     return QString::fromStdString(ReasonText(error));
 }
@@ -136,37 +118,7 @@ CommandLine ReadCommandLine(int argc, const char* const* argv, const Translation
 }
 
 std::string HelpText(const std::filesystem::path& defaultScoreFile, const Translations& words) {
-    return Line(
-        words,
-        QT_TRANSLATE_NOOP(
-            "velmor::CommandLine",
-            "Uso: velmor [--score-file ARQUIVO] [--seed N] [--verify ARQUIVO] [--replay ARQUIVO]\n"
-            "            [--help] [--version]\n"
-            "\n"
-            "Velmor, um jogo de blocos que caem.\n"
-            "\n"
-            "Opções:\n"
-            "  --score-file ARQUIVO  Guarda os recordes no arquivo ARQUIVO.\n"
-            "  --seed N              Sorteia as peças a partir da semente N, em vez da hora do\n"
-            "                        dia.\n"
-            "  --verify ARQUIVO      Confere o registro de uma partida (um arquivo .velmorgame):\n"
-            "                        mostra a velocidade, a semente, os tiques e os pontos, ou\n"
-            "                        por que não é uma partida inteira. Não abre janela.\n"
-            "  --replay ARQUIVO      Mostra de novo a partida do registro ARQUIVO na janela do\n"
-            "                        jogo, na sua velocidade e com os seus sons; não grava\n"
-            "                        recorde.\n"
-            "  -h, --help            Mostra esta ajuda.\n"
-            "  --version             Mostra a versão do programa.\n"
-            "\n"
-            "Os registros das últimas 20 partidas e das que estão nos recordes ficam na pasta\n"
-            "games, ao lado do arquivo dos recordes.\n"
-            "\n"
-            "Ambiente:\n"
-            "  VELMOR_SCORE_FILE     O arquivo dos recordes quando --score-file não é dado.\n"
-            "\n"
-            "Sem nenhum dos dois, os recordes ficam em:\n"
-            "  %1\n"),
-        DisplayedPath(defaultScoreFile));
+    return Line(words, text::command_line::Help, DisplayedPath(defaultScoreFile));
 }
 
 VerifiedGameLog VerifyGameLogFile(const std::filesystem::path& file, const Translations& words) {
@@ -176,29 +128,21 @@ VerifiedGameLog VerifyGameLogFile(const std::filesystem::path& file, const Trans
     const std::string path = DisplayedPath(file);
     std::string bytes;
     if (const std::error_code error = ReadGameLogFile(file, bytes)) {
-        result.err = words
-                         .text(Context, QT_TRANSLATE_NOOP("velmor::CommandLine",
-                                                          "velmor: não foi possível ler %1: %2."))
+        result.err = words.text(text::command_line::Context, text::command_line::CannotReadLog)
                          .arg(QString::fromStdString(path), ReadFailureReason(error, words))
                          .toStdString();
         return verified;
     }
     const GameLogReplay replay = ReplayGameLog(bytes);
     if (replay.Fault) {
-        result.err = words
-                         .text(Context, QT_TRANSLATE_NOOP("velmor::CommandLine",
-                                                          "velmor: %1 não é o registro de uma "
-                                                          "partida inteira: %2."))
+        result.err = words.text(text::command_line::Context, text::command_line::NotAWholeGame)
                          .arg(QString::fromStdString(path),
-                              words.text("velmor::GameLog", GameLogFaultText(*replay.Fault)))
+                              words.text(text::game_log::Context, GameLogFaultText(*replay.Fault)))
                          .toStdString();
         return verified;
     }
     result.exitCode = 0;
-    result.out = words
-                     .text(Context, QT_TRANSLATE_NOOP("velmor::CommandLine",
-                                                      "Velocidade: %1\nSemente: %2\nTiques: "
-                                                      "%3\nPontos: %4\n"))
+    result.out = words.text(text::command_line::Context, text::command_line::WholeGame)
                      .arg(replay.Log.Speed)
                      .arg(QString::number(replay.Log.Seed))
                      .arg(replay.Ticks)

@@ -13,18 +13,22 @@
     </message>
     <message>
         <source>Baixar %1</source>
+        <extracomment>%1 is the file&apos;s name</extracomment>
         <translation>Download %1</translation>
     </message>
     <message>
         <source>Carregar %1</source>
+        <extracomment>%1 is the file&apos;s name</extracomment>
         <translation>Load %1</translation>
     </message>
     <message>
         <source>O arquivo %1 é grande demais para ser um arquivo de recordes.</source>
+        <extracomment>%1 is the file&apos;s name</extracomment>
         <translation>The file %1 is too large to be a high score file.</translation>
     </message>
     <message>
         <source>Os recordes guardados serão trocados pelos do arquivo %1, e os de agora ficarão numa cópia. Continuar?</source>
+        <extracomment>%1 is the file&apos;s name</extracomment>
         <translation>The stored high scores will be replaced by those of the file %1, and the current ones kept in a copy. Continue?</translation>
     </message>
     <message>
@@ -72,19 +76,12 @@
         <translation>Pause</translation>
     </message>
     <message>
-        <source>Ver uma partida</source>
-        <translation>Watch a game</translation>
-    </message>
-    <message>
-        <source>O arquivo %1 não é o registro de uma partida inteira: %2.</source>
-        <translation>The file %1 is not the log of a whole game: %2.</translation>
-    </message>
-    <message>
         <source>Carregando o jogo…</source>
         <translation>Loading the game…</translation>
     </message>
     <message>
         <source>Não foi possível carregar o jogo: %1.</source>
+        <extracomment>%1 is why, a clause such as &quot;a conexão falhou&quot;</extracomment>
         <translation>The game could not be loaded: %1.</translation>
     </message>
     <message>
@@ -93,6 +90,7 @@
     </message>
     <message>
         <source>o servidor respondeu com o erro %1</source>
+        <extracomment>%1 is the server&apos;s number of the error, such as 404</extracomment>
         <translation>the server answered with error %1</translation>
     </message>
     <message>
@@ -111,11 +109,21 @@
         <source>Os recordes guardados neste navegador são de uma versão mais nova do jogo: a página será recarregada para abri-la.</source>
         <translation>The high scores stored in this browser belong to a newer version of the game: the page will reload to open it.</translation>
     </message>
+    <message>
+        <source>Ver uma partida</source>
+        <translation>Watch a game</translation>
+    </message>
+    <message>
+        <source>O arquivo %1 não é o registro de uma partida inteira: %2.</source>
+        <extracomment>%1 is the file&apos;s name, %2 why it is no whole game, a clause such as &quot;registro danificado&quot;</extracomment>
+        <translation>The file %1 is not the log of a whole game: %2.</translation>
+    </message>
 </context>
 <context>
     <name>velmor::CommandLine</name>
     <message>
         <source>velmor: falta o valor de %1 (veja velmor --help).</source>
+        <extracomment>%1 is the option: --seed or --score-file</extracomment>
         <translation>velmor: %1 needs a value (see velmor --help).</translation>
     </message>
     <message>
@@ -124,27 +132,18 @@
     </message>
     <message>
         <source>velmor: opção desconhecida: %1 (veja velmor --help).</source>
+        <extracomment>%1 is the option as given</extracomment>
         <translation>velmor: unknown option: %1 (see velmor --help).</translation>
     </message>
     <message>
         <source>velmor: argumento inesperado: %1 (veja velmor --help).</source>
+        <extracomment>%1 is the argument as given</extracomment>
         <translation>velmor: unexpected argument: %1 (see velmor --help).</translation>
     </message>
     <message>
         <source>velmor: %1 espera o caminho de um arquivo, não um texto vazio.</source>
+        <extracomment>%1 is the option: --score-file, --verify or --replay</extracomment>
         <translation>velmor: %1 expects the path of a file, not an empty text.</translation>
-    </message>
-    <message>
-        <source>o arquivo não existe</source>
-        <translation>the file does not exist</translation>
-    </message>
-    <message>
-        <source>velmor: não foi possível ler %1: %2.</source>
-        <translation>velmor: %1 could not be read: %2.</translation>
-    </message>
-    <message>
-        <source>velmor: %1 não é o registro de uma partida inteira: %2.</source>
-        <translation>velmor: %1 is not the log of a whole game: %2.</translation>
     </message>
     <message>
         <source>Velocidade: %1
@@ -152,11 +151,26 @@ Semente: %2
 Tiques: %3
 Pontos: %4
 </source>
+        <extracomment>%1 is the speed (1 to 3), %2 the seed, %3 the gravity ticks, %4 the score</extracomment>
         <translation>Speed: %1
 Seed: %2
 Ticks: %3
 Score: %4
 </translation>
+    </message>
+    <message>
+        <source>velmor: %1 não é o registro de uma partida inteira: %2.</source>
+        <extracomment>%1 is the log&apos;s path, %2 why it is no whole game, a clause such as &quot;registro danificado&quot;</extracomment>
+        <translation>velmor: %1 is not the log of a whole game: %2.</translation>
+    </message>
+    <message>
+        <source>velmor: não foi possível ler %1: %2.</source>
+        <extracomment>%1 is the log&apos;s path, %2 why it cannot be read, a clause such as &quot;o arquivo não existe&quot;</extracomment>
+        <translation>velmor: %1 could not be read: %2.</translation>
+    </message>
+    <message>
+        <source>o arquivo não existe</source>
+        <translation>the file does not exist</translation>
     </message>
     <message>
         <source>Uso: velmor [--score-file ARQUIVO] [--seed N] [--verify ARQUIVO] [--replay ARQUIVO]
@@ -186,6 +200,7 @@ Ambiente:
 Sem nenhum dos dois, os recordes ficam em:
   %1
 </source>
+        <extracomment>%1 is the score file used when none is given</extracomment>
         <translation>Usage: velmor [--score-file FILE] [--seed N] [--verify FILE] [--replay FILE]
               [--help] [--version]
 
@@ -458,29 +473,34 @@ With neither of them, the score tables are kept in:
         <translation>the path is too long</translation>
     </message>
     <message>
-        <source>o arquivo existente não pode ser lido ({reason})</source>
-        <translation>the existing file cannot be read ({reason})</translation>
+        <source>o arquivo existente não pode ser lido (%1)</source>
+        <extracomment>%1 is why it cannot be read, a clause such as &quot;permissão negada&quot;</extracomment>
+        <translation>the existing file cannot be read (%1)</translation>
     </message>
     <message>
-        <source>não foi possível guardar uma cópia do arquivo danificado em {path}</source>
-        <translation>a copy of the damaged file could not be kept at {path}</translation>
+        <source>não foi possível guardar uma cópia do arquivo danificado em %1</source>
+        <extracomment>%1 is the path of the copy</extracomment>
+        <translation>a copy of the damaged file could not be kept at %1</translation>
     </message>
     <message>
-        <source>Não foi possível ler os recordes em {path}: {reason}.</source>
-        <translation>The high scores in {path} could not be read: {reason}.</translation>
+        <source>Não foi possível ler os recordes em %1: %2.</source>
+        <extracomment>%1 is the score file&apos;s path, %2 why it cannot be read, a clause such as &quot;permissão negada&quot;</extracomment>
+        <translation>The high scores in %1 could not be read: %2.</translation>
     </message>
     <message>
-        <source>O arquivo de recordes {path} está danificado.</source>
-        <translation>The high score file {path} is damaged.</translation>
+        <source>O arquivo de recordes %1 está danificado.</source>
+        <extracomment>%1 is the score file&apos;s path</extracomment>
+        <translation>The high score file %1 is damaged.</translation>
     </message>
     <message>
-        <source> Uma cópia foi guardada em {path}.</source>
-        <extracomment>Follows the sentence above, so it starts with a space; {path} is the copy</extracomment>
-        <translation> A copy was kept at {path}.</translation>
+        <source> Uma cópia foi guardada em %1.</source>
+        <extracomment>Follows the sentence above, so it starts with a space; %1 is the copy&apos;s path</extracomment>
+        <translation> A copy was kept at %1.</translation>
     </message>
     <message>
-        <source>Não foi possível gravar os recordes em {path}: {reason}.</source>
-        <translation>The high scores could not be saved in {path}: {reason}.</translation>
+        <source>Não foi possível gravar os recordes em %1: %2.</source>
+        <extracomment>%1 is the score file&apos;s path, %2 why it cannot be written, a clause such as &quot;permissão negada&quot;</extracomment>
+        <translation>The high scores could not be saved in %1: %2.</translation>
     </message>
     <message>
         <source>uma pasta do caminho não existe</source>
@@ -551,8 +571,9 @@ With neither of them, the score tables are kept in:
         <translation>the file on the network is no longer available</translation>
     </message>
     <message>
-        <source>erro do sistema número {number}</source>
-        <translation>system error number {number}</translation>
+        <source>erro do sistema número %1</source>
+        <extracomment>%1 is the system&apos;s number of the error</extracomment>
+        <translation>system error number %1</translation>
     </message>
     <message>
         <source>o arquivo só permite leitura</source>
@@ -571,8 +592,9 @@ With neither of them, the score tables are kept in:
         <translation>the browser keeps something else in its place</translation>
     </message>
     <message>
-        <source>Não foi possível guardar o registro da partida em {path}: {reason}.</source>
-        <translation>The log of the game could not be kept in {path}: {reason}.</translation>
+        <source>Não foi possível guardar o registro da partida em %1: %2.</source>
+        <extracomment>%1 is the folder of the games&apos; logs, %2 why the log cannot be kept there, a clause such as &quot;permissão negada&quot;</extracomment>
+        <translation>The log of the game could not be kept in %1: %2.</translation>
     </message>
 </context>
 <context>
@@ -590,10 +612,12 @@ With neither of them, the score tables are kept in:
     </message>
     <message>
         <source>velmor: não foi possível abrir as janelas: %1</source>
+        <extracomment>%1 is the toolkit&apos;s own account, in English</extracomment>
         <translation>velmor: the windows could not open: %1</translation>
     </message>
     <message>
         <source>a tela tem %1 bits de cor por ponto, e o jogo precisa de pelo menos %2</source>
+        <extracomment>Goes into the line above at its %1; %1 is the screen&apos;s colour bits a point, %2 the fewest the game takes</extracomment>
         <translation>the screen has %1 colour bits per pixel, and the game needs at least %2</translation>
     </message>
 </context>

@@ -15,6 +15,7 @@
 #include "scores/score_record.h"
 #include "scores/score_state.h"
 #include "scores/score_text.h"
+#include "texts/texts.h"
 #include "web/engine/gravity_clock.h"
 
 #include <algorithm>
@@ -540,7 +541,7 @@ VELMOR_EXPORT int velmor_replay(const char* bytes, int length) {
     GameLogReplay replay = ReplayGameLog(TextOf(bytes, length));
     if (replay.Fault) {
         e.ToReplay.reset();
-        return PutOutput(Translated("velmor::GameLog", GameLogFaultText(*replay.Fault)));
+        return PutOutput(Translated(text::game_log::Context, GameLogFaultText(*replay.Fault)));
     }
     e.ToReplay = std::move(replay.Log);
     return 0;
