@@ -2,6 +2,7 @@
 
 #include "platform/sound.h"
 #include "run/game_end.h"
+#include "run/game_log.h"
 #include "run/unsent_games.h"
 #include "scores/score_file.h"
 #include "ui/program_state.h"
@@ -35,6 +36,9 @@ public:
     void playForTables(const QUrl& server);
     // Shows the first menu window.
     void start();
+    // Shows a whole game's log again in the game window, at its speed and with its sounds; the
+    // program ends with it, and nothing is recorded.
+    void replay(const GameLog& log);
 
 private:
     // Makes the score file's folder: whether a save may go there and replace what is there,
@@ -47,11 +51,13 @@ private:
     // A game on a session of the shared tables' board, for the menu's name, at the board's speed.
     void playOnTables(int speed, const QString& board);
     void endGame();
+    void endReplay();
 
     void playSound(std::string_view fileName) override;
     void beep() override;
     void pause(int milliseconds, Then over) override;
     void recordInFile(RecordStep record, Recorded done) override;
+    void keepGameLog(const KeptGame& game, Kept done) override;
     void showMessage(const std::string& text, Then closed) override;
     void showMenuWindow() override;
     void closeGameWindow() override;

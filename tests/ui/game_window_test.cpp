@@ -1,5 +1,6 @@
 #include "core/game.h"
 #include "platform/sound.h"
+#include "run/game_recorder.h"
 #include "ui/game_window.h"
 #include "ui/layout_qt.h"
 
@@ -20,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <functional>
 #include <utility>
 
@@ -75,7 +77,7 @@ public:
         // Ticks come only from the test: the timer's real period never runs out meanwhile.
         m_state.TickInterval = 1'000'000;
         // NOLINTNEXTLINE(cppcoreguidelines-prefer-member-initializer): its load reads the period
-        m_window = new GameWindow(m_state, m_random, m_sound);
+        m_window = new GameWindow(m_state, m_random, m_recorder, m_sound);
     }
     ~GameWindowTest() override { delete m_window.data(); }
     GameWindowTest(const GameWindowTest&) = delete;
@@ -110,6 +112,7 @@ protected:
     GameState m_state;
     // The first kinds are 4, 2, 5: a piece that turns, and no kind twice in a row.
     SeededRandom m_random{3};
+    GameRecorder m_recorder;
     SoundPlayer m_sound;
     QPointer<GameWindow> m_window;
 };
@@ -433,6 +436,20 @@ TEST_F(GameWindowTest, KeysReachTheGameWhateverTheModifiers) {
     EXPECT_EQ(m_state.CurrentKind, 0) << "dropped";
 }
 
+TEST_F(GameWindowTest, TellsTheRecorderEveryTickAndEveryKeyOfTheGame) {
+    QTest::keyClick(m_window, Qt::Key_Left);
+    tick();
+    tick();
+    QTest::keyClick(m_window, Qt::Key_Up);
+    QTest::keyClick(m_window, Qt::Key_Space);
+    tick();
+    QTest::keyClick(m_window, Qt::Key_Down, Qt::ShiftModifier);
+    EXPECT_EQ(m_recorder.ticks(), 3U);
+    EXPECT_EQ(
+        m_recorder.finish(0).Keys,
+        (std::vector<KeyPress>{{0, LoggedKey::Left}, {2, LoggedKey::Up}, {3, LoggedKey::Down}}));
+}
+
 TEST_F(GameWindowTest, PauseHoldsTheTimerUntilOkAndTheGameGoesOn) {
     tick();
     const GameSnapshot before(m_state);
@@ -536,7 +553,7 @@ TEST_F(GameWindowTest, TheNextGamesWindowStartsAfresh) {
     ASSERT_TRUE(m_window.isNull());
 
     m_state.TickInterval = 2'000'000;
-    m_window = new GameWindow(m_state, m_random, m_sound);
+    m_window = new GameWindow(m_state, m_random, m_recorder, m_sound);
     EXPECT_EQ(m_window->findChild<QLabel*>("Label3")->text(), "0");
     EXPECT_EQ(timer1()->interval(), 2'000'000);
     EXPECT_EQ(m_state.Score, -10);
@@ -563,6 +580,37 @@ TEST_F(GameWindowTest, ALostGameStopsTheTimerAndClosesWithoutAQuestion) {
     EXPECT_FALSE(m_window->isVisible());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(m_window.isNull()) << "the window deletes itself";
+}
+
+TEST_F(GameWindowTest, ReplaysALogsKeysAfterTheirTicksAndNoneOfThePlayers) {
+    // A game played in the fixture's window, keys between its ticks.
+    const std::array<Qt::Key, 4> keys{Qt::Key_Left, Qt::Key_Up, Qt::Key_Right, Qt::Key_Down};
+    QSignalSpy lost(m_window, &GameWindow::gameLost);
+    for (int t = 0; lost.isEmpty() && t < 100000; ++t) {
+        tick();
+        if (t % 3 == 1) {
+            QTest::keyClick(m_window, keys[static_cast<std::size_t>(t / 3) % keys.size()]);
+        }
+    }
+    ASSERT_EQ(lost.count(), 1);
+    const GameLog played = m_recorder.finish(m_state.Score);
+
+    GameState state;
+    state.TickInterval = m_state.TickInterval;
+    SeededRandom random{3};
+    GameRecorder recorder;
+    QPointer<GameWindow> replayed = new GameWindow(state, random, recorder, m_sound);
+    replayed->replay(played.Keys);
+    QSignalSpy replayLost(replayed.data(), &GameWindow::gameLost);
+    for (int t = 0; replayLost.isEmpty() && t < 100000; ++t) {
+        QTest::keyClick(replayed, Qt::Key_Left);
+        QMetaObject::invokeMethod(replayed->findChild<QTimer*>(QStringLiteral("Timer1")),
+                                  "timeout");
+    }
+    ASSERT_EQ(replayLost.count(), 1);
+    EXPECT_EQ(recorder.finish(state.Score), played);
+    EXPECT_EQ(state.Score, m_state.Score);
+    delete replayed.data();
 }
 
 // What a screen reader reads of the window and its parts. The window keeps the keyboard, so its
