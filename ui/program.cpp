@@ -60,6 +60,7 @@ void Program::showTables() {
         m_tablesWindow = new TablesWindow(
             *m_tables, [this] { return QString::fromStdString(m_state.Scores.PlayerName); });
         connect(m_tablesWindow, &TablesWindow::playRequested, this, &Program::playOnTables);
+        connect(m_tablesWindow, &TablesWindow::watchRequested, this, &Program::watch);
         // The games that waited are tried again as the player looks for them.
         m_tables->sendWaiting();
     }
@@ -81,7 +82,7 @@ void Program::playOnTables(int speed, const QString& board) {
                 }
                 m_state.Scores.SpeedLevel = speed;
                 AcceptPlayer(m_state, m_state.Scores.PlayerName);
-                m_state.Random.seed(seed);
+                SeedPieces(m_state, seed);
                 m_session = UnsentGame{m_tables->client().server().toString().toStdString(),
                                        session.toStdString(),
                                        {},
@@ -103,11 +104,39 @@ void Program::playOnTables(int speed, const QString& board) {
     m_tables->publish(true, QString::fromStdString(m_state.Scores.PlayerName),
                       [open](const TablesAnswer& /*answer*/) { open(); });
 }
+// The log is the server's: one that is not a whole game is told, and the menu stays.
+void Program::watch(const QByteArray& log) {
+    if (!m_menu || m_game) {
+        return;
+    }
+    const GameLogReplay replayed = ReplayGameLog(log.toStdString());
+    if (replayed.Fault) {
+        if (m_tablesWindow) {
+            m_tablesWindow->tell(
+                QCoreApplication::translate("velmor::GameLog", GameLogFaultText(*replayed.Fault)));
+        }
+        return;
+    }
+    m_watching = true;
+    replay(replayed.Log);
+    m_menu->close();
+}
+
+// The lost game, where it was played on a session, kept for the server and sent.
+void Program::sendSessionGame(const KeptGame& game) {
+    if (std::optional<UnsentGame> session = std::exchange(m_session, std::nullopt)) {
+        session->Log = game.Bytes;
+        session->Score = m_state.Game.Score;
+        m_tables->gameEnded(std::move(*session));
+    }
+}
 #else
 void Program::playForTables(const QUrl& /*server*/) {}
 void Program::offerTables() {}
 void Program::showTables() {}
 void Program::playOnTables(int /*speed*/, const QString& /*board*/) {}
+void Program::watch(const QByteArray& /*log*/) {}
+void Program::sendSessionGame(const KeptGame& /*game*/) {}
 #endif
 
 // Windows lets a player make folders where no file may be made (the root of a disk): there the
@@ -155,9 +184,15 @@ void Program::replay(const GameLog& log) {
     m_game->activateWindow();
 }
 
-// The window closes with the end of the game, and, the last, ends the program.
+// The window closes with the end of the game, and, the last, ends the program; a game watched
+// from the shared tables gives the menu back first.
 void Program::endReplay() {
-    EndReplay(*this, [this] { m_game->closeWithoutQuestion(); });
+    EndReplay(*this, [this] {
+        if (std::exchange(m_watching, false)) {
+            showMenuWindow();
+        }
+        m_game->closeWithoutQuestion();
+    });
 }
 
 void Program::endGame() {
@@ -185,6 +220,7 @@ void Program::recordInFile(RecordStep record, Recorded done) {
 void Program::keepGameLog(const KeptGame& game, Kept done) {
     const std::filesystem::path folder = GamesFolder(m_state.ScoreFile);
     const std::error_code error = KeepGameLog(folder, game, m_state.Scores);
+    sendSessionGame(game);
     done(error ? CannotKeepGameLogMessage(folder, ReasonText(error)) : std::string());
 }
 

@@ -52,6 +52,9 @@ private:
     void playOnTables(int speed, const QString& board);
     void endGame();
     void endReplay();
+    // A listed game of the shared tables shown again, the menu back at its end.
+    void watch(const QByteArray& log);
+    void sendSessionGame(const KeptGame& game);
 
     void playSound(std::string_view fileName) override;
     void beep() override;
@@ -70,6 +73,8 @@ private:
     QPointer<TablesWindow> m_tablesWindow;
     // The session the game being played was opened on, sent at its end; none for the menu's own.
     std::optional<UnsentGame> m_session;
+    // The game shown again is one the tables listed: the menu comes back at its end.
+    bool m_watching = false;
 };
 
 } // namespace velmor

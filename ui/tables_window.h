@@ -25,8 +25,10 @@ public:
     // name() gives the name the menu's box holds now.
     TablesWindow(SharedTables& tables, std::function<QString()> name, QWidget* parent = nullptr);
 
-    // Why the server did not answer as asked, told in the window.
+    // Why the server did not answer as asked, told in the window; and any other word for the
+    // player.
     void tellUnavailable(const TablesAnswer& answer);
+    void tell(const QString& text);
 
 signals:
     // A game on the board shown (speed 1..3, "all" or "today").
@@ -39,7 +41,6 @@ private:
     QString board() const;
     void showBoard();
     void showWaiting();
-    void tell(const QString& text);
     void watch();
     void erase();
 

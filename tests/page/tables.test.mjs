@@ -99,6 +99,8 @@ describe("the shared tables", () => {
         // What is kept for the server is the player alone again: its heading and player lines.
         const kept = new TextDecoder().decode(Uint8Array.from(await storedBytes(page, "Velmor.tables")));
         assert.equal(kept.split("\n").filter(Boolean).length, 2);
+        assert.equal(await tables(page).locator('input[name="publish"]').isChecked(), true);
+        await tables(page).locator('select[name="speed"]').selectOption(Medium.level);
         await tables(page).locator('select[name="board"]').selectOption("today");
         assert.equal(await listedOnce(page, "1. Ana – "), 1);
         assert.deepEqual(page.errors, []);

@@ -169,6 +169,24 @@ Engine& TheEngine() {
     return engine;
 }
 
+// What the page keeps for its table server, and the session of the game being played on one.
+struct PageTables {
+    TablesKeeping Keeping;
+    std::optional<UnsentGame> Session;
+};
+
+PageTables& TheTables() {
+    static PageTables tables;
+    return tables;
+}
+
+const UnsentGame* WaitingGame(int index) {
+    const std::vector<UnsentGame>& waiting = TheTables().Keeping.Unsent;
+    return index >= 0 && static_cast<std::size_t>(index) < waiting.size()
+               ? &waiting[static_cast<std::size_t>(index)]
+               : nullptr;
+}
+
 // The page's language: each Portuguese text the engine may tell, in that language.
 std::map<std::string, std::string, std::less<>>& Translations() {
     static std::map<std::string, std::string, std::less<>> translations;
@@ -184,6 +202,10 @@ int PutOutput(std::string text) {
     Engine& e = TheEngine();
     e.Output = std::move(text);
     return static_cast<int>(e.Output.size());
+}
+
+int PutKeeping() {
+    return PutOutput(EncodeTablesKeeping(TheTables().Keeping));
 }
 
 std::string_view TextOf(const char* text, int length) {
@@ -450,6 +472,8 @@ VELMOR_EXPORT int velmor_key(int virtualKey) {
 
 VELMOR_EXPORT void velmor_leave_game() {
     TheEngine().Clock.stop();
+    // A game left is not recorded, nor sent.
+    TheTables().Session.reset();
 }
 
 VELMOR_EXPORT std::int32_t velmor_score() {
@@ -643,38 +667,6 @@ VELMOR_EXPORT int velmor_cannot_write_message(int failure) {
     return PutOutput(CannotWriteMessage(ScoreFileName, WriteFailureReason(failure)));
 }
 
-} // extern "C"
-
-namespace velmor {
-namespace {
-
-// What the page keeps for its table server, and the session of the game being played on one.
-struct PageTables {
-    TablesKeeping Keeping;
-    std::optional<UnsentGame> Session;
-};
-
-PageTables& TheTables() {
-    static PageTables tables;
-    return tables;
-}
-
-int PutKeeping() {
-    return PutOutput(EncodeTablesKeeping(TheTables().Keeping));
-}
-
-const UnsentGame* WaitingGame(int index) {
-    const std::vector<UnsentGame>& waiting = TheTables().Keeping.Unsent;
-    return index >= 0 && static_cast<std::size_t>(index) < waiting.size()
-               ? &waiting[static_cast<std::size_t>(index)]
-               : nullptr;
-}
-
-} // namespace
-} // namespace velmor
-
-extern "C" {
-
 VELMOR_EXPORT int velmor_tables_open(const char* kept, int keptLength, const char* newPlayer,
                                      int newPlayerLength) {
     TablesKeeping& keeping = TheTables().Keeping;
@@ -718,12 +710,25 @@ VELMOR_EXPORT int velmor_tables_session(const char* origin, int originLength, co
         return 0;
     }
     Engine& e = TheEngine();
-    e.Run.Random.seed(*pieces);
+    SeedPieces(e.Run, *pieces);
     UnsentGame game;
     game.Server = TextOf(origin, originLength);
     game.Session = TextOf(session, sessionLength);
     game.Speed = e.Run.Scores.SpeedLevel;
     TheTables().Session = std::move(game);
+    return 1;
+}
+
+VELMOR_EXPORT int velmor_tables_game_ended() {
+    std::optional<UnsentGame> game = std::exchange(TheTables().Session, std::nullopt);
+    if (!game) {
+        return 0;
+    }
+    const Engine& e = TheEngine();
+    game->Log = e.LostGame.Bytes;
+    game->Score = e.Run.Game.Score;
+    AddUnsentGame(TheTables().Keeping.Unsent, std::move(*game));
+    PutKeeping();
     return 1;
 }
 

@@ -274,6 +274,10 @@ int velmor_tables_forget(const char* newPlayer, int length);
 // left before its end is forgotten). Gives 0, changing nothing, for a seed that is no number.
 int velmor_tables_session(const char* origin, int originLength, const char* session,
                           int sessionLength, const char* seed, int seedLength);
+// Once the lost game's log is in hand (velmor_host_keep_game_log()): 1 when the game was played
+// on a session: it now waits among the games to send, and the bytes to keep are in the output;
+// 0 otherwise.
+int velmor_tables_game_ended();
 // The games waiting: their count; one's server, session and log into the output (gives length).
 int velmor_tables_waiting();
 int velmor_tables_waiting_server(int index);

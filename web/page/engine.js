@@ -292,6 +292,11 @@ class Engine {
           originAddress, originLength, sessionAddress, sessionLength, seedAddress, seedLength)))) === 1;
   }
 
+  // The lost game, where it was a session's, among those waiting: the bytes to keep, or null.
+  tablesGameEnded() {
+    return this.m._velmor_tables_game_ended() ? this.output() : null;
+  }
+
   // The games waiting: each one's server, session, log and score.
   tablesWaiting() {
     return Array.from({ length: this.m._velmor_tables_waiting() }, (_, index) => ({

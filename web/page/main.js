@@ -121,6 +121,8 @@ class Page {
   // The lost game's log kept beside the score file, in one transaction after the record, so that
   // the tables tell which logs hold their places; the engine hears whether it was kept.
   async keepGameLog() {
+    // A session's game goes to the table server, whether or not the log is kept here too.
+    this.tables?.gameEnded();
     try {
       await storage.keepGameLog(this.engine.lostGame(), (names) => this.engine.gameLogsToForget(names));
     } catch (failure) {
@@ -212,15 +214,22 @@ class Page {
   async watch(file) {
     // Past the largest log, the bytes read are enough to be refused as too large.
     const bytes = new Uint8Array(await file.slice(0, this.engine.largestGameLog() + 1).arrayBuffer());
+    await this.watchGame(bytes, file.name);
+  }
+
+  // A game's log shown again in the game window; the name tells the player which, where it is
+  // not a whole game's.
+  async watchGame(bytes, name = "") {
     const refused = this.engine.replay(bytes);
     if (refused) {
-      const places = [file.name, refused];
+      const places = [name, refused];
       await showExclamation(tr(PageTexts.notAWholeGame).replace(/%([12])/g, (_, n) => places[n - 1]));
       this.menu?.show();
       return;
     }
     this.startGame();
   }
+
 
   // The site's table server's shared tables, below the score file's controls while the menu is
   // open; none where the site has no server.
@@ -231,7 +240,7 @@ class Page {
     }
     this.tables = new SharedTables(this.engine, origin, {
       onPlay: (speed, board) => this.playOnTables(speed, board),
-      onWatch: (log) => this.watchGame(log),
+      onWatch: (log, game) => this.watchGame(log, game),
       name: () => this.menu?.name() ?? "",
     });
     this.tables.section.style.setProperty("--menu-x", `${MenuLayout.place.x}px`);

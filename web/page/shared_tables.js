@@ -22,7 +22,7 @@ function element(tag, properties = {}) {
 const newPlayer = () => crypto.randomUUID();
 
 export class SharedTables {
-  // onPlay(speed, board): a session's game is due; onWatch(bytes): a listed game's log to show;
+  // onPlay(speed, board): a session's game is due; onWatch(bytes, id): a listed game's log to show;
   // name(): the name the menu's box holds.
   /** @param {import("./engine.js").VelmorEngine} engine */
   constructor(engine, origin, { onPlay, onWatch, name }) {
@@ -49,11 +49,12 @@ export class SharedTables {
     await this.sendWaiting();
   }
 
+  // The controls say what the engine keeps, never what a reload's form restoring brings back.
   build() {
-    this.speed = element("select", { name: "speed" });
+    this.speed = element("select", { name: "speed", autocomplete: "off" });
     MenuText.speedNames.forEach((name, index) =>
       this.speed.append(element("option", { value: String(index + 1), textContent: tr(name) })));
-    this.board = element("select", { name: "board" });
+    this.board = element("select", { name: "board", autocomplete: "off" });
     for (const [value, name] of [["all", TablesText.allTime], ["today", TablesText.today]]) {
       this.board.append(element("option", { value, textContent: tr(name) }));
     }
@@ -61,7 +62,7 @@ export class SharedTables {
     this.board.addEventListener("change", () => this.showBoard());
     this.entries = element("ol", { className: "entries" });
     this.standing = element("p", { className: "standing" });
-    this.publish = element("input", { type: "checkbox", name: "publish" });
+    this.publish = element("input", { type: "checkbox", name: "publish", autocomplete: "off" });
     const publishLabel = element("label");
     publishLabel.append(this.publish, " ", tr(TablesText.publish));
     this.publish.addEventListener("change", () => this.choosePublishing(this.publish.checked));
@@ -148,7 +149,7 @@ export class SharedTables {
       this.tellUnavailable(answer);
       return;
     }
-    this.onWatch(answer.body);
+    this.onWatch(answer.body, game);
   }
 
   // The name given to the server with the choice; unchecked again where the server did not take
