@@ -100,8 +100,10 @@ QString TablesWindow::board() const {
 void TablesWindow::showBoard() {
     m_tables.client().board(
         speed(), board(), m_tables.player(),
-        [this, shown = QPointer(this)](const TablesAnswer& answer) {
-            if (!shown) {
+        [this, shown = QPointer(this),
+         asked = std::pair(speed(), board())](const TablesAnswer& answer) {
+            // An answer for a board chosen before is not the board shown.
+            if (!shown || asked != std::pair(speed(), board())) {
                 return;
             }
             m_entries->clear();

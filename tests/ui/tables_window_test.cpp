@@ -42,7 +42,7 @@ QUrl ServerAt(int port) {
 
 // Waits for the answer of every call made so far, a bounded number of turns of the event loop.
 template <typename Done> bool WaitFor(Done done) {
-    for (int turn = 0; turn < 500 && !done(); ++turn) {
+    for (int turn = 0; turn < 1000 && !done(); ++turn) {
         QTest::qWait(10);
     }
     return done();

@@ -669,6 +669,7 @@ VELMOR_EXPORT int velmor_cannot_write_message(int failure) {
 
 VELMOR_EXPORT int velmor_tables_open(const char* kept, int keptLength, const char* newPlayer,
                                      int newPlayerLength) {
+    TheTables().Session.reset();
     TablesKeeping& keeping = TheTables().Keeping;
     const std::optional<TablesKeeping> read =
         keptLength < 0 ? std::nullopt : DecodeTablesKeeping(TextOf(kept, keptLength));
