@@ -7,7 +7,7 @@
 //
 // Usage: node bench/page_bench.mjs SITE_FOLDER [RUNS]
 import path from "node:path";
-import { launchBrowser, serveSite } from "../tests/page/harness.mjs";
+import { launchBrowser, serveSite } from "../tests/page/page_driver.mjs";
 
 // The engine's enums and the game's key codes as the build made them for the page.
 const { Events, Keys } = await import(path.join(process.argv[2], "..", "page", "enums.js"));

@@ -9,8 +9,10 @@ import path from "node:path";
 import { after, before, describe, it } from "node:test";
 import {
   browser, Desktop, desktopGame, GameLayout, listTexts, MenuText, MessageBoxText, openPage, PageTexts,
-  playGame, reload, scratch, ScoreFile, Seed, site, startGame, store, storedBytes,
+  playGame, reload, scratch, ScoreFile, Seed, site, startGame, store, storedBytes, useBrowserAndSite,
 } from "./page_driver.mjs";
+
+useBrowserAndSite();
 
 // Put into the page before its scripts run. Once armed, the page's IndexedDB calls are counted as
 // steps (a transaction begun, a request made, a transaction complete), and at step `at` the fault
