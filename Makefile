@@ -21,6 +21,10 @@ CHECKS += check-translations
 
 .PHONY: run test build package bench deps format check $(CHECKS) clang-tree
 
+# The system's interpreter (it has Debian's python3-xlib) with the helpers that the end-to-end
+# tests, the Windows test and the benchmark share.
+TEST_PYTHON := PYTHONPATH=$(CURDIR)/tests/support /usr/bin/python3
+
 run: build
 	$(BUILD)/app/velmor
 
@@ -45,7 +49,7 @@ package: build
 # a headless Wayland compositor, and its start-up and memory against a desktop puzzle game's.
 bench: build
 	@scripts/install-deps bench
-	/usr/bin/python3 bench/run_bench.py $(BUILD)
+	VELMOR_LAYOUT=$(BUILD)/web/tables/layout.json $(TEST_PYTHON) bench/run_bench.py $(BUILD)
 
 # The browser edition: the engine built with emscripten in build-web/, every warning an error, the
 # site assembled in build-web/site/ with the art and sounds that the desktop's tree draws and the
@@ -202,4 +206,4 @@ check-windows: windows
 	tests/windows/run_under_wine.sh $(WINDOWS_RULES_BUILD)
 	cmake --build $(BUILD) -j$(JOBS) --target velmor velmor_page_tables
 	VELMOR_LAYOUT=$(BUILD)/web/tables/layout.json \
-	  /usr/bin/python3 tests/windows/program_test.py $(WINDOWS_BUILD)/velmor.exe $(BUILD)/app/velmor
+	  $(TEST_PYTHON) tests/windows/program_test.py $(WINDOWS_BUILD)/velmor.exe $(BUILD)/app/velmor
