@@ -2,7 +2,10 @@
 
 #include "run/texts.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -12,8 +15,24 @@ namespace {
 
 const QString Title = QString::fromUtf8(text::Title);
 
+// The window manager's title bar holds, beside the title, the box's icon and its buttons: room the
+// toolkit leaves out when it fits a short box to its text, so that "Pause." showed no title.
+constexpr int TitleBarRoom = 150;
+
+// A box whose title bar has room for its title: the toolkit sizes a box by its layout alone, so
+// the room is held by an empty item across the layout's last row.
+void MakeRoomForTheTitle(QMessageBox& box) {
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    const int titleWidth = QFontMetrics(QApplication::font("QMdiSubWindowTitleBar"))
+                               .horizontalAdvance(box.windowTitle());
+    grid->addItem(
+        new QSpacerItem(titleWidth + TitleBarRoom, 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
+        grid->rowCount(), 0, 1, grid->columnCount());
+}
+
 void ShowOk(QWidget* parent, QMessageBox::Icon icon, const QString& text) {
     QMessageBox box(icon, Title, text, QMessageBox::NoButton, parent);
+    MakeRoomForTheTitle(box);
     box.setDefaultButton(
         box.addButton(QCoreApplication::translate("velmor::MessageBox", text::message_box::Ok),
                       QMessageBox::AcceptRole));
@@ -32,6 +51,7 @@ void ShowExclamation(QWidget* parent, const QString& text) {
 
 bool AskYesNo(QWidget* parent, const QString& text) {
     QMessageBox box(QMessageBox::Warning, Title, text, QMessageBox::NoButton, parent);
+    MakeRoomForTheTitle(box);
     QPushButton* yes =
         box.addButton(QCoreApplication::translate("velmor::MessageBox", text::message_box::Yes),
                       QMessageBox::YesRole);

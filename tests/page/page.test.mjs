@@ -202,6 +202,13 @@ describe("keyboard and screen readers", () => {
       await page.keyboard.press(key);
     }
     assert.deepEqual(await scrolled(), before);
+    // Under a Cyrillic layout the key where P stands gives ze: it pauses all the same.
+    await page.evaluate(() => document.activeElement.dispatchEvent(
+      new KeyboardEvent("keydown", { key: "з", code: "KeyP", bubbles: true, cancelable: true })));
+    const pause = page.locator("dialog.messageBox[open]");
+    assert.equal(await pause.locator("p").textContent(), GameText.pause);
+    await page.keyboard.press("Enter");
+    assert.equal(await pause.count(), 0);
     // The score reads as the score; the page's own controls stand aside while a game is played.
     // The accessibility tree follows the page a moment later.
     const score = await control(page, "Velmor", "Label3").textContent();

@@ -45,6 +45,8 @@ describe("the score file", () => {
     await reload(page);
     assert.deepEqual(await listTexts(page, "List2(2)"), ["Bia"]);
     assert.deepEqual(await storedBytes(page), before);
+    // A name cut at the list's edge tells itself whole to the pointer.
+    assert.equal(await page.locator('#Velmor2 [data-name="List2(2)"] option').getAttribute("title"), "Bia");
   });
 
   it("keeps both records when two tabs end their games while a third holds the file", async (t) => {
