@@ -198,19 +198,23 @@ export async function playGame(page, period, events, { toEnd = true } = {}) {
   await page.waitForSelector("#Velmor2");
 }
 
-// The page's stored files, read and written in its IndexedDB database as another tab would.
+// The page's stored files, read and written in its IndexedDB database as another tab would. A
+// write is done when its transaction completes: a tab closed once its request has succeeded may
+// still lose it.
 export function storedFiles(page, name, bytes) {
   return page.evaluate(([file, value]) => new Promise((resolve, reject) => {
     const open = indexedDB.open("Velmor", 1);
     open.onupgradeneeded = () => open.result.createObjectStore("files");
+    open.onerror = () => reject(open.error);
     open.onsuccess = () => {
-      const files = open.result.transaction("files", "readwrite").objectStore("files");
+      const transaction = open.result.transaction("files", "readwrite");
+      const files = transaction.objectStore("files");
       const request = value ? files.put(new Uint8Array(value), file) : files.get(file);
-      request.onsuccess = () => {
+      transaction.oncomplete = () => {
         open.result.close();
         resolve(value || !request.result ? null : Array.from(request.result));
       };
-      request.onerror = () => reject(request.error);
+      transaction.onabort = () => reject(transaction.error ?? request.error);
     };
   }), [name, bytes ? Array.from(bytes) : null]);
 }
