@@ -370,7 +370,9 @@ async function downloadNamed(page, name) {
   return Array.from(await fs.readFile(file));
 }
 
-describe("the score file when the storage fails", () => {
+// ctest runs each sweep by its name, beside the other tests, and the second suite by its own name:
+// every test of the file stands in one of the two suites.
+describe("every fault at every step of a change of the stored file", () => {
   before(makeFiles);
 
   it("keeps a game's save whole or not at all at every step, the tab closed at each", async (t) => {
@@ -384,6 +386,10 @@ describe("the score file when the storage fails", () => {
   it("keeps a loaded file whole or not at all at every step, the tab closed at each", async (t) => {
     await everyFault(t, loading);
   });
+});
+
+describe("the score file when the storage fails", () => {
+  before(makeFiles);
 
   // The storage full at a player's first record: the write succeeds, and the transaction then
   // aborts on the quota. (The browser holds to the room it found at a store's first write.)
