@@ -370,8 +370,8 @@ async function downloadNamed(page, name) {
   return Array.from(await fs.readFile(file));
 }
 
-// ctest runs each sweep by its name, beside the other tests, and the second suite by its own name:
-// every test of the file stands in one of the two suites.
+// ctest runs each of the two suites by its name, the sweeps beside the other cases: every test of
+// the file stands in one of them.
 describe("every fault at every step of a change of the stored file", () => {
   before(makeFiles);
 
