@@ -8,7 +8,7 @@ import { promises as fs } from "node:fs";
 import { createServer } from "node:http";
 import os from "node:os";
 import path from "node:path";
-import { after, before } from "node:test";
+import { after, afterEach, before } from "node:test";
 import { gzipSync } from "node:zlib";
 import { chromium } from "playwright-core";
 
@@ -53,10 +53,12 @@ export async function serveSite(folder) {
       return;
     }
     if (/\bgzip\b/.test(request.headers["accept-encoding"] ?? "")) {
-      if (!gzipped.has(file)) {
-        gzipped.set(file, gzipSync(body, { level: 9 }));
+      // Kept for each version of the file, as a test may change the site it serves.
+      const version = `${file} ${headers.ETag}`;
+      if (!gzipped.has(version)) {
+        gzipped.set(version, gzipSync(body, { level: 9 }));
       }
-      body = gzipped.get(file);
+      body = gzipped.get(version);
       headers["Content-Encoding"] = "gzip";
     }
     site.sent += body.length;
@@ -91,6 +93,9 @@ export const Seed = "20261217";
 
 export let browser;
 export let site;
+// What the pages opened by the tests did against the page's Content-Security-Policy, as the
+// browser reports it: every test fails that leaves one here.
+export const violations = [];
 export let scratch;
 // The windows' layout and texts as the build made them for the page, and the page's own texts.
 export let GameLayout;
@@ -120,6 +125,10 @@ export function useBrowserAndSite() {
     scratch = await fs.mkdtemp(path.join(os.tmpdir(), "velmor-page-"));
   });
 
+  afterEach(() => {
+    assert.deepEqual(violations.splice(0), [], "the page broke its Content-Security-Policy");
+  });
+
   after(async () => {
     await browser?.close();
     await site?.close();
@@ -139,6 +148,7 @@ export async function openPage(t, { context, query = "", scale = 1, locale = "pt
   const page = await owner.newPage();
   page.errors = [];
   page.on("pageerror", (error) => page.errors.push(error.message));
+  hearViolations(page);
   if (clock) {
     await page.clock.install();
   }
@@ -147,6 +157,15 @@ export async function openPage(t, { context, query = "", scale = 1, locale = "pt
   page.clocked = clock;
   await holdTime(page);
   return page;
+}
+
+// The page's breaches of its policy, as the browser tells them on its console.
+export function hearViolations(page) {
+  page.on("console", (message) => {
+    if (/Content Security Policy/.test(message.text())) {
+      violations.push(message.text());
+    }
+  });
 }
 
 // From the menu on, the page's time stands still but for the test's own steps.

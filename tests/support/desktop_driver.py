@@ -1,14 +1,22 @@
 """The real program on a virtual X server, as the end-to-end tests, the Windows test and the
 benchmark drive it: a server of their own, its top-level windows found and closed as a window
 manager would, the screen read from a screenshot, keys and the pointer through xdotool, waiting
-with a bound, and the menu and a game played to its end. The places and sizes come from layout.py,
+with a bound, and the menu and a game played to its end; and the Windows program under wine, in
+a prefix of its own, and what a console shows of it. The places and sizes come from layout.py,
 the texts from window_texts.py, beside this module.
 
 The runner puts this folder on PYTHONPATH (ctest and the Makefile do)."""
 
+import getpass
 import os
+import pty
+import re
+import select
+import shutil
+import signal
 import subprocess
 import sys
+import tempfile
 import time
 
 from Xlib import X, display, protocol
@@ -18,6 +26,10 @@ from window_texts import TITLE
 
 # The sizes of the pictures in the icon of each of the program's windows on Linux.
 ICON_SIZES = {(size, size) for size in (16, 22, 24, 32, 48, 64, 128, 256)}
+# Windows asks a window for its icon at two sizes, the title bar's and the task switcher's.
+WINDOWS_ICON_SIZES = {(16, 16), (32, 32)}
+# Where Windows lists the programs that the player may remove.
+UNINSTALL = r"HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall"
 
 
 def fail(message):
@@ -208,3 +220,110 @@ def stopped(process):
     if process.poll() is None:
         process.kill()
         process.wait()
+
+
+# Wine takes the Windows display language from the locale it starts in, which it looks up among
+# the system's; the tests make the few they need in a folder of their own, made at the first need.
+_locales = []
+
+
+def _locale_folder():
+    if not _locales:
+        _locales.append(tempfile.mkdtemp(prefix="velmor-locales-"))
+    return _locales[0]
+
+
+def remove_locales():
+    """The locales made for wine taken away, at the end of a run."""
+    for folder in _locales:
+        shutil.rmtree(folder, ignore_errors=True)
+
+
+def windows_in(locale):
+    """The variables that start wine as a Windows whose display language is the locale's, with
+    none of the variables a Unix desktop names its languages by: Windows has none."""
+    folder = os.path.join(_locale_folder(), locale)
+    if not os.path.isdir(folder):
+        language = locale.split(".")[0]
+        subprocess.run(["localedef", "-i", language, "-f", "UTF-8", folder], check=True,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    return {"LOCPATH": _locale_folder(), "LC_ALL": locale}
+
+
+# An account of no privilege, for the player who may not write everywhere.
+PLAYER_ID = 65534
+
+
+class Wine:
+    """velmor.exe in a wine prefix of the build tree's own, made at the first run, on a Windows
+    that speaks Portuguese; with as_player, in a prefix of its own for an account of no
+    privilege (when the tests run as the administrator, who may write anywhere)."""
+
+    def __init__(self, exe, as_player=False):
+        self.exe = os.path.abspath(exe)
+        self.env = {name: value for name, value in os.environ.items()
+                    if name not in ("LANG", "LANGUAGE", "LC_MESSAGES", "TMPDIR")}
+        prefix = os.path.join(os.path.dirname(self.exe), "wine-player" if as_player else "wine")
+        self.env.update(WINEPREFIX=prefix, WINEDEBUG="-all", WINEDLLOVERRIDES="mscoree,mshtml=",
+                        **windows_in("pt_BR.UTF-8"))
+        self.account = []
+        user = getpass.getuser()
+        if as_player and os.geteuid() == 0:
+            self.account = ["setpriv", f"--reuid={PLAYER_ID}", f"--regid={PLAYER_ID}",
+                            "--clear-groups"]
+            user = "nobody"
+            os.makedirs(prefix, exist_ok=True)
+            os.chown(prefix, PLAYER_ID, PLAYER_ID)
+            os.chmod(_locale_folder(), 0o755)
+            self.env.update(HOME=prefix, XDG_CACHE_HOME=os.path.join(prefix, "cache"))
+        # The player's own application data folder, as the program names it and on this machine.
+        drive_c = os.path.join(prefix, "drive_c")
+        self.default_score_file = f"C:\\users\\{user}\\AppData\\Roaming\\Velmor\\Velmor.dat"
+        self.default_folder = os.path.join(drive_c, "users", user, "AppData", "Roaming", "Velmor")
+        self.former_score_file = os.path.join(drive_c, "Velmor.dat")
+        self.icon_sizes = WINDOWS_ICON_SIZES
+        # Wine leaves the keyboard focus to a window manager: with none, X gives the keys to the
+        # window under the pointer, and wine passes them on to the window its program has active,
+        # when that program is the one in front. The pointer rests on a bare spot of the menu that
+        # the game window covers too, and a click there brings the program in front.
+        self.rest = (MENU_PLACE[0] + 275, MENU_PLACE[1] + 175)
+        self.click_in_front = True
+        if not os.path.exists(os.path.join(self.env["WINEPREFIX"], "system.reg")):
+            quiet = {k: v for k, v in self.env.items() if k != "DISPLAY"}
+            subprocess.run([*self.account, "wineboot", "--init"], env=quiet, check=True,
+                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            subprocess.run([*self.account, "wineserver", "-w"], env=quiet, check=True)
+
+    def command(self, *arguments):
+        return [*self.account, "wine", self.exe, *arguments]
+
+    @staticmethod
+    def path(unix_path):
+        """A file of this machine as the program sees it, on wine's drive Z:."""
+        return "Z:" + unix_path.replace("/", "\\")
+
+    def stop(self):
+        subprocess.run([*self.account, "wineserver", "-k"], env=self.env, check=False)
+
+
+def shown_in_console(wine, *command):
+    """What a command prompt in a console of its own (a terminal here) shows while it runs the
+    command, up to 30 s, without the terminal's controls and blanks (the console draws blanks as
+    cursor moves); None when the prompt did not end."""
+    process, terminal = pty.fork()
+    if process == 0:
+        os.execvpe("wine", ["wine", "cmd", "/c", *command], wine.env)
+    shown, ended = b"", False
+    deadline = time.monotonic() + 30
+    while not ended and time.monotonic() < deadline:
+        if select.select([terminal], [], [], 0.1)[0]:
+            try:
+                shown += os.read(terminal, 4096)
+            except OSError:  # every program has let the terminal go
+                pass
+        ended = os.waitpid(process, os.WNOHANG)[0] != 0
+    if not ended:
+        os.kill(process, signal.SIGKILL)
+        os.waitpid(process, 0)
+    os.close(terminal)
+    return re.sub(rb"\x1b\[[0-9;?]*[A-Za-z]|\s", b"", shown) if ended else None

@@ -3,14 +3,12 @@ shown whole in a console, and Ctrl+C and exit in the console it was started from
 running. Run by program_test.py."""
 
 import os
-import pty
 import re
-import select
-import signal
 import subprocess
 import time
 
-from desktop_driver import ends_soon, fail, stopped, wait_for, wait_for_menu, xdotool
+from desktop_driver import (ends_soon, fail, shown_in_console, stopped, wait_for, wait_for_menu,
+                            xdotool)
 from layout import MENU_PLACE, MENU_SIZE
 
 def test_command_line(wine, linux):
@@ -29,29 +27,6 @@ def test_command_line(wine, linux):
         got = run(wine, *arguments)
         if got != wanted:
             fail(f"velmor.exe {' '.join(arguments)} gives {got}, not {wanted}")
-
-def shown_in_console(wine, *command):
-    """What a command prompt in a console of its own (a terminal here) shows while it runs the
-    command, up to 30 s, without the terminal's controls and blanks (the console draws blanks as
-    cursor moves); None when the prompt did not end."""
-    process, terminal = pty.fork()
-    if process == 0:
-        os.execvpe("wine", ["wine", "cmd", "/c", *command], wine.env)
-    shown, ended = b"", False
-    deadline = time.monotonic() + 30
-    while not ended and time.monotonic() < deadline:
-        if select.select([terminal], [], [], 0.1)[0]:
-            try:
-                shown += os.read(terminal, 4096)
-            except OSError:  # every program has let the terminal go
-                pass
-        ended = os.waitpid(process, os.WNOHANG)[0] != 0
-    if not ended:
-        os.kill(process, signal.SIGKILL)
-        os.waitpid(process, 0)
-    os.close(terminal)
-    return re.sub(rb"\x1b\[[0-9;?]*[A-Za-z]|\s", b"", shown) if ended else None
-
 
 def test_console(wine):
     """The help in a console shows every letter as written, whatever the console's code page,

@@ -8,7 +8,8 @@ import re
 import shutil
 import subprocess
 
-from desktop_driver import ends_soon, fail, file_state, stopped, wait_for, wait_for_menu
+from desktop_driver import (UNINSTALL, ends_soon, fail, file_state, stopped, wait_for,
+                            wait_for_menu)
 
 def test_paths(wine, screen, folder):
     """Paths of letters no ANSI code page holds, through --score-file and VELMOR_SCORE_FILE: the
@@ -31,9 +32,6 @@ def test_paths(wine, screen, folder):
     finally:
         for game in games:
             stopped(game)
-
-UNINSTALL = r"HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall"
-
 
 def listed_programs(wine):
     """The system's list of programs that the player may remove, as each entry's values."""
@@ -66,7 +64,8 @@ def test_installer(exe, wine, screen, folder):
         subprocess.run(["wine", setup, "/S"], env=wine.env, check=True)
         listed = [values for values in listed_programs(wine)
                   if values.get("DisplayName") == "Velmor"]
-        if sorted(os.listdir(installed)) != ["uninstall.exe", "velmor.exe"] or not os.path.isfile(
+        if sorted(os.listdir(installed)) != ["uninstall.exe", "velmor.com",
+                                             "velmor.exe"] or not os.path.isfile(
                 entry) or len(listed) != 1:
             fail(f"the installer put {os.listdir(installed)} in place, a Start-menu entry: "
                  f"{os.path.isfile(entry)}, listed as {listed}")

@@ -17,7 +17,6 @@ and runs them all, each in turn, on one server and in one wine prefix.
 Usage: program_test.py PATH_TO_VELMOR_EXE PATH_TO_LINUX_VELMOR, with tests/support on PYTHONPATH
 and VELMOR_LAYOUT naming the layout.json of the Linux program's build (tests/support/layout.py)."""
 
-import getpass
 import os
 import re
 import shutil
@@ -28,9 +27,9 @@ import tempfile
 import console_test
 import executable_test
 import folders_test
-from desktop_driver import (ICON_SIZES, Screen, coloured_cells, ends_soon, fail, file_state, key,
-                            play_until_lost, screen_pixels, screenshot, start_xvfb, stopped,
-                            wait_for, wait_for_menu, xdotool)
+from desktop_driver import (ICON_SIZES, Screen, Wine, coloured_cells, ends_soon, fail, file_state,
+                            key, play_until_lost, remove_locales, screen_pixels, screenshot,
+                            start_xvfb, stopped, wait_for, wait_for_menu, windows_in, xdotool)
 from layout import FAST_OPTION, GAME_PLACE, GAME_SIZE, MENU, MENU_PLACE, MENU_SIZE
 
 SEED = "5"
@@ -40,81 +39,7 @@ _IMAGE1 = MENU["controls"]["Image1"]["place"]
 NAME_BOX = (_TEXT1["x"] + _TEXT1["width"] // 4, _TEXT1["y"] + _TEXT1["height"] // 2)
 # Inside the menu's picture near its top-left corner, left of where the game window stands.
 PICTURE = (_IMAGE1["x"] + 4, _IMAGE1["y"] + 12)
-# Windows asks a window for its icon at two sizes, the title bar's and the task switcher's.
-WINDOWS_ICON_SIZES = {(16, 16), (32, 32)}
 RECORD = re.compile(rb" 0 \r\n 0 \r\n 2 \r\n(Ana|Bia)\r\n ([1-9][0-9]*0) \r\n(Ana|Bia)\r\n \2 \r\n")
-
-
-# Wine takes the Windows display language from the locale it starts in, which it looks up among
-# the system's; the test makes the few it needs in a folder of its own.
-LOCALES = tempfile.mkdtemp(prefix="velmor-locales-")
-
-
-def windows_in(locale):
-    """The variables that start wine as a Windows whose display language is the locale's, with
-    none of the variables a Unix desktop names its languages by: Windows has none."""
-    folder = os.path.join(LOCALES, locale)
-    if not os.path.isdir(folder):
-        language = locale.split(".")[0]
-        subprocess.run(["localedef", "-i", language, "-f", "UTF-8", folder], check=True,
-                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    return {"LOCPATH": LOCALES, "LC_ALL": locale}
-
-
-# An account of no privilege, for the player who may not write everywhere.
-PLAYER_ID = 65534
-
-
-class Wine:
-    """velmor.exe in a wine prefix of the build tree's own, made at the first run, on a Windows
-    that speaks Portuguese; with as_player, in a prefix of its own for an account of no
-    privilege (when the tests run as the administrator, who may write anywhere)."""
-
-    def __init__(self, exe, as_player=False):
-        self.exe = os.path.abspath(exe)
-        self.env = {name: value for name, value in os.environ.items()
-                    if name not in ("LANG", "LANGUAGE", "LC_MESSAGES", "TMPDIR")}
-        prefix = os.path.join(os.path.dirname(self.exe), "wine-player" if as_player else "wine")
-        self.env.update(WINEPREFIX=prefix, WINEDEBUG="-all", WINEDLLOVERRIDES="mscoree,mshtml=",
-                        **windows_in("pt_BR.UTF-8"))
-        self.account = []
-        user = getpass.getuser()
-        if as_player and os.geteuid() == 0:
-            self.account = ["setpriv", f"--reuid={PLAYER_ID}", f"--regid={PLAYER_ID}",
-                            "--clear-groups"]
-            user = "nobody"
-            os.makedirs(prefix, exist_ok=True)
-            os.chown(prefix, PLAYER_ID, PLAYER_ID)
-            os.chmod(LOCALES, 0o755)
-            self.env.update(HOME=prefix, XDG_CACHE_HOME=os.path.join(prefix, "cache"))
-        # The player's own application data folder, as the program names it and on this machine.
-        drive_c = os.path.join(prefix, "drive_c")
-        self.default_score_file = f"C:\\users\\{user}\\AppData\\Roaming\\Velmor\\Velmor.dat"
-        self.default_folder = os.path.join(drive_c, "users", user, "AppData", "Roaming", "Velmor")
-        self.former_score_file = os.path.join(drive_c, "Velmor.dat")
-        self.icon_sizes = WINDOWS_ICON_SIZES
-        # Wine leaves the keyboard focus to a window manager: with none, X gives the keys to the
-        # window under the pointer, and wine passes them on to the window its program has active,
-        # when that program is the one in front. The pointer rests on a bare spot of the menu that
-        # the game window covers too, and a click there brings the program in front.
-        self.rest = (MENU_PLACE[0] + 275, MENU_PLACE[1] + 175)
-        self.click_in_front = True
-        if not os.path.exists(os.path.join(self.env["WINEPREFIX"], "system.reg")):
-            quiet = {k: v for k, v in self.env.items() if k != "DISPLAY"}
-            subprocess.run([*self.account, "wineboot", "--init"], env=quiet, check=True,
-                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-            subprocess.run([*self.account, "wineserver", "-w"], env=quiet, check=True)
-
-    def command(self, *arguments):
-        return [*self.account, "wine", self.exe, *arguments]
-
-    @staticmethod
-    def path(unix_path):
-        """A file of this machine as the program sees it, on wine's drive Z:."""
-        return "Z:" + unix_path.replace("/", "\\")
-
-    def stop(self):
-        subprocess.run([*self.account, "wineserver", "-k"], env=self.env, check=False)
 
 
 class Linux:
@@ -396,7 +321,7 @@ def main():
         wine.stop()
         server.terminate()
         server.wait()
-        shutil.rmtree(LOCALES, ignore_errors=True)
+        remove_locales()
     print(f"{passed} passed, {failed} failed")
     sys.exit(1 if failed else 0)
 
