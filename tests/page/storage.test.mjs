@@ -152,12 +152,13 @@ async function faultyPage(t, old, { hearsPut = false, init = null, unseen = fals
   if (init) {
     await context.addInitScript(init);
   }
-  if (old && !unseen) {
-    const writer = await blankPage(context);
+  // The tab that writes the old file stays, to read the stored file once the game's tab is done.
+  const writer = old && !unseen ? await blankPage(context) : null;
+  if (writer) {
     await store(writer, old);
-    await writer.close();
   }
   const page = await openPage(t, { context, query: `?seed=${Seed}` });
+  page.reader = writer;
   page.session = await context.newCDPSession(page);
   if (old && unseen) {
     await store(page, old);
@@ -234,9 +235,20 @@ function holding() {
   return held;
 }
 
+// A tab without faults to read the stored file: the one that wrote the old file, unless the
+// closed tab's process took it along, or a new one.
+async function readerOf(page, context) {
+  try {
+    await page.reader?.evaluate(() => true);
+    return page.reader ?? (await blankPage(context));
+  } catch {
+    return blankPage(context);
+  }
+}
+
 // What the stored file is once the tab's work is over, read by a tab without faults.
 async function storedAfter(page, context) {
-  const bytes = await storedBytes(await blankPage(context));
+  const bytes = await storedBytes(await readerOf(page, context));
   if (!page.isClosed()) {
     await page.close();
   }
