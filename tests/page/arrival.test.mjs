@@ -8,8 +8,8 @@ import path from "node:path";
 import { describe, it } from "node:test";
 import { pathToFileURL } from "node:url";
 import {
-  browser, Desktop, hearViolations, MessageBoxText, openPage, PageTexts, scratch, serveSite, site, siteFolder,
-  startGame, store, useBrowserAndSite, violations,
+  browser, Desktop, hearViolations, MessageBoxText, openPage, PageTexts, scratch, ScoreFile, ScoreFileText,
+  serveSite, site, siteFolder, startGame, store, useBrowserAndSite, violations,
 } from "./page_driver.mjs";
 
 useBrowserAndSite();
@@ -133,8 +133,8 @@ describe("the page's arrival", () => {
     if (!context) return;
     const url = site.url;
     const record = Array.from(Buffer.from(" 0 \r\n 1 \r\n 0 \r\nBia\r\n 20 \r\n", "latin1"));
-    const newer = "Não foi possível ler os recordes em Velmor.dat: os recordes guardados são de uma versão " +
-      `mais nova do jogo. ${PageTexts.triesAgain}`;
+    const newer = ScoreFileText.cannotRead.replace("%1", ScoreFile).replace("%2", ScoreFileText.newerStorage) +
+      ` ${PageTexts.triesAgain}`;
     const arrivals = (page) => {
       const seen = { count: 0 };
       page.on("domcontentloaded", () => { seen.count += 1; });
@@ -184,7 +184,7 @@ describe("the page's arrival", () => {
       }
     }
     assert.deepEqual(messages, [
-      "Não foi possível gravar os recordes em Velmor.dat: os recordes guardados são de uma versão mais nova do jogo.",
+      ScoreFileText.cannotWrite.replace("%1", ScoreFile).replace("%2", ScoreFileText.newerStorage),
       PageTexts.openingNewer,
     ]);
     await notice(playing).filter({ hasText: newer }).waitFor();

@@ -7,7 +7,7 @@ import path from "node:path";
 import { describe, it } from "node:test";
 import {
   boxIn, control, drawnWell, GameLayout, GameText, MenuLayout, MenuText, MessageBoxText, openPage, PageTexts,
-  playGame, reload, ScoreFile, Seed, siteFolder, squareAt, startGame, store, storedBytes, Title,
+  playGame, reload, ScoreFile, ScoreFileText, Seed, siteFolder, squareAt, startGame, store, storedBytes, Title,
   useBrowserAndSite,
 } from "./page_driver.mjs";
 
@@ -295,7 +295,7 @@ describe("looks and language", () => {
       const box = page.locator("dialog.messageBox[open]");
       await box.waitFor();
       assert.ok((await box.locator("p").textContent()).startsWith(
-        shown("O arquivo de recordes {path} está danificado.").replace("{path}", "Velmor.dat")), locale);
+        shown(ScoreFileText.damaged).replace("%1", "Velmor.dat")), locale);
       await page.context().close();
     }
   });

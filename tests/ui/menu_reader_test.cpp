@@ -1,7 +1,7 @@
 // The menu as a screen reader reads it, and its links, opened by the mouse, by the keys or by the
 // reader.
+#include "look/settings.h"
 #include "ui/menu_window.h"
-#include "ui/settings.h"
 
 #include "menu_window_fixture.h"
 #include "window_text.h"

@@ -188,7 +188,8 @@ TEST_F(MenuWindowTest, ADamagedFileIsReportedOncePerRun) {
     open();
     QCoreApplication::processEvents();
     ASSERT_TRUE(box.seen());
-    EXPECT_TRUE(box.seen()->text.startsWith(QStringLiteral("O arquivo de recordes ")));
+    EXPECT_TRUE(box.seen()->text.startsWith(
+        Text(text::score_file::Damaged).section(QStringLiteral("%1"), 0, 0)));
     EXPECT_EQ(box.seen()->icon, QMessageBox::Warning);
 
     writeScoreFile(" 1 \r\n x \r\n");
