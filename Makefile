@@ -18,6 +18,7 @@ CHECKS += check-fuzz
 CHECKS += check-windows
 CHECKS += check-fallbacks
 CHECKS += check-translations
+CHECKS += check-tables
 
 .PHONY: run test build package bench deps format check $(CHECKS) clang-tree
 
@@ -30,8 +31,10 @@ run: build
 tables: build
 	$(BUILD)/tables/velmor-tables --listen 127.0.0.1:8080 --database sqlite:$(BUILD)/tables.db
 
+# The tests that start PostgreSQL and a Redis Cluster of their own (label engines) are left to
+# check-tables.
 test: build
-	cd $(BUILD) && ctest --output-on-failure -j$(JOBS)
+	cd $(BUILD) && ctest --output-on-failure -j$(JOBS) -LE '^engines$$'
 
 # The translation sources in translations/ refreshed from the code: new texts come in unfinished
 # for the translators, texts gone from the code are dropped.
@@ -113,6 +116,12 @@ format:
 	git ls-files '*.h' '*.cpp' | xargs clang-format -i
 
 check: $(CHECKS)
+
+# The table server on PostgreSQL and a Redis Cluster that the tests start themselves, as an
+# unprivileged user on loopback: the store's tests, several servers on one database, and the
+# faults under load.
+check-tables: build
+	cd $(BUILD) && ctest --output-on-failure -j$(JOBS) -L '^engines$$'
 
 # The page's modules type-checked with their JSDoc by Debian's TypeScript, as web/tsconfig.json
 # has it, beside the layout and enum modules the game's tree makes; nothing is emitted.

@@ -8,9 +8,9 @@
 namespace velmor::tables {
 
 const char* const Usage =
-    "usage: velmor-tables [--config FILE] [--listen HOST:PORT] [--database sqlite:PATH]\n"
-    "       velmor-tables [--config FILE] [--database sqlite:PATH] hide name NAME\n"
-    "       velmor-tables [--config FILE] [--database sqlite:PATH] hide game ID\n"
+    "usage: velmor-tables [--config FILE] [--listen HOST:PORT] [--database DATABASE]\n"
+    "       velmor-tables [--config FILE] [--database DATABASE] hide name NAME\n"
+    "       velmor-tables [--config FILE] [--database DATABASE] hide game ID\n"
     "Serves the shared tables of Velmor over HTTP; every game sent is replayed before it is\n"
     "recorded. `hide` takes a player's name or a game off the boards.\n"
     "  --config FILE          settings, lines `key = value` (listen, database, origin,\n"
@@ -18,6 +18,8 @@ const char* const Usage =
     "                         player_rate, player_burst); the options below win over them\n"
     "  --listen HOST:PORT     where to listen (127.0.0.1:8080); port 0 takes a free one\n"
     "  --database sqlite:PATH the SQLite file of the tables, made if absent\n"
+    "  --database postgresql://USER@HOST:PORT/NAME\n"
+    "                         a PostgreSQL database that several servers may share\n"
     "  --unchecked-pace       accept games sent sooner than they could be played (load tests)\n"
     "  --help, --version\n";
 
@@ -55,10 +57,17 @@ void SetListen(std::string_view text, Config& config) {
 
 void SetDatabase(std::string_view text, Config& config) {
     constexpr std::string_view Scheme = "sqlite:";
+    if (text.starts_with("postgresql://")) {
+        config.postgres = text;
+        config.database.clear();
+        return;
+    }
     if (!text.starts_with(Scheme) || text.size() == Scheme.size()) {
-        throw std::invalid_argument("database: sqlite:PATH expected, not " + std::string(text));
+        throw std::invalid_argument("database: sqlite:PATH or postgresql://... expected, not " +
+                                    std::string(text));
     }
     config.database = std::string(text.substr(Scheme.size()));
+    config.postgres.clear();
 }
 
 void SetPositive(std::string_view text, std::string_view key, double& value) {
@@ -190,8 +199,9 @@ Command ParseCommandLine(const std::vector<std::string>& arguments) {
     } else if (!rest.empty()) {
         throw std::invalid_argument("unknown command " + rest[0]);
     }
-    if (command.config.database.empty()) {
-        throw std::invalid_argument("no database: --database sqlite:PATH, or database in --config");
+    if (command.config.database.empty() && command.config.postgres.empty()) {
+        throw std::invalid_argument("no database: --database sqlite:PATH or postgresql://..., or "
+                                    "database in --config");
     }
     return command;
 }

@@ -18,6 +18,7 @@ struct Config {
     std::string host = "127.0.0.1";
     int port = 8080;
     std::filesystem::path database; // the SQLite file
+    std::string postgres;           // or a PostgreSQL database's address, postgresql://...
     // The pages whose scripts may call the server (their origins, as https://host).
     std::vector<std::string> origins;
     std::string dailySecret;

@@ -1,5 +1,6 @@
 #include "tables/config.h"
 #include "tables/http_api.h"
+#include "tables/postgres_store.h"
 #include "tables/service.h"
 #include "tables/sqlite_store.h"
 

@@ -33,12 +33,18 @@ TEST(Config, TheFileGivesEverySettingAndTheCommandLineWins) {
     EXPECT_EQ(command.subject, "Ana");
     EXPECT_EQ(command.config.port, 0);
     EXPECT_TRUE(command.config.paceChecked);
+
+    const Command shared = ParseCommandLine(
+        {"--config", "/dev/null", "--database", "postgresql://velmor@db.example:5432/velmor"});
+    EXPECT_EQ(shared.config.postgres, "postgresql://velmor@db.example:5432/velmor");
+    EXPECT_TRUE(shared.config.database.empty());
 }
 
 TEST(Config, RefusesWhatItCannotRead) {
-    for (const char* text : {"listen 127.0.0.1:80", "listen = 127.0.0.1", "listen = :80",
-                             "listen = h:70000", "database = /t.db", "database = sqlite:",
-                             "threads = 0", "threads = many", "player_rate = -1", "colour = red"}) {
+    for (const char* text :
+         {"listen 127.0.0.1:80", "listen = 127.0.0.1", "listen = :80", "listen = h:70000",
+          "database = /t.db", "database = sqlite:", "database = postgres:db", "threads = 0",
+          "threads = many", "player_rate = -1", "colour = red"}) {
         Config config;
         EXPECT_THROW(ReadConfigText(text, config), std::invalid_argument) << text;
     }

@@ -1,12 +1,17 @@
+#include "tables/postgres_store.h"
 #include "tables/service.h"
 #include "tables/sqlite_store.h"
 #include "tests/tables/bot.h"
+#include "tests/tables/engines.h"
 #include "tests/tables/scratch_folder.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <atomic>
 #include <chrono>
+#include <memory>
+#include <thread>
 
 namespace velmor::tables {
 namespace {
@@ -31,12 +36,29 @@ template <typename T> Refusal RefusalOf(const Outcome<T>& outcome) {
                                                     : Refusal::BadRequest;
 }
 
-// The service on a store of its own, its clock set by each call and its pace unchecked, so that
-// games played by the bot are sent at once.
-class ServiceTest : public ::testing::Test {
+// One PostgreSQL for every test of this program that asks for one, each test on a database of
+// its own.
+Postgres& SharedPostgres() {
+    static Postgres server;
+    return server;
+}
+
+enum class StoreKind { Sqlite, Postgres };
+
+std::unique_ptr<Store> EmptyStore(StoreKind kind, const std::filesystem::path& folder) {
+    if (kind == StoreKind::Postgres) {
+        return std::make_unique<PostgresStore>(SharedPostgres().NewDatabase());
+    }
+    return std::make_unique<SqliteStore>(folder / "tables.db");
+}
+
+// The service on an empty store of each kind, its clock set by each call and its pace
+// unchecked, so that games played by the bot are sent at once.
+class ServiceTest : public ::testing::TestWithParam<StoreKind> {
 protected:
     ScratchFolder folder;
-    SqliteStore store{folder.path() / "tables.db"};
+    std::unique_ptr<Store> kept = EmptyStore(GetParam(), folder.path());
+    Store& store = *kept;
     Service service{store, {"a secret of the test", false}};
 
     // A game of the day at speed 1 sent by a player, who publishes a name first when given one.
@@ -60,7 +82,7 @@ protected:
     }
 };
 
-TEST_F(ServiceTest, TheDaysGameHasOneSeedForEveryoneAndAnotherTheNextDay) {
+TEST_P(ServiceTest, TheDaysGameHasOneSeedForEveryoneAndAnotherTheNextDay) {
     const std::int64_t nextDay = Noon + duration_cast<milliseconds>(days{1}).count();
     const Session first = Value(service.OpenSession("player-one", 1, "today", Noon));
     const Session second = Value(service.OpenSession("player-two", 3, "today", Noon + 1000));
@@ -74,7 +96,7 @@ TEST_F(ServiceTest, TheDaysGameHasOneSeedForEveryoneAndAnotherTheNextDay) {
     EXPECT_NE(any.id, first.id);
 }
 
-TEST_F(ServiceTest, EqualScoresShareARankTheEarlierListedFirst) {
+TEST_P(ServiceTest, EqualScoresShareARankTheEarlierListedFirst) {
     // Two players of the same game with the same keys: one key more than the first's, pressed
     // before any piece is in, changes the log and not the game.
     const Session early = Value(service.OpenSession("player-early", 1, "today", Noon));
@@ -95,7 +117,7 @@ TEST_F(ServiceTest, EqualScoresShareARankTheEarlierListedFirst) {
               (std::vector<std::pair<std::string, int>>{{"Ana", 1}, {"Bia", 1}, {"Caio", 3}}));
 }
 
-TEST_F(ServiceTest, ANameIsListedOnlyOncePublishedAndItsBestStandsWithoutIt) {
+TEST_P(ServiceTest, ANameIsListedOnlyOncePublishedAndItsBestStandsWithoutIt) {
     const Answer quiet = PlayToday("player-quiet", 10, "");
     const Answer better = PlayToday("player-quiet", 20, "");
     PlayToday("player-other", 0, "Ana");
@@ -108,7 +130,7 @@ TEST_F(ServiceTest, ANameIsListedOnlyOncePublishedAndItsBestStandsWithoutIt) {
     EXPECT_EQ(Value(service.ShowBoard(1, "today", "", Noon)).entries.front().name, "Quieta");
 }
 
-TEST_F(ServiceTest, NamesFollowTheNameBox) {
+TEST_P(ServiceTest, NamesFollowTheNameBox) {
     EXPECT_EQ(Value(service.NamePlayer("player-one", "João Ñandú", true)).name, "João Ñandú");
     for (const char* refused :
          {"thirteen char", "tab\tname", "", "   ", "\xE2\x82\xAC\xE2\x98\x83"}) {
@@ -119,7 +141,7 @@ TEST_F(ServiceTest, NamesFollowTheNameBox) {
     EXPECT_EQ(RefusalOf(service.NamePlayer("player_one", "Ana", true)), Refusal::BadRequest);
 }
 
-TEST_F(ServiceTest, TheOperatorHidesANameOrAGameAndTheBestBeforeItStands) {
+TEST_P(ServiceTest, TheOperatorHidesANameOrAGameAndTheBestBeforeItStands) {
     const Answer weak = PlayToday("player-ana", 0, "Ana");
     const Answer strong = PlayToday("player-ana", 30, "Ana");
     PlayToday("player-bia", 10, "Bia");
@@ -135,7 +157,7 @@ TEST_F(ServiceTest, TheOperatorHidesANameOrAGameAndTheBestBeforeItStands) {
     EXPECT_EQ(Board(), (std::vector<std::pair<std::string, int>>{{"Ana", 1}}));
 }
 
-TEST_F(ServiceTest, AGameOfTheDayIsWatchedOnceItsDayIsOver) {
+TEST_P(ServiceTest, AGameOfTheDayIsWatchedOnceItsDayIsOver) {
     const Session session = Value(service.OpenSession("player-one", 1, "today", Noon));
     const std::string log = EncodeGameLog(PlayBotGame(1, session.seed, 5));
     const Answer answer = Value(service.SubmitGame(session.id, log, Noon));
@@ -145,7 +167,7 @@ TEST_F(ServiceTest, AGameOfTheDayIsWatchedOnceItsDayIsOver) {
         log);
 }
 
-TEST_F(ServiceTest, AnErasedPlayerLeavesNothing) {
+TEST_P(ServiceTest, AnErasedPlayerLeavesNothing) {
     const Answer answer = PlayToday("player-gone", 5, "Ana");
     const Session open = Value(service.OpenSession("player-gone", 2, "all", Noon));
     EXPECT_TRUE(Value(service.ErasePlayer("player-gone")));
@@ -158,13 +180,19 @@ TEST_F(ServiceTest, AnErasedPlayerLeavesNothing) {
     EXPECT_EQ(RefusalOf(service.ErasePlayer("player-gone")), Refusal::NoPlayer);
 }
 
-TEST_F(ServiceTest, SessionsNeverUsedAreForgottenAfterAWeek) {
+TEST_P(ServiceTest, SessionsNeverUsedAreForgottenAfterAWeek) {
     const Session unused = Value(service.OpenSession("player-one", 1, "all", Noon));
     service.ForgetOldSessions(Noon + Service::SessionLifetimeMs - 1);
     EXPECT_TRUE(store.FindSession(unused.id));
     service.ForgetOldSessions(Noon + Service::SessionLifetimeMs + 1);
     EXPECT_FALSE(store.FindSession(unused.id));
 }
+
+INSTANTIATE_TEST_SUITE_P(Stores, ServiceTest,
+                         ::testing::Values(StoreKind::Sqlite, StoreKind::Postgres),
+                         [](const auto& info) {
+                             return info.param == StoreKind::Sqlite ? "Sqlite" : "Postgres";
+                         });
 
 TEST(SqliteStore, ReopensItsOwnSchemaAndRefusesANewerOne) {
     ScratchFolder folder;
@@ -179,6 +207,31 @@ TEST(SqliteStore, ReopensItsOwnSchemaAndRefusesANewerOne) {
     ASSERT_EQ(sqlite3_exec(db, "PRAGMA user_version=99", nullptr, nullptr, nullptr), SQLITE_OK);
     sqlite3_close(db);
     EXPECT_THROW(SqliteStore{folder.path() / "tables.db"}, StoreError);
+}
+
+TEST(PostgresStore, ServersStartedAtOnceMakeTheSchemaOnceAndANewerOneIsRefused) {
+    const std::string database = SharedPostgres().NewDatabase();
+    std::vector<std::thread> servers;
+    std::atomic<int> opened = 0;
+    for (int server = 0; server < 3; ++server) {
+        servers.emplace_back([&] {
+            PostgresStore store(database);
+            opened += store.Healthy() ? 1 : 0;
+        });
+    }
+    for (std::thread& server : servers) {
+        server.join();
+    }
+    EXPECT_EQ(opened, 3);
+    // The schema's version as a later program would leave it.
+    SharedPostgres().Run(database, "UPDATE schema_version SET version = 99");
+    EXPECT_THROW(PostgresStore{database}, StoreError);
+}
+
+TEST(PostgresStore, ADatabaseThatCannotBeReachedIsAStoreError) {
+    EXPECT_THROW(
+        PostgresStore{"postgresql://velmor@127.0.0.1:" + std::to_string(FreePort()) + "/velmor"},
+        StoreError);
 }
 
 } // namespace

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "tables/store.h"
+
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace velmor::tables {
+
+struct PostgresConnection;
+
+// The tables in a PostgreSQL database, which any number of servers share: every call is one
+// transaction of its own, and the rows it depends on are locked for its length, so that two
+// servers sent the same game at once record it once. The schema is made and brought up to date
+// when the store opens, by one server at a time.
+class PostgresStore final : public Store {
+public:
+    // The database's address, postgresql://USER@HOST:PORT/NAME as libpq takes it.
+    explicit PostgresStore(std::string address);
+    ~PostgresStore() override;
+    PostgresStore(const PostgresStore&) = delete;
+    PostgresStore& operator=(const PostgresStore&) = delete;
+
+    // The schema's version that this program writes.
+    static int SchemaVersion();
+
+    bool Healthy() override;
+    std::string KeptSecret(std::string_view fresh) override;
+    void AddSession(const Session& session) override;
+    std::optional<Session> FindSession(std::string_view id) override;
+    std::optional<Answer> EarlierAnswer(std::string_view session, std::string_view digest) override;
+    RecordResult RecordGame(const NewGame& game) override;
+    void ForgetUnusedSessions(std::int64_t beforeMs) override;
+    std::vector<BoardEntry> TopEntries(int speed, Board board, std::string_view day,
+                                       int count) override;
+    std::optional<Standing> PlayerStanding(std::string_view player, int speed, Board board,
+                                           std::string_view day) override;
+    std::optional<StoredGame> FindGame(std::string_view id) override;
+    std::optional<Player> FindPlayer(std::string_view id) override;
+    void SetPlayer(std::string_view id, const Player& player) override;
+    bool ErasePlayer(std::string_view id) override;
+    int HideName(std::string_view name) override;
+    bool HideGame(std::string_view id) override;
+
+private:
+    class Lease;
+    // Runs work in a transaction of its own on a connection of the pool, committed when the
+    // work returns; a failure of the database's is thrown as StoreError.
+    template <typename Work> auto Transact(Work work);
+
+    std::string m_address;
+    std::mutex m_idle;
+    std::vector<std::unique_ptr<PostgresConnection>> m_idleConnections;
+};
+
+} // namespace velmor::tables
