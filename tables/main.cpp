@@ -12,6 +12,7 @@
 #include <csignal>
 #include <cstdio>
 #include <exception>
+#include <memory>
 #include <thread>
 
 namespace {
@@ -55,6 +56,13 @@ int Hide(const Command& command, Store& store) {
     }
     std::printf("game %s hidden\n", command.subject.c_str());
     return 0;
+}
+
+std::unique_ptr<Store> OpenStore(const Config& config) {
+    if (!config.postgres.empty()) {
+        return std::make_unique<PostgresStore>(config.postgres);
+    }
+    return std::make_unique<SqliteStore>(config.database);
 }
 
 int Serve(const Config& config, Store& store, const sigset_t& stops) {
@@ -101,11 +109,11 @@ int main(int argc, char** argv) {
         }
         if (command.kind == Command::Kind::Serve) {
             const sigset_t stops = BlockStopSignals();
-            SqliteStore store(command.config.database);
-            return Serve(command.config, store, stops);
+            const std::unique_ptr<Store> store = OpenStore(command.config);
+            return Serve(command.config, *store, stops);
         }
-        SqliteStore store(command.config.database);
-        return Hide(command, store);
+        const std::unique_ptr<Store> store = OpenStore(command.config);
+        return Hide(command, *store);
     } catch (const std::invalid_argument& error) {
         std::fprintf(stderr, "velmor-tables: %s\n%s", error.what(), Usage);
         return 2;

@@ -155,12 +155,21 @@ void Child::Stop(int signal) {
     }
 }
 
+int Child::Wait() {
+    int status = 0;
+    const bool ended = m_pid > 0 && waitpid(m_pid, &status, 0) == m_pid;
+    m_pid = 0;
+    return ended && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
 Postgres::Postgres() : m_port(FreePort()) {
     GiveToUnprivileged(m_folder.path());
     // The cluster is made without flushing; the server it serves flushes every commit.
-    Require(RunToEnd(Unprivileged({std::string(PostgresBin) + "initdb", "--no-sync", "-A", "trust",
-                                   "-U", "velmor", "-E", "UTF8", "--locale=C", "-D",
-                                   (m_folder.path() / "data").string()})),
+    Require(Child(Unprivileged({std::string(PostgresBin) + "initdb", "--no-sync", "-A", "trust",
+                                "-U", "velmor", "-E", "UTF8", "--locale=C", "-D",
+                                (m_folder.path() / "data").string()}),
+                  m_folder.path() / "initdb.log")
+                .Wait(),
             "initdb");
     Start();
     Require(RunToEnd({"createdb", "-h", "127.0.0.1", "-p", std::to_string(m_port), "-U", "velmor",
@@ -186,6 +195,10 @@ std::string Postgres::NewDatabase() {
 
 void Postgres::Run(const std::string& database, const std::string& sql) const {
     Require(RunToEnd({"psql", "-q", "-v", "ON_ERROR_STOP=1", "-d", database, "-c", sql}), "psql");
+}
+
+std::string Postgres::Query(const std::string& database, const std::string& sql) const {
+    return Output("psql -tA -d '" + database + "' -c \"" + sql + "\"");
 }
 
 void Postgres::Stop() {

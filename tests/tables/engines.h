@@ -35,6 +35,8 @@ public:
     bool running() const { return m_pid > 0; }
     // Sends the signal and waits for the process to end.
     void Stop(int signal);
+    // Waits for the process to end of itself: its exit status, or -1.
+    int Wait();
 
 private:
     pid_t m_pid = 0;
@@ -55,6 +57,8 @@ public:
     std::string NewDatabase();
     // A statement run on the database of that address, as the test's own fault or setting.
     void Run(const std::string& database, const std::string& sql) const;
+    // What a query of the database of that address gives, a line a row, fields apart by '|'.
+    std::string Query(const std::string& database, const std::string& sql) const;
     // A fast shutdown, and the server started again on the same port with the same data.
     void Stop();
     void Start();
