@@ -1,6 +1,7 @@
 #include "tables/config.h"
 #include "tables/http_api.h"
 #include "tables/postgres_store.h"
+#include "tables/ranked_store.h"
 #include "tables/service.h"
 #include "tables/sqlite_store.h"
 
@@ -58,11 +59,25 @@ int Hide(const Command& command, Store& store) {
     return 0;
 }
 
-std::unique_ptr<Store> OpenStore(const Config& config) {
-    if (!config.postgres.empty()) {
-        return std::make_unique<PostgresStore>(config.postgres);
+// The record, and the rank index beside it when there is one.
+struct Stores {
+    std::unique_ptr<Store> record;
+    std::unique_ptr<Store> ranked;
+    Store& served() { return ranked ? *ranked : *record; }
+};
+
+Stores OpenStores(const Config& config) {
+    Stores stores;
+    if (config.postgres.empty()) {
+        stores.record = std::make_unique<SqliteStore>(config.database);
+        return stores;
     }
-    return std::make_unique<SqliteStore>(config.database);
+    auto record = std::make_unique<PostgresStore>(config.postgres);
+    if (!config.ranks.empty()) {
+        stores.ranked = std::make_unique<RankedStore>(*record, config.ranks);
+    }
+    stores.record = std::move(record);
+    return stores;
 }
 
 int Serve(const Config& config, Store& store, const sigset_t& stops) {
@@ -109,11 +124,11 @@ int main(int argc, char** argv) {
         }
         if (command.kind == Command::Kind::Serve) {
             const sigset_t stops = BlockStopSignals();
-            const std::unique_ptr<Store> store = OpenStore(command.config);
-            return Serve(command.config, *store, stops);
+            Stores stores = OpenStores(command.config);
+            return Serve(command.config, stores.served(), stops);
         }
-        const std::unique_ptr<Store> store = OpenStore(command.config);
-        return Hide(command, *store);
+        Stores stores = OpenStores(command.config);
+        return Hide(command, stores.served());
     } catch (const std::invalid_argument& error) {
         std::fprintf(stderr, "velmor-tables: %s\n%s", error.what(), Usage);
         return 2;

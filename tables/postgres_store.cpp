@@ -115,6 +115,18 @@ constexpr std::array Statements{
     Statement{"erase_games", "DELETE FROM games WHERE player = $1"},
     Statement{"erase_sessions", "DELETE FROM sessions WHERE player = $1"},
     Statement{"erase_player", "DELETE FROM players WHERE id = $1"},
+    Statement{"each_best", "SELECT b.speed, b.board, b.day, b.player, b.score,"
+                           " p.published AND NOT p.hidden FROM bests b"
+                           " JOIN players p ON p.id = b.player"},
+    Statement{"player_bests", "SELECT b.speed, b.board, b.day, b.player, b.score,"
+                              " p.published AND NOT p.hidden FROM bests b"
+                              " JOIN players p ON p.id = b.player WHERE b.player = $1"},
+    Statement{"boards", "SELECT DISTINCT speed, board, day FROM bests"},
+    Statement{"entries_of", "SELECT p.name, b.score, b.at_ms, b.game FROM bests b"
+                            " JOIN players p ON p.id = b.player"
+                            " WHERE b.speed = $1 AND b.board = $2 AND b.day = $3"
+                            " AND b.player = ANY($4::text[]) AND p.published AND NOT p.hidden"
+                            " ORDER BY b.score DESC, b.at_ms"},
     Statement{"hide_name", "UPDATE players SET hidden = true WHERE name = $1"},
     Statement{"game_board", "SELECT player, speed, board, day FROM games WHERE id = $1"},
     Statement{"hide_game", "UPDATE games SET hidden = true WHERE id = $1"},
@@ -184,6 +196,33 @@ std::optional<Answer> KeptAnswer(pqxx::work& db, std::string_view session,
     const pqxx::row row = kept[0];
     return Answer{row[0].as<std::string>(), row[1].as<std::int32_t>(), row[2].as<std::int64_t>(),
                   row[3].as<int>(), row[4].as<std::int32_t>()};
+}
+
+BoardBest BoardBestOf(const pqxx::row& row) {
+    return {row[0].as<int>(),         BoardOf(row[1]),           row[2].as<std::string>(),
+            row[3].as<std::string>(), row[4].as<std::int32_t>(), row[5].as<bool>()};
+}
+
+// The entries of a board in its order, equal scores sharing a rank.
+std::vector<BoardEntry> Ranked(const pqxx::result& rows) {
+    std::vector<BoardEntry> entries;
+    for (const pqxx::row& row : rows) {
+        BoardEntry entry{0, row[0].as<std::string>(), row[1].as<std::int32_t>(),
+                         row[2].as<std::int64_t>(), row[3].as<std::string>()};
+        const bool tied = !entries.empty() && entries.back().score == entry.score;
+        entry.rank = tied ? entries.back().rank : static_cast<int>(entries.size()) + 1;
+        entries.push_back(std::move(entry));
+    }
+    return entries;
+}
+
+// A list of player identifiers (letters, digits and hyphens) as PostgreSQL writes an array.
+std::string ArrayOf(const std::vector<std::string>& players) {
+    std::string array = "{";
+    for (const std::string& player : players) {
+        array += (array.size() > 1 ? "," : "") + player;
+    }
+    return array + "}";
 }
 
 } // namespace
@@ -378,16 +417,7 @@ void PostgresStore::ForgetUnusedSessions(std::int64_t beforeMs) {
 std::vector<BoardEntry> PostgresStore::TopEntries(int speed, Board board, std::string_view day,
                                                   int count) {
     return Transact([&](pqxx::work& db) {
-        std::vector<BoardEntry> entries;
-        for (const pqxx::row& row :
-             db.exec_prepared("top", speed, BoardColumn(board), Text(day), count)) {
-            BoardEntry entry{0, row[0].as<std::string>(), row[1].as<std::int32_t>(),
-                             row[2].as<std::int64_t>(), row[3].as<std::string>()};
-            const bool tied = !entries.empty() && entries.back().score == entry.score;
-            entry.rank = tied ? entries.back().rank : static_cast<int>(entries.size()) + 1;
-            entries.push_back(std::move(entry));
-        }
-        return entries;
+        return Ranked(db.exec_prepared("top", speed, BoardColumn(board), Text(day), count));
     });
 }
 
@@ -402,6 +432,56 @@ std::optional<Standing> PostgresStore::PlayerStanding(std::string_view player, i
         const auto score = best[0][0].as<std::int32_t>();
         return Standing{RankOf(db, Text(player), speed, board, Text(day), score), score,
                         best[0][1].as<std::string>()};
+    });
+}
+
+std::optional<Standing> PostgresStore::BestOf(std::string_view player, int speed, Board board,
+                                              std::string_view day) {
+    return Transact([&](pqxx::work& db) -> std::optional<Standing> {
+        const pqxx::result best =
+            db.exec_prepared("best", Text(player), speed, BoardColumn(board), Text(day));
+        if (best.empty()) {
+            return std::nullopt;
+        }
+        return Standing{0, best[0][0].as<std::int32_t>(), best[0][1].as<std::string>()};
+    });
+}
+
+void PostgresStore::EachBest(const std::function<void(const BoardBest&)>& each) {
+    Transact([&](pqxx::work& db) {
+        for (const pqxx::row& row : db.exec_prepared("each_best")) {
+            each(BoardBestOf(row));
+        }
+        return true;
+    });
+}
+
+std::vector<BoardBest> PostgresStore::PlayerBests(std::string_view player) {
+    return Transact([&](pqxx::work& db) {
+        std::vector<BoardBest> bests;
+        for (const pqxx::row& row : db.exec_prepared("player_bests", Text(player))) {
+            bests.push_back(BoardBestOf(row));
+        }
+        return bests;
+    });
+}
+
+std::vector<BoardBest> PostgresStore::Boards() {
+    return Transact([&](pqxx::work& db) {
+        std::vector<BoardBest> boards;
+        for (const pqxx::row& row : db.exec_prepared("boards")) {
+            boards.push_back(
+                {row[0].as<int>(), BoardOf(row[1]), row[2].as<std::string>(), {}, 0, false});
+        }
+        return boards;
+    });
+}
+
+std::vector<BoardEntry> PostgresStore::EntriesOf(int speed, Board board, std::string_view day,
+                                                 const std::vector<std::string>& players) {
+    return Transact([&](pqxx::work& db) {
+        return Ranked(
+            db.exec_prepared("entries_of", speed, BoardColumn(board), Text(day), ArrayOf(players)));
     });
 }
 

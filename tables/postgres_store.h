@@ -2,6 +2,7 @@
 
 #include "tables/store.h"
 
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -10,6 +11,16 @@
 namespace velmor::tables {
 
 struct PostgresConnection;
+
+// A player's best on one board, as a rank index kept beside the record needs it.
+struct BoardBest {
+    int speed = 0;
+    Board board = Board::All;
+    std::string day;
+    std::string player;
+    std::int32_t score = 0;
+    bool listed = false; // published and not hidden: counted in the board's ranks
+};
 
 // The tables in a PostgreSQL database, which any number of servers share: every call is one
 // transaction of its own, and the rows it depends on are locked for its length, so that two
@@ -43,6 +54,17 @@ public:
     bool ErasePlayer(std::string_view id) override;
     int HideName(std::string_view name) override;
     bool HideGame(std::string_view id) override;
+
+    // What an index of the ranks is made from and kept by: every best, one player's, the
+    // boards that have any, and the listed entries of some players on a board.
+    void EachBest(const std::function<void(const BoardBest&)>& each);
+    std::vector<BoardBest> PlayerBests(std::string_view player);
+    std::vector<BoardBest> Boards();
+    std::vector<BoardEntry> EntriesOf(int speed, Board board, std::string_view day,
+                                      const std::vector<std::string>& players);
+    // The player's best on a board, its rank left for the index to count.
+    std::optional<Standing> BestOf(std::string_view player, int speed, Board board,
+                                   std::string_view day);
 
 private:
     class Lease;

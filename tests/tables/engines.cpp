@@ -233,7 +233,7 @@ RedisCluster::RedisCluster() : m_nodes(Nodes) {
             return Output("redis-cli -p " + std::to_string(port(node)) + " ping") == "PONG\n";
         });
     }
-    Require(RunToEnd(create), "redis-cli --cluster create");
+    Require(Child(create, m_folder.path() / "create.log").Wait(), "redis-cli --cluster create");
     WaitWhole();
 }
 
@@ -259,6 +259,16 @@ void RedisCluster::Start(int node) {
 bool RedisCluster::Whole(int node) const {
     return Output("redis-cli -p " + std::to_string(port(node)) + " cluster info")
                .find("cluster_state:ok") != std::string::npos;
+}
+
+void RedisCluster::Flush() const {
+    for (int node = 0; node < Nodes; ++node) {
+        Output("redis-cli -p " + std::to_string(port(node)) + " flushall");
+    }
+}
+
+std::string RedisCluster::Ask(const std::string& command) const {
+    return Output("redis-cli -c -p " + std::to_string(port(0)) + " " + command);
 }
 
 // A lost node is seen as failed within 2 s, and the others go on serving their own slots.

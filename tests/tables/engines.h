@@ -89,6 +89,10 @@ public:
     void Start(int node);
     // Whether every slot is served, as the node asked sees it.
     bool Whole(int node) const;
+    // Every node emptied.
+    void Flush() const;
+    // What redis-cli prints for a command of the cluster's, following its redirections.
+    std::string Ask(const std::string& command) const;
 
 private:
     void Launch(int node);

@@ -1,4 +1,5 @@
 #include "tables/postgres_store.h"
+#include "tables/ranked_store.h"
 #include "tables/service.h"
 #include "tables/sqlite_store.h"
 #include "tests/tables/bot.h"
@@ -8,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <memory>
@@ -43,13 +45,36 @@ Postgres& SharedPostgres() {
     return server;
 }
 
-enum class StoreKind { Sqlite, Postgres };
+// And one Redis Cluster, emptied for each test that uses it.
+RedisCluster& SharedCluster() {
+    static RedisCluster cluster;
+    return cluster;
+}
+
+enum class StoreKind { Sqlite, Postgres, PostgresRanked };
 
 std::unique_ptr<Store> EmptyStore(StoreKind kind, const std::filesystem::path& folder) {
-    if (kind == StoreKind::Postgres) {
-        return std::make_unique<PostgresStore>(SharedPostgres().NewDatabase());
+    if (kind == StoreKind::Sqlite) {
+        return std::make_unique<SqliteStore>(folder / "tables.db");
     }
-    return std::make_unique<SqliteStore>(folder / "tables.db");
+    return std::make_unique<PostgresStore>(SharedPostgres().NewDatabase());
+}
+
+// The ranks in the cluster beside the record, once the index is first made.
+std::unique_ptr<RankedStore> RanksOf(StoreKind kind, Store& record) {
+    if (kind != StoreKind::PostgresRanked) {
+        return nullptr;
+    }
+    SharedCluster().Flush();
+    std::string nodes = SharedCluster().Url().substr(std::string_view("redis://").size());
+    auto ranked =
+        std::make_unique<RankedStore>(static_cast<PostgresStore&>(record),
+                                      std::vector<std::string>{nodes.substr(0, nodes.find(','))});
+    for (int round = 0; round < 100 && !ranked->IndexWhole(); ++round) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    EXPECT_TRUE(ranked->IndexWhole());
+    return ranked;
 }
 
 // The service on an empty store of each kind, its clock set by each call and its pace
@@ -57,8 +82,9 @@ std::unique_ptr<Store> EmptyStore(StoreKind kind, const std::filesystem::path& f
 class ServiceTest : public ::testing::TestWithParam<StoreKind> {
 protected:
     ScratchFolder folder;
-    std::unique_ptr<Store> kept = EmptyStore(GetParam(), folder.path());
-    Store& store = *kept;
+    std::unique_ptr<Store> record = EmptyStore(GetParam(), folder.path());
+    std::unique_ptr<RankedStore> ranks = RanksOf(GetParam(), *record);
+    Store& store = ranks ? *ranks : *record;
     Service service{store, {"a secret of the test", false}};
 
     // A game of the day at speed 1 sent by a player, who publishes a name first when given one.
@@ -188,11 +214,15 @@ TEST_P(ServiceTest, SessionsNeverUsedAreForgottenAfterAWeek) {
     EXPECT_FALSE(store.FindSession(unused.id));
 }
 
+std::string StoreName(const ::testing::TestParamInfo<StoreKind>& info) {
+    constexpr std::array<const char*, 3> Names{"Sqlite", "Postgres", "PostgresRanked"};
+    return Names.at(static_cast<std::size_t>(info.param));
+}
+
 INSTANTIATE_TEST_SUITE_P(Stores, ServiceTest,
-                         ::testing::Values(StoreKind::Sqlite, StoreKind::Postgres),
-                         [](const auto& info) {
-                             return info.param == StoreKind::Sqlite ? "Sqlite" : "Postgres";
-                         });
+                         ::testing::Values(StoreKind::Sqlite, StoreKind::Postgres,
+                                           StoreKind::PostgresRanked),
+                         StoreName);
 
 TEST(SqliteStore, ReopensItsOwnSchemaAndRefusesANewerOne) {
     ScratchFolder folder;
