@@ -5,6 +5,10 @@
 #include <array>
 #include <bit>
 #include <utility>
+#ifdef VELMOR_ANSWERS_BEFORE_COMMIT
+#include <chrono>
+#include <thread>
+#endif
 
 namespace velmor::tables {
 
@@ -362,10 +366,28 @@ std::optional<Answer> PostgresStore::EarlierAnswer(std::string_view session,
     return Transact([&](pqxx::work& db) { return KeptAnswer(db, session, digest); });
 }
 
+RecordResult PostgresStore::RecordGame(const NewGame& game) {
+#ifdef VELMOR_ANSWERS_BEFORE_COMMIT
+    // The fault that the table tests must find, in a program built for them alone: the game
+    // answered while its commit is still to come.
+    std::thread([this, game] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        try {
+            RecordNow(game);
+        } catch (const StoreError&) {
+            // The game is lost, as such a server would lose it.
+        }
+    }).detach();
+    return {Recording::Recorded, {game.id, game.score, game.ticks, 1, game.score}};
+#else
+    return RecordNow(game);
+#endif
+}
+
 // The session's row is locked first, then its player's: a second sending of the same log, on
 // any server, waits for the first one's commit and then finds its answer, and the player's best
 // is changed by one game at a time.
-RecordResult PostgresStore::RecordGame(const NewGame& game) {
+RecordResult PostgresStore::RecordNow(const NewGame& game) {
     return Transact([&](pqxx::work& db) -> RecordResult {
         const pqxx::result session = db.exec_prepared("lock_session", game.session);
         if (session.empty()) {

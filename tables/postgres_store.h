@@ -68,6 +68,7 @@ public:
 
 private:
     class Lease;
+    RecordResult RecordNow(const NewGame& game);
     // Runs work in a transaction of its own on a connection of the pool, committed when the
     // work returns; a failure of the database's is thrown as StoreError.
     template <typename Work> auto Transact(Work work);

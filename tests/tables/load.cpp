@@ -98,15 +98,16 @@ private:
                             std::int64_t{log.LossTick} *
                             TickIntervals.at(static_cast<std::size_t>(m_settings.speed))));
         }
-        m_kept.push_back({m_player + "#" + std::to_string(game), session["id"].get<std::string>(),
-                          EncodeGameLog(log)});
+        const std::string key = m_player + "#" + std::to_string(game);
+        figures.sessions[key] = session["id"].get<std::string>();
+        m_kept.push_back({key, figures.sessions[key], EncodeGameLog(log)});
     }
 
     void SendKept(LoadFigures& figures) {
         for (auto kept = m_kept.begin(); kept != m_kept.end();) {
             const auto start = Clock::now();
-            const auto answer = Next().Post("/v1/sessions/" + kept->session + "/game", kept->log,
-                                            "application/octet-stream");
+            const std::string path = "/v1/sessions/" + kept->session + "/game";
+            const auto answer = Send(path, kept->log, figures);
             figures.answerMs.push_back(
                 std::chrono::duration<double, std::milli>(Clock::now() - start).count());
             ++figures.sent;
@@ -126,8 +127,31 @@ private:
         }
     }
 
-    static void Accept(const Kept& kept, const Json& answer, LoadFigures& figures) {
+    // The answer to a log sent to one server, or to two at once, whose answers must agree.
+    httplib::Result Send(const std::string& path, const std::string& log, LoadFigures& figures) {
+        if (!m_settings.twoAtOnce) {
+            return Next().Post(path, log, "application/octet-stream");
+        }
+        httplib::Client& other = Next();
+        std::string otherAnswer;
+        std::thread twin([&] {
+            const auto answer = other.Post(path, log, "application/octet-stream");
+            otherAnswer = answer && answer->status == 201 ? answer->body : "";
+        });
+        auto answer = Next().Post(path, log, "application/octet-stream");
+        twin.join();
+        if (answer && answer->status == 201 && !otherAnswer.empty()) {
+            figures.answeredTwice +=
+                Json::parse(otherAnswer)["game"] == Json::parse(answer->body)["game"] ? 0 : 1;
+        }
+        return answer;
+    }
+
+    void Accept(const Kept& kept, const Json& answer, LoadFigures& figures) const {
         ++figures.accepted;
+        if (m_settings.answered != nullptr) {
+            ++*m_settings.answered;
+        }
         const auto game = answer["game"].get<std::string>();
         const auto [place, added] = figures.games.try_emplace(kept.key, game);
         figures.answeredTwice += !added && place->second != game ? 1 : 0;
@@ -174,6 +198,7 @@ LoadFigures RunLoad(const LoadSettings& settings) {
         all.unsent += one.unsent;
         all.answeredTwice += one.answeredTwice;
         all.answerMs.insert(all.answerMs.end(), one.answerMs.begin(), one.answerMs.end());
+        all.sessions.insert(one.sessions.begin(), one.sessions.end());
         all.games.insert(one.games.begin(), one.games.end());
         all.bests.insert(one.bests.begin(), one.bests.end());
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <map>
@@ -21,8 +22,13 @@ struct LoadSettings {
     bool simulatedTime = true;
     // How long the bots keep trying to send the games they keep, at the end.
     std::chrono::seconds patience{60};
+    // Each game sent to two servers at the same moment, as a program that sent it again
+    // elsewhere before the first server answered.
+    bool twoAtOnce = false;
     // A client that forgets a game it could not send: the fault the checks must find.
     bool forgetsUnsent = false;
+    // Counts the games answered 201, for a caller that breaks the servers once some are.
+    std::atomic<long>* answered = nullptr;
     // Each player's identifier begins with this, so that runs on one database stay apart.
     std::string prefix = "bot";
 };
@@ -35,8 +41,9 @@ struct LoadFigures {
     long resent = 0;   // sendings after the first of a game
     long unsent = 0;   // games still kept, or forgotten, at the end
     std::vector<double> answerMs;
-    // The game id each finished game was answered with, by its bot's game number; a game
-    // answered twice with different ids counts as recorded twice.
+    // Each finished game's session, and the game id it was answered with, by its bot's game
+    // number; a game answered twice with different ids counts as recorded twice.
+    std::map<std::string, std::string> sessions;
     std::map<std::string, std::string> games;
     long answeredTwice = 0;
     // Each player's best score as the answers told it.

@@ -9,8 +9,11 @@
 #include <nlohmann/json.hpp>
 
 #include <array>
+#include <atomic>
+#include <csignal>
+#include <functional>
+#include <map>
 #include <memory>
-#include <set>
 #include <sstream>
 #include <thread>
 
@@ -39,10 +42,12 @@ std::ostream& operator<<(std::ostream& out, const Count& count) {
                << ", recorded twice " << count.recordedTwice << ", lost " << count.lost;
 }
 
-// Three servers on one PostgreSQL, each with its own folder, on loopback.
+// Three servers on one PostgreSQL, with their ranks in a Redis Cluster, each server with its
+// own folder, on loopback.
 class SharedTables : public ::testing::Test {
 protected:
     Postgres postgres;
+    RedisCluster cluster;
     std::array<ScratchFolder, 3> folders;
     std::array<std::unique_ptr<ServerProcess>, 3> servers;
 
@@ -52,11 +57,19 @@ protected:
         }
     }
 
-    void Start(std::size_t server, std::vector<std::string> options = {}) {
-        std::vector<std::string> command{VELMOR_TABLES_PROGRAM, "--unchecked-pace"};
-        command.insert(command.end(), options.begin(), options.end());
-        servers.at(server) = std::make_unique<ServerProcess>(folders.at(server).path(), Settings,
-                                                             command, postgres.Url());
+    void Start(std::size_t server, const char* program = VELMOR_TABLES_PROGRAM, int port = 0) {
+        servers.at(server) = std::make_unique<ServerProcess>(
+            folders.at(server).path(), Settings,
+            std::vector<std::string>{program, "--unchecked-pace", "--ranks", cluster.Url()},
+            postgres.Url(), port);
+    }
+
+    // A server killed at once, as by a power cut, and started again on its port.
+    void KillAndRestart(std::size_t server, const char* program = VELMOR_TABLES_PROGRAM) {
+        const int port = servers.at(server)->port();
+        kill(servers.at(server)->pid(), SIGKILL);
+        servers.at(server).reset();
+        Start(server, program, port);
     }
 
     LoadSettings Load(int players, int games) const {
@@ -70,37 +83,41 @@ protected:
         return load;
     }
 
-    // The record against what the bots were told: every game answered is there once, and every
-    // player's best is the one the boards show.
-    Count Counted(const LoadSettings& load, const LoadFigures& figures) const {
-        std::set<std::string> recorded;
-        std::istringstream ids(postgres.Query(postgres.Url(), "SELECT id FROM games"));
-        for (std::string id; std::getline(ids, id);) {
-            recorded.insert(id);
+    // The record against what the bots finished and were told: a finished game is on the
+    // boards when its session holds a game; it is recorded twice when its bot was told of
+    // another game than the one recorded, or of two.
+    Count Counted(const LoadFigures& figures) const {
+        std::map<std::string, std::string> recorded;
+        std::istringstream rows(postgres.Query(postgres.Url(), "SELECT session, id FROM games"));
+        for (std::string row; std::getline(rows, row);) {
+            recorded[row.substr(0, row.find('|'))] = row.substr(row.find('|') + 1);
         }
         Count count;
         count.finished = figures.finished;
-        std::set<std::string> told;
-        for (const auto& [game, id] : figures.games) {
-            told.insert(id);
-            count.onTheBoards += recorded.contains(id) ? 1 : 0;
+        count.recordedTwice = figures.answeredTwice;
+        for (const auto& [game, session] : figures.sessions) {
+            const auto found = recorded.find(session);
+            count.onTheBoards += found != recorded.end() ? 1 : 0;
+            const auto told = figures.games.find(game);
+            count.recordedTwice += told != figures.games.end() && (found == recorded.end() ||
+                                                                   found->second != told->second)
+                                       ? 1
+                                       : 0;
         }
-        count.recordedTwice = figures.answeredTwice + static_cast<long>(recorded.size()) -
-                              static_cast<long>(std::count_if(
-                                  recorded.begin(), recorded.end(),
-                                  [&](const std::string& id) { return told.contains(id); }));
         count.lost = count.finished - count.onTheBoards;
-        const BoardCheck boards = CheckBoards(load, figures);
-        EXPECT_EQ(boards.bestsWrong, 0) << "of " << boards.playersChecked << " players";
         return count;
     }
 
-    static void ExpectWhole(const Count& count) {
+    // Nothing lost or doubled, and every player's best on the boards as its answers told it.
+    void ExpectWhole(const LoadSettings& load, const LoadFigures& figures) const {
+        const Count count = Counted(figures);
         std::cout << "  " << count << "\n";
         EXPECT_GT(count.finished, 0);
         EXPECT_EQ(count.onTheBoards, count.finished);
         EXPECT_EQ(count.recordedTwice, 0);
         EXPECT_EQ(count.lost, 0);
+        const BoardCheck boards = CheckBoards(load, figures);
+        EXPECT_EQ(boards.bestsWrong, 0) << "of " << boards.playersChecked << " players";
     }
 
     httplib::Client Client(std::size_t server) const {
@@ -165,11 +182,111 @@ TEST_F(SharedTables, AGameSentToTwoServersAtOnceIsRecordedOnce) {
               std::to_string(Games) + "\n");
 }
 
+// The load of 64 players, with a fault brought in once a number of their games are answered;
+// the bots keep sending what they keep until every game is answered.
+LoadFigures RunWithFault(LoadSettings load, const std::function<void()>& fault) {
+    std::atomic<long> answered = 0;
+    load.answered = &answered;
+    LoadFigures figures;
+    std::thread bots([&] { figures = RunLoad(load); });
+    for (int wait = 0; wait < 600 && answered < 400; ++wait) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    fault();
+    bots.join();
+    return figures;
+}
+
 TEST_F(SharedTables, SixtyFourPlayersOnThreeServersLoseNothing) {
     const LoadSettings load = Load(64, 5);
     const LoadFigures figures = RunLoad(load);
     EXPECT_EQ(figures.refused, 0);
-    ExpectWhole(Counted(load, figures));
+    ExpectWhole(load, figures);
+}
+
+TEST_F(SharedTables, AServerKilledAndStartedAgainLosesNothing) {
+    const LoadSettings load = Load(64, 20);
+    const LoadFigures figures = RunWithFault(load, [this] { KillAndRestart(1); });
+    std::cout << "  sent " << figures.sent << ", resent " << figures.resent << "\n";
+    ExpectWhole(load, figures);
+}
+
+TEST_F(SharedTables, PostgresStoppedForTenSecondsLosesNothing) {
+    const LoadSettings load = Load(64, 20);
+    const LoadFigures figures = RunWithFault(load, [this] {
+        postgres.Stop();
+        const auto refused = Client(0).Post(
+            "/v1/sessions",
+            Json{{"speed", 2}, {"board", "all"}, {"player", "player-while-away"}}.dump(),
+            "application/json");
+        ASSERT_TRUE(refused);
+        EXPECT_EQ(refused->status, 503);
+        EXPECT_TRUE(refused->has_header("Retry-After"));
+        std::this_thread::sleep_for(std::chrono::seconds(10));
+        postgres.Start();
+    });
+    std::cout << "  sent " << figures.sent << ", resent " << figures.resent << "\n";
+    EXPECT_GT(figures.resent, 0);
+    ExpectWhole(load, figures);
+}
+
+// The number of players a board of the index holds, as the cluster itself tells.
+std::string IndexedPlayers(const RedisCluster& cluster) {
+    return cluster.Ask("ZCARD velmor:board:2:all:");
+}
+
+TEST_F(SharedTables, ARedisNodeKilledLeavesTheRanksAnsweredAndTheIndexWholeAgain) {
+    const LoadSettings load = Load(64, 20);
+    const LoadFigures figures = RunWithFault(load, [this] {
+        cluster.Kill(1);
+        for (std::size_t server = 0; server < servers.size(); ++server) {
+            const auto board = Client(server).Get("/v1/boards/2/all?player=bot-player-1");
+            ASSERT_TRUE(board);
+            EXPECT_EQ(board->status, 200);
+        }
+        cluster.Start(1);
+    });
+    for (int wait = 0; wait < 300 && IndexedPlayers(cluster) != "64\n"; ++wait) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    EXPECT_EQ(IndexedPlayers(cluster), "64\n");
+    ExpectWhole(load, figures);
+}
+
+TEST_F(SharedTables, EveryGameSentToTwoServersAtOnceIsRecordedOnce) {
+    LoadSettings load = Load(64, 5);
+    load.twoAtOnce = true;
+    const LoadFigures figures = RunLoad(load);
+    EXPECT_EQ(figures.refused, 0);
+    ExpectWhole(load, figures);
+}
+
+// The checks above find the faults they are there for: a server that answers before its
+// commit loses games when it is killed, and a client that forgets what it could not send loses
+// them when the database is away.
+TEST_F(SharedTables, TheCountsFindAServerThatAnswersBeforeItCommits) {
+    for (std::size_t server = 0; server < servers.size(); ++server) {
+        Start(server, VELMOR_TABLES_ANSWERS_EARLY);
+    }
+    const LoadSettings load = Load(64, 20);
+    const LoadFigures figures =
+        RunWithFault(load, [this] { KillAndRestart(1, VELMOR_TABLES_ANSWERS_EARLY); });
+    const Count count = Counted(figures);
+    std::cout << "  " << count << "\n";
+    EXPECT_GT(count.lost, 0);
+}
+
+TEST_F(SharedTables, TheCountsFindAClientThatForgetsWhatItCouldNotSend) {
+    LoadSettings load = Load(64, 20);
+    load.forgetsUnsent = true;
+    const LoadFigures figures = RunWithFault(load, [this] {
+        postgres.Stop();
+        std::this_thread::sleep_for(std::chrono::seconds(2));
+        postgres.Start();
+    });
+    const Count count = Counted(figures);
+    std::cout << "  " << count << "\n";
+    EXPECT_GT(count.lost, 0);
 }
 
 } // namespace
