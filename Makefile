@@ -58,6 +58,7 @@ bench: build
 	/usr/bin/python3 bench/run_bench.py $(BUILD)
 	$(BUILD)/bench/tables_bench
 	$(BUILD)/bench/tables_load $(BUILD)/tables/velmor-tables
+	$(BUILD)/bench/tables_scale $(BUILD)/tables/velmor-tables
 
 # The browser edition: the engine built with emscripten in build-web/, every warning an error, the
 # site assembled in build-web/site/ with the art and sounds that the desktop's tree draws and the
