@@ -52,8 +52,9 @@ int AnyFreePort() {
     return ntohs(address.sin_port);
 }
 
-// What a command prints, run through the shell; the commands here are this file's own.
-std::string Output(const std::string& command) {
+} // namespace
+
+std::string Shell(const std::string& command) {
     std::string text;
     FILE* pipe = popen((command + " 2>&1").c_str(), "r");
     if (pipe == nullptr) {
@@ -66,6 +67,8 @@ std::string Output(const std::string& command) {
     pclose(pipe);
     return text;
 }
+
+namespace {
 
 // Waits up to 30 s for a condition, checking it ten times a second.
 template <typename Condition> void WaitFor(const char* what, Condition condition) {
@@ -198,7 +201,7 @@ void Postgres::Run(const std::string& database, const std::string& sql) const {
 }
 
 std::string Postgres::Query(const std::string& database, const std::string& sql) const {
-    return Output("psql -tA -d '" + database + "' -c \"" + sql + "\"");
+    return Shell("psql -tA -d '" + database + "' -c \"" + sql + "\"");
 }
 
 void Postgres::Stop() {
@@ -230,7 +233,7 @@ RedisCluster::RedisCluster() : m_nodes(Nodes) {
     create.insert(create.end(), {"--cluster-replicas", "0", "--cluster-yes"});
     for (int node = 0; node < Nodes; ++node) {
         WaitFor("a Redis node", [&] {
-            return Output("redis-cli -p " + std::to_string(port(node)) + " ping") == "PONG\n";
+            return Shell("redis-cli -p " + std::to_string(port(node)) + " ping") == "PONG\n";
         });
     }
     Require(Child(create, m_folder.path() / "create.log").Wait(), "redis-cli --cluster create");
@@ -257,18 +260,18 @@ void RedisCluster::Start(int node) {
 }
 
 bool RedisCluster::Whole(int node) const {
-    return Output("redis-cli -p " + std::to_string(port(node)) + " cluster info")
+    return Shell("redis-cli -p " + std::to_string(port(node)) + " cluster info")
                .find("cluster_state:ok") != std::string::npos;
 }
 
 void RedisCluster::Flush() const {
     for (int node = 0; node < Nodes; ++node) {
-        Output("redis-cli -p " + std::to_string(port(node)) + " flushall");
+        Shell("redis-cli -p " + std::to_string(port(node)) + " flushall");
     }
 }
 
 std::string RedisCluster::Ask(const std::string& command) const {
-    return Output("redis-cli -c -p " + std::to_string(port(0)) + " " + command);
+    return Shell("redis-cli -c -p " + std::to_string(port(0)) + " " + command);
 }
 
 // A lost node is seen as failed within 2 s, and the others go on serving their own slots.

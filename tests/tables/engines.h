@@ -14,6 +14,9 @@ namespace velmor::tables {
 // (a Redis node's port plus 10000), both free.
 int FreePort(bool withBus = false);
 
+// What a command of the shell prints, its errors included; the commands are the tests' own.
+std::string Shell(const std::string& command);
+
 // Runs a command as an unprivileged user when this runs as root: the database engines refuse
 // root, and a test has no need of it. The user is nobody.
 std::vector<std::string> Unprivileged(std::vector<std::string> command);

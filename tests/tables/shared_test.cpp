@@ -11,7 +11,9 @@
 #include <array>
 #include <atomic>
 #include <csignal>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -287,6 +289,67 @@ TEST_F(SharedTables, TheCountsFindAClientThatForgetsWhatItCouldNotSend) {
     const Count count = Counted(figures);
     std::cout << "  " << count << "\n";
     EXPECT_GT(count.lost, 0);
+}
+
+// The site's configuration that the README gives for Debian's nginx, on ports of the test's own
+// and a certificate made for it: nginx starts with it and passes the tables' requests over TLS
+// to the three servers.
+TEST_F(SharedTables, NginxServesTheTablesOverTlsWithTheConfigurationGiven) {
+    ScratchFolder folder;
+    GiveToUnprivileged(folder.path());
+    const std::filesystem::path& at = folder.path();
+    // Made by the user that nginx runs as, who alone reads the key.
+    ASSERT_EQ(Child(Unprivileged({"openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes",
+                                  "-days", "1", "-subj", "/CN=127.0.0.1", "-keyout",
+                                  (at / "key.pem").string(), "-out", (at / "cert.pem").string()}),
+                    at / "openssl.out")
+                  .Wait(),
+              0);
+    const int port = FreePort();
+    std::ifstream given(VELMOR_NGINX_SITE);
+    std::string site((std::istreambuf_iterator<char>(given)), std::istreambuf_iterator<char>());
+    const auto replace = [&site](const std::string& from, const std::string& to) {
+        const auto place = site.find(from);
+        ASSERT_NE(place, std::string::npos) << from;
+        site.replace(place, from.size(), to);
+    };
+    replace("listen 443", "listen 127.0.0.1:" + std::to_string(port));
+    replace("    listen [::]:443 ssl http2;\n", "");
+    replace("/etc/ssl/certs/velmor-tables.pem", (at / "cert.pem").string());
+    replace("/etc/ssl/private/velmor-tables.key", (at / "key.pem").string());
+    for (std::size_t server = 0; server < servers.size(); ++server) {
+        replace("127.0.0.1:808" + std::to_string(server + 1),
+                "127.0.0.1:" + std::to_string(servers.at(server)->port()));
+    }
+    std::ofstream(at / "site.conf") << site;
+    std::ofstream(at / "nginx.conf") << "error_log " << (at / "error.log").string() << ";\n"
+                                     << "pid " << (at / "nginx.pid").string() << ";\n"
+                                     << "events {}\nhttp {\n  access_log off;\n"
+                                     << "  client_body_temp_path " << at.string() << ";\n"
+                                     << "  proxy_temp_path " << at.string() << ";\n"
+                                     << "  fastcgi_temp_path " << at.string() << ";\n"
+                                     << "  uwsgi_temp_path " << at.string() << ";\n"
+                                     << "  scgi_temp_path " << at.string() << ";\n"
+                                     << "  include " << (at / "site.conf").string() << ";\n}\n";
+    Child nginx(Unprivileged({"nginx", "-p", at.string(), "-c", (at / "nginx.conf").string(), "-g",
+                              "daemon off;"}),
+                at / "nginx.out");
+    const std::string health = "curl -sk https://127.0.0.1:" + std::to_string(port) + "/v1/health";
+    std::string answer;
+    for (int wait = 0; wait < 100 && answer.empty(); ++wait) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        answer = Shell(health);
+    }
+    EXPECT_EQ(answer, R"({"status":"ok"})")
+        << Shell("cat " + (at / "nginx.out").string() + " " + (at / "error.log").string());
+    for (std::size_t server = 0; server < servers.size(); ++server) {
+        EXPECT_EQ(Shell("curl -sk -o /dev/null -w %{http_code} -X POST -d "
+                        "'{\"speed\":2,\"board\":\"all\",\"player\":\"player-tls\"}' "
+                        "https://127.0.0.1:" +
+                        std::to_string(port) + "/v1/sessions"),
+                  "201");
+    }
+    nginx.Stop(SIGQUIT);
 }
 
 } // namespace
