@@ -62,7 +62,7 @@ bench: build
 
 # The browser edition: the engine built with emscripten in build-web/, every warning an error, the
 # site assembled in build-web/site/ with the art and sounds that the desktop's tree draws and the
-# layout and enum modules that it makes from the C++ headers, and served on 127.0.0.1 (the address
+# tables that it makes from the game's sources, and served on 127.0.0.1 (the address
 # is printed). Debian's emscripten runs its JavaScript tools with the node on the PATH, which finds
 # Debian's node modules only through NODE_PATH; the tests run under node, whose own fetch cannot
 # load a wasm file.
@@ -125,7 +125,7 @@ check-tables: build
 	cd $(BUILD) && ctest --output-on-failure -j$(JOBS) -L '^engines$$'
 
 # The page's modules type-checked with their JSDoc by Debian's TypeScript, as web/tsconfig.json
-# has it, beside the layout and enum modules the game's tree makes; nothing is emitted.
+# has it, beside the tables the game's tree makes; nothing is emitted.
 check-page: deps
 	$(CONFIGURE) -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release
 	cmake --build $(BUILD) -j$(JOBS) --target velmor_page_tables
@@ -146,7 +146,7 @@ check-clang: clang-tree
 # clang-tidy with the committed .clang-tidy on every file of ours: those of the Clang tree, then
 # those that only the portable services' tree builds. The toolkit's generated files (moc, rcc) are
 # left out, but their headers are made first for the files that include them.
-OURS := ^$(CURDIR)/(app|assets|bench|core|platform|run|scores|tables|tests|ui|web)/
+OURS := ^$(CURDIR)/(app|assets|bench|core|look|platform|run|scores|tables|tests|texts|ui|web)/
 check-tidy: clang-tree fallbacks-tree
 	cmake --build build-clang --target autogen -j$(JOBS)
 	run-clang-tidy -p build-clang -j $(JOBS) -quiet '$(OURS)'

@@ -152,6 +152,11 @@ await page.goto(site.url);
 const ticks = await page.evaluate(async ([gameLost, keys]) => {
   const { default: createVelmor } = await import("./velmor.mjs");
   const engine = await createVelmor();
+  // The run's calls out to the page, at the end of each game, are left unanswered: the next game
+  // starts at once.
+  const quiet = () => {};
+  engine.host = { playSound: quiet, beep: quiet, pause: quiet, record: quiet, showMessage: quiet,
+    showMenuWindow: quiet, closeGameWindow: quiet };
   const text = (value) => {
     const bytes = new TextEncoder().encode(value);
     const at = engine._malloc(bytes.length);

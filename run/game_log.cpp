@@ -3,7 +3,7 @@
 #include "core/game.h"
 #include "core/game_host.h"
 #include "core/random_source.h"
-#include "run/texts.h"
+#include "texts/texts.h"
 
 #include <array>
 #include <utility>

@@ -1,6 +1,7 @@
 // The engine: the game's rules, clock, end of game, menu tables and score file, compiled from
 // the desktop program's own C++ to WebAssembly. This module only carries numbers, texts and
-// bytes across; every decision is the engine's.
+// bytes across; every decision is the engine's. What the run asks of the page goes to the host
+// the page gives it, which answers here when its work is over.
 import { ScoresFlags, StorageFailures } from "./enums.js";
 import createVelmor from "./velmor.mjs";
 
@@ -147,17 +148,45 @@ class Engine {
     return Array.from({ length: count }, (_, place) => this.m._velmor_preview_change(place));
   }
 
-  // ---- the end of a game and the score file ----
+  // ---- the run's host ----
 
-  endPause() {
-    return this.m._velmor_end_pause();
+  // host: { playSound(name), beep(), pause(milliseconds), record(), showMessage(text),
+  // showMenuWindow(), closeGameWindow() }, called from inside the engine's calls.
+  setHost(host) {
+    this.m.host = host;
   }
 
-  // The flags, and the bytes to store when the table took the score.
+  sounds() {
+    return this.outputText(this.m._velmor_sounds()).split("\n").filter(Boolean);
+  }
+
+  pauseOver() {
+    this.m._velmor_pause_over();
+  }
+
+  // The record the run asked for, on the bytes stored now (null: none): whether they are damaged,
+  // and what to store in their place (null: nothing).
   record(bytes) {
     const flags = this.withBytes(bytes, (address, length) => this.m._velmor_record(address, length));
-    return { flags, bytes: flags & ScoresFlags.changed ? this.output() : null };
+    return { damaged: Boolean(flags & ScoresFlags.damaged),
+      store: flags & ScoresFlags.changed ? this.output() : null };
   }
+
+  // The record's transaction is complete; damaged bytes were kept under the name copy.
+  recorded(copy) {
+    this.withText(copy, (address, length) => this.m._velmor_recorded(address, length));
+  }
+
+  // The record's transaction failed: kind is a storage failure's ("full", "refused", "notBytes").
+  recordFailed(kind) {
+    this.m._velmor_record_failed(StorageFailures[kind]);
+  }
+
+  messageClosed() {
+    this.m._velmor_message_closed();
+  }
+
+  // ---- the score file ----
 
   fileName() {
     return this.outputText(this.m._velmor_file_name());
@@ -167,8 +196,17 @@ class Engine {
     this.m._velmor_score_file_replaced();
   }
 
-  copyName(number) {
-    return this.outputText(this.m._velmor_copy_name(number));
+  // The copies among the stored names, in the order they were made.
+  copiesInOrder(names) {
+    return this.outputText(this.withText(names.join("\n"),
+      (address, length) => this.m._velmor_copies_in_order(address, length))).split("\n").filter(Boolean);
+  }
+
+  // The name for a damaged file's copy, where the names same hold its bytes and taken others.
+  copyName(same, taken) {
+    return this.outputText(this.withText(same.join("\n"), (sameAddress, sameLength) =>
+      this.withText(taken.join("\n"), (takenAddress, takenLength) =>
+        this.m._velmor_copy_name(sameAddress, sameLength, takenAddress, takenLength))));
   }
 
   damageMessage(copyName) {

@@ -3,14 +3,13 @@
 // its keys and its clock's ticks and shows what changed.
 import { Events } from "./engine.js";
 import { Keys } from "./enums.js";
+import { CreditLine, GameText, Title } from "./game_texts.js";
 import { GameLayout } from "./layout.js";
 import { askYesNo, messageBoxOpen, showMessage } from "./message_box.js";
 import { keepOnScreen } from "./screen_fit.js";
-import { settings } from "./settings.js";
 import { tr } from "./texts.js";
 import { followGestures, makeTouchControls } from "./touch_play.js";
 import { hex, makeWindow, place, setLook } from "./window_frame.js";
-import { GameText, Title } from "./window_texts.js";
 
 const Place = GameLayout.place;
 const Controls = GameLayout.controls;
@@ -56,16 +55,11 @@ function label(name) {
 }
 
 export class GameWindow {
-  // engine: the engine, whose game this window shows; sound: the player of the game's sounds;
-  // onEnd(): the game is lost; onQuit(): the player chose to leave.
-  /**
-   * @param {import("./engine.js").VelmorEngine} engine
-   * @param {import("./sound.js").SoundPlayer} sound
-   */
-  constructor(desktop, engine, sound, { onEnd, onQuit }) {
+  // engine: the engine, whose game this window shows, and whose run ends it; onQuit(): the player
+  // chose to leave.
+  /** @param {import("./engine.js").VelmorEngine} engine */
+  constructor(desktop, engine, { onQuit }) {
     this.engine = engine;
-    this.sound = sound;
-    this.onEnd = onEnd;
     this.onQuit = onQuit;
     const { frame, client } = makeWindow(desktop, {
       name: "Velmor", caption: Title, place: Place, onClose: () => this.askToQuit(),
@@ -104,7 +98,7 @@ export class GameWindow {
     title.textContent = Title;
     label1.append(title);
     const label2 = label("Label2");
-    label2.textContent = tr(settings.creditLine);
+    label2.textContent = tr(CreditLine);
     this.label3 = label("Label3");
     this.label3.setAttribute("role", "status");
     this.label3.setAttribute("aria-description", tr(GameText.scoreDescription));
@@ -207,7 +201,7 @@ export class GameWindow {
   }
 
   // What a tick or a key changed: the squares (alone, in index order, so a higher index lies in
-  // front), the score, a sound, the keyboard, the pause, the end. Then the clock's next tick.
+  // front), the score, the keyboard, the pause, the end. Then the clock's next tick.
   apply(events) {
     if (events & Events.wellChanged) {
       for (const k of this.engine.wellChanges()) {
@@ -221,9 +215,6 @@ export class GameWindow {
     }
     if (events & Events.scoreChanged) {
       this.setScoreCaption(this.engine.score());
-    }
-    if (events & Events.rowSound) {
-      this.sound.play("row.wav");
     }
     if (events & Events.focusGame) {
       this.client.focus({ preventScroll: true });
@@ -315,11 +306,10 @@ export class GameWindow {
     }
   }
 
+  // The run ends the game from here on; the window takes no key meanwhile.
   endGame() {
     this.ended = true;
-    this.sound.buzz();
     clearTimeout(this.timer);
-    this.onEnd();
   }
 
   close() {

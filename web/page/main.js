@@ -1,12 +1,12 @@
 // The page: the engine, the menu window first, a game window for each game, the score file kept
 // in the browser. ?seed=N draws the pieces from N, as the desktop program's --seed N does.
 import { Arrival } from "./arrival.js";
-import { loadEngine, ScoresFlags } from "./engine.js";
+import { loadEngine } from "./engine.js";
+import { PageTexts } from "./game_texts.js";
 import { GameWindow } from "./game_window.js";
 import { MenuLayout } from "./layout.js";
 import { MenuWindow } from "./menu_window.js";
 import { askYesNo, messageBoxOpen, showExclamation } from "./message_box.js";
-import { PageTexts } from "./page_texts.mjs";
 import { SoundPlayer } from "./sound.js";
 import * as storage from "./storage.js";
 import { chooseLanguage, chooseLanguageBeforeEngine, tr } from "./texts.js";
@@ -16,9 +16,10 @@ class Page {
   constructor(engine, { storageRefused }) {
     this.engine = engine;
     this.desktop = document.getElementById("desktop");
-    this.sound = new SoundPlayer();
-    storage.nameScoreFile(engine.fileName());
+    this.sound = new SoundPlayer(engine.sounds());
+    storage.nameScoreFile(engine.fileName(), (same, taken) => engine.copyName(same, taken));
     storage.limitScoreFiles(engine.largestScoreFile());
+    engine.setHost(this.runHost());
     // A browser that refuses the page any storage is told of once, at the first menu.
     this.notice = storageRefused ? tr(PageTexts.storageRefused) : "";
     this.buildScoreFileControls();
@@ -65,56 +66,64 @@ class Page {
     this.menu.close();
     this.menu = null;
     this.fileControls.hidden = true;
-    this.game = new GameWindow(this.desktop, this.engine, this.sound, {
-      onEnd: () => this.endGame(),
-      onQuit: () => this.end(),
-    });
+    this.game = new GameWindow(this.desktop, this.engine, { onQuit: () => this.end() });
   }
 
-  // The end sound and the beep, the well held still a moment (the page itself goes on), and the
-  // menu again. The record is stored as the pause begins, so a tab closed or hidden during it
-  // still keeps it; the menu comes back once the storage has said whether it did.
-  async endGame() {
-    this.sound.play("gameover.wav");
-    this.sound.beep();
-    const saving = this.recordGame();
-    await new Promise((resolve) => setTimeout(resolve, this.engine.endPause()));
-    const message = await saving;
-    if (message) {
-      await showExclamation(message);
-    }
-    this.game.close();
-    this.game = null;
-    await this.showMenuWindow();
+  // What the run asks of the page, as the engine calls it: the page goes on through the pause,
+  // the storage's transaction and a message box, and tells the engine when each is over.
+  runHost() {
+    const engine = this.engine;
+    return {
+      playSound: (name) => this.sound.play(name),
+      beep: () => {
+        this.sound.beep();
+        this.sound.buzz();
+      },
+      pause: (milliseconds) => setTimeout(() => engine.pauseOver(), milliseconds),
+      record: () => this.recordGame(),
+      showMessage: (text) => showExclamation(text).then(() => engine.messageClosed()),
+      showMenuWindow: () => this.showMenuWindow(),
+      closeGameWindow: () => {
+        this.game.close();
+        this.game = null;
+      },
+    };
   }
 
-  // The lost game recorded in the stored file read afresh; gives what the player is to hear: a
-  // damaged file kept aside, a save that failed (nothing stored then), or nothing.
+  // The lost game recorded in the stored file read afresh, in one transaction; the engine hears
+  // whether it was stored, and where damaged bytes were kept.
   async recordGame() {
-    let flags = 0;
+    let changed = false;
+    let copy;
     try {
-      const copy = await storage.recordInScoreFile((bytes) => {
-        const result = this.engine.record(bytes);
-        flags = result.flags;
-        return { store: result.bytes, damaged: Boolean(flags & ScoresFlags.damaged) };
-      }, (number) => this.engine.copyName(number));
-      // At the page's first record the browser is asked, once, to keep the records for good.
-      if (flags & ScoresFlags.changed && !this.keepAsked) {
-        this.keepAsked = true;
-        this.askToKeep = true;
-      }
-      return flags & ScoresFlags.tell ? this.engine.damageMessage(copy) : "";
+      copy = await storage.recordInScoreFile((bytes) => {
+        const step = this.engine.record(bytes);
+        changed = step.store !== null;
+        return step;
+      });
     } catch (failure) {
-      return this.cannotWriteMessage(failure);
+      this.engine.recordFailed(this.failureKind(failure));
+      return;
     }
+    // At the page's first record the browser is asked, once, to keep the records for good.
+    if (changed && !this.keepAsked) {
+      this.keepAsked = true;
+      this.askToKeep = true;
+    }
+    this.engine.recorded(copy);
   }
 
-  // Why a change of the stored files failed, in the desktop's words; a newer version's files are
-  // opened in that version once the player has been told.
-  cannotWriteMessage(failure) {
+  // The kind of a failed change of the stored files; a newer version's files are opened in that
+  // version once the player has been told.
+  failureKind(failure) {
     const kind = storage.failureKind(failure);
     this.newer ||= kind === "newer";
-    return this.engine.cannotWriteMessage(kind);
+    return kind;
+  }
+
+  // Why a change of the stored files failed, in the desktop's words.
+  cannotWriteMessage(failure) {
+    return this.engine.cannotWriteMessage(this.failureKind(failure));
   }
 
   // The program has ended: the desktop keeps only the program's icon, which starts it again.
@@ -178,8 +187,7 @@ class Page {
   // records for good; after the first record it is asked to.
   async showStoredFiles() {
     const names = await storage.storedNames().catch(() => []);
-    this.copies.replaceChildren(...copiesInOrder(names, (number) => this.engine.copyName(number))
-      .map((name) => this.downloadButton(name)));
+    this.copies.replaceChildren(...this.engine.copiesInOrder(names).map((name) => this.downloadButton(name)));
     const keeping = await storage.persistence({ ask: this.askToKeep === true });
     this.askToKeep = false;
     this.keeping.textContent = tr({ kept: PageTexts.keptForGood, mayGo: PageTexts.mayGo,
@@ -204,7 +212,7 @@ class Page {
       return;
     }
     try {
-      await storage.replaceScoreFile(bytes, (number) => this.engine.copyName(number));
+      await storage.replaceScoreFile(bytes);
       this.engine.scoreFileReplaced();
     } catch (failure) {
       await showExclamation(this.cannotWriteMessage(failure));
@@ -212,12 +220,6 @@ class Page {
     this.menu?.close();
     await this.showMenuWindow();
   }
-}
-
-// The copies among the stored names, in the order they were made: each copy takes the first free
-// name of nameOf(0), nameOf(1) ..., so there are fewer of them than stored names.
-function copiesInOrder(names, nameOf) {
-  return Array.from({ length: names.length }, (_, number) => nameOf(number)).filter((name) => names.includes(name));
 }
 
 // The page arrives: its loading shown at once, in the browser's language until the engine can

@@ -15,6 +15,8 @@
 const Files = "files";
 
 let scoreFileName = "";
+/** @type {(same: string[], taken: string[]) => string} */
+let copyNameFor = () => "";
 /** @type {Promise<IDBDatabase> | null} */
 let database = self.scoreDatabase;
 /** @type {Map<string, unknown> | null} */
@@ -22,9 +24,12 @@ let tabFiles = null;
 // Other tabs of the page hear of each change, so their menus show it.
 const news = "BroadcastChannel" in self ? new BroadcastChannel("Velmor") : null;
 
-// The name the engine gives the score file, which storage and downloads use from then on.
-export function nameScoreFile(name) {
+// The name the engine gives the score file, which storage and downloads use from then on, and
+// how it names a damaged file's copy: nameCopy(same, taken) is given the stored names that hold
+// the copy's bytes and those that hold others.
+export function nameScoreFile(name, nameCopy) {
   scoreFileName = name;
+  copyNameFor = nameCopy;
 }
 
 // A failure of the storage that the player is told of: full, or refused (blocked, cleared,
@@ -178,22 +183,21 @@ async function transact(mode, work) {
 
 const same = (a, b) => a.length === b.length && a.every((byte, at) => byte === b[at]);
 
-// Keeps a file's value beside it, under the first of the names nameOf(0), nameOf(1) ... that is
-// free or already holds the same bytes, so no copy is replaced and none is made twice; gives that
+// Keeps the score file's value beside it, under the name the engine chooses from what each stored
+// file holds: one that holds the same bytes serves again, and a free one takes them. Gives that
 // name.
-async function keepAside(files, value, nameOf) {
+async function keepAside(files, value) {
   const bytes = bytesOfOrNull(value);
-  for (let number = 0; ; number += 1) {
-    const name = nameOf(number);
-    const kept = await files.readValue(name);
-    if (kept === null) {
-      await files.write(name, bytes ? Uint8Array.from(bytes) : value);
-      return name;
-    }
-    if (bytes && same(bytesOfOrNull(kept) ?? [], bytes)) {
-      return name;
-    }
+  const holding = { same: [], taken: [] };
+  for (const name of await files.names()) {
+    const kept = name === scoreFileName ? null : bytesOfOrNull(await files.readValue(name));
+    holding[bytes && kept && same(kept, bytes) ? "same" : "taken"].push(name);
   }
+  const name = copyNameFor(holding.same, holding.taken);
+  if (!holding.same.includes(name)) {
+    await files.write(name, bytes ? Uint8Array.from(bytes) : value);
+  }
+  return name;
 }
 
 function bytesOfOrNull(value) {
@@ -214,14 +218,13 @@ const limited = (bytes) => bytes && bytes.length > largest ? bytes.subarray(0, l
 
 // The stored score file read as the engine reads it: read(bytes) is given its bytes (null when
 // none is stored yet) and says whether they are damaged; damaged bytes are kept aside at once,
-// under the first free name of nameOf, before anything could replace them. Gives that name, or
-// "". Fails with a StorageFailure.
-export async function readScoreFile(read, nameOf) {
+// before anything could replace them. Gives the copy's name, or "". Fails with a StorageFailure.
+export async function readScoreFile(read) {
   const stored = await transact("readonly", (files) => files.readValue(scoreFileName));
-  return read(limited(bytesOf(stored))) ? keepCopy(stored, nameOf) : "";
+  return read(limited(bytesOf(stored))) ? keepCopy(stored) : "";
 }
 
-const keepCopy = (value, nameOf) => transact("readwrite", (files) => keepAside(files, value, nameOf));
+const keepCopy = (value) => transact("readwrite", (files) => keepAside(files, value));
 
 async function changeScoreFile(work) {
   const copy = await transact("readwrite", work);
@@ -233,11 +236,11 @@ async function changeScoreFile(work) {
 // none is stored), and gives what to store in their place (null: nothing) and whether they were
 // damaged, to be kept aside first. One transaction, whole or not at all; gives the name of the
 // copy kept, or "". Fails with a StorageFailure, having stored nothing.
-export function recordInScoreFile(record, nameOf) {
+export function recordInScoreFile(record) {
   return changeScoreFile(async (files) => {
     const stored = await files.readValue(scoreFileName);
     const { store, damaged } = record(limited(bytesOf(stored)));
-    const copy = damaged ? await keepAside(files, stored, nameOf) : "";
+    const copy = damaged ? await keepAside(files, stored) : "";
     if (store) {
       await files.write(scoreFileName, Uint8Array.from(store));
     }
@@ -245,13 +248,13 @@ export function recordInScoreFile(record, nameOf) {
   });
 }
 
-// Puts bytes in place of the stored score file, whatever that holds: it is kept aside first,
-// under the first free name of nameOf. Gives that name, or "" when nothing was stored. Fails with
-// a StorageFailure, having changed nothing.
-export function replaceScoreFile(bytes, nameOf) {
+// Puts bytes in place of the stored score file, whatever that holds: it is kept aside first.
+// Gives the copy's name, or "" when nothing was stored. Fails with a StorageFailure, having
+// changed nothing.
+export function replaceScoreFile(bytes) {
   return changeScoreFile(async (files) => {
     const stored = await files.readValue(scoreFileName);
-    const copy = stored !== null ? await keepAside(files, stored, nameOf) : "";
+    const copy = stored !== null ? await keepAside(files, stored) : "";
     await files.write(scoreFileName, Uint8Array.from(bytes));
     return copy;
   });
