@@ -60,7 +60,7 @@ public:
 
 private:
     // Runs a change to the index; when it fails, the index is made again.
-    template <typename Change> void Change(Change change);
+    template <typename Work> void Change(Work change);
     void SetBests(const std::vector<BoardBest>& bests);
     void Unwhole();
     void Watch();

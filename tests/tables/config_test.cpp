@@ -38,6 +38,11 @@ TEST(Config, TheFileGivesEverySettingAndTheCommandLineWins) {
         {"--config", "/dev/null", "--database", "postgresql://velmor@db.example:5432/velmor"});
     EXPECT_EQ(shared.config.postgres, "postgresql://velmor@db.example:5432/velmor");
     EXPECT_TRUE(shared.config.database.empty());
+    EXPECT_TRUE(shared.config.ranks.empty());
+
+    const Command ranked = ParseCommandLine({"--database", "postgresql://velmor@db/velmor",
+                                             "--ranks", "redis://10.0.0.1:7000,10.0.0.2:7001"});
+    EXPECT_EQ(ranked.config.ranks, (std::vector<std::string>{"10.0.0.1:7000", "10.0.0.2:7001"}));
 }
 
 TEST(Config, RefusesWhatItCannotRead) {
@@ -52,6 +57,8 @@ TEST(Config, RefusesWhatItCannotRead) {
          {std::vector<std::string>{"--listen", "127.0.0.1:80"},
           std::vector<std::string>{"--database"},
           std::vector<std::string>{"--database", "sqlite:t.db", "--fast"},
+          std::vector<std::string>{"--database", "sqlite:t.db", "--ranks", "redis://h:1"},
+          std::vector<std::string>{"--database", "postgresql://db/v", "--ranks", "redis://h"},
           std::vector<std::string>{"--database", "sqlite:t.db", "hide", "player", "x"}}) {
         EXPECT_THROW(ParseCommandLine(words), std::invalid_argument) << words.front();
     }
