@@ -59,14 +59,14 @@ void Ranks(Postgres& postgres, RedisCluster& cluster, int entries) {
     const std::string database = postgres.NewDatabase();
     PostgresStore record(database);
     const std::string count = std::to_string(entries);
-    postgres.Run(database, "INSERT INTO players(id, name, published) SELECT 'player-' || i, "
-                           "'P' || i, true FROM generate_series(1, " +
-                               count + ") i");
-    postgres.Run(database, "INSERT INTO bests(player, speed, board, day, score, at_ms, game) "
-                           "SELECT 'player-' || i, 2, 0, '', (random() * 100000)::int, i, "
-                           "'game-' || i FROM generate_series(1, " +
-                               count + ") i");
-    postgres.Run(database, "ANALYZE");
+    Postgres::Run(database, "INSERT INTO players(id, name, published) SELECT 'player-' || i, "
+                            "'P' || i, true FROM generate_series(1, " +
+                                count + ") i");
+    Postgres::Run(database, "INSERT INTO bests(player, speed, board, day, score, at_ms, game) "
+                            "SELECT 'player-' || i, 2, 0, '', (random() * 100000)::int, i, "
+                            "'game-' || i FROM generate_series(1, " +
+                                count + ") i");
+    Postgres::Run(database, "ANALYZE");
     const auto player = [entries](int i) {
         return "player-" + std::to_string(1 + i * 7919 % entries);
     };

@@ -63,7 +63,7 @@ int Hide(const Command& command, Store& store) {
 struct Stores {
     std::unique_ptr<Store> record;
     std::unique_ptr<Store> ranked;
-    Store& served() { return ranked ? *ranked : *record; }
+    Store& served() const { return ranked ? *ranked : *record; }
 };
 
 Stores OpenStores(const Config& config) {

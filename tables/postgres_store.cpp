@@ -151,7 +151,7 @@ Board BoardOf(const pqxx::field& field) {
 }
 
 pqxx::binarystring Bytes(std::string_view bytes) {
-    return pqxx::binarystring(bytes.data(), bytes.size());
+    return {bytes.data(), bytes.size()};
 }
 
 std::string BytesOf(const pqxx::field& field) {

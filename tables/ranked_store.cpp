@@ -174,12 +174,10 @@ bool RankedStore::HideGame(std::string_view id) {
 }
 
 bool RankedStore::Marked() {
-    for (const std::string& mark : m_cluster.KeyOnEveryNode(MarkPrefix)) {
-        if (m_cluster.Command({"EXISTS", mark}).integer != 1) {
-            return false;
-        }
-    }
-    return true;
+    return std::ranges::all_of(m_cluster.KeyOnEveryNode(MarkPrefix),
+                               [this](const std::string& mark) {
+                                   return m_cluster.Command({"EXISTS", mark}).integer == 1;
+                               });
 }
 
 // The boards emptied first, then filled from the record: a game committed before the record

@@ -53,7 +53,12 @@ struct ClusterClient::Node {
     std::mutex use;
     redisContext* context = nullptr;
 
+    Node() = default;
     ~Node() { Drop(); }
+    Node(const Node&) = delete;
+    Node& operator=(const Node&) = delete;
+    Node(Node&&) = delete;
+    Node& operator=(Node&&) = delete;
     void Drop() {
         if (context != nullptr) {
             redisFree(context);
@@ -228,6 +233,7 @@ std::vector<std::string> ClusterClient::KeyOnEveryNode(std::string_view prefix) 
         }
     }
     std::vector<std::string> each;
+    each.reserve(keys.size());
     for (auto& [node, key] : keys) {
         each.push_back(std::move(key));
     }

@@ -26,13 +26,17 @@ const char* const PostgresBin = "/usr/lib/postgresql/15/bin/";
 constexpr int BusOffset = 10000;
 
 // Whether a port on loopback can be bound now.
+sockaddr* Address(sockaddr_in& address) {
+    return static_cast<sockaddr*>(static_cast<void*>(&address));
+}
+
 bool Bindable(int port) {
     const int fd = socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     address.sin_port = htons(static_cast<std::uint16_t>(port));
-    const bool bound = bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+    const bool bound = bind(fd, Address(address), sizeof address) == 0;
     close(fd);
     return bound;
 }
@@ -43,8 +47,7 @@ int AnyFreePort() {
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     socklen_t size = sizeof address;
-    if (bind(fd, reinterpret_cast<sockaddr*>(&address), size) != 0 ||
-        getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size) != 0) {
+    if (bind(fd, Address(address), size) != 0 || getsockname(fd, Address(address), &size) != 0) {
         close(fd);
         throw std::runtime_error("no free port");
     }
@@ -54,17 +57,35 @@ int AnyFreePort() {
 
 } // namespace
 
-std::string Shell(const std::string& command) {
+std::string Output(std::vector<std::string> command) {
+    std::vector<char*> argv;
+    argv.reserve(command.size() + 1);
+    for (std::string& word : command) {
+        argv.push_back(word.data());
+    }
+    argv.push_back(nullptr);
+    std::array<int, 2> out{};
+    if (pipe(out.data()) != 0) {
+        return {};
+    }
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, out[1], STDERR_FILENO);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    pid_t pid = 0;
+    const int spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(out[1]);
     std::string text;
-    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-    if (pipe == nullptr) {
-        return text;
-    }
     std::array<char, 512> chunk{};
-    while (std::fgets(chunk.data(), chunk.size(), pipe) != nullptr) {
-        text += chunk.data();
+    for (ssize_t got = 0; spawned == 0 && (got = read(out[0], chunk.data(), chunk.size())) > 0;) {
+        text.append(chunk.data(), static_cast<std::size_t>(got));
     }
-    pclose(pipe);
+    close(out[0]);
+    if (spawned == 0) {
+        waitpid(pid, nullptr, 0);
+    }
     return text;
 }
 
@@ -119,6 +140,7 @@ void GiveToUnprivileged(const std::filesystem::path& folder) {
 
 Child::Child(std::vector<std::string> command, const std::filesystem::path& output) {
     std::vector<char*> argv;
+    argv.reserve(command.size() + 1);
     for (std::string& word : command) {
         argv.push_back(word.data());
     }
@@ -196,12 +218,12 @@ std::string Postgres::NewDatabase() {
     return "postgresql://velmor@127.0.0.1:" + std::to_string(m_port) + "/" + name;
 }
 
-void Postgres::Run(const std::string& database, const std::string& sql) const {
+void Postgres::Run(const std::string& database, const std::string& sql) {
     Require(RunToEnd({"psql", "-q", "-v", "ON_ERROR_STOP=1", "-d", database, "-c", sql}), "psql");
 }
 
-std::string Postgres::Query(const std::string& database, const std::string& sql) const {
-    return Shell("psql -tA -d '" + database + "' -c \"" + sql + "\"");
+std::string Postgres::Query(const std::string& database, const std::string& sql) {
+    return Output({"psql", "-tA", "-d", database, "-c", sql});
 }
 
 void Postgres::Stop() {
@@ -214,9 +236,10 @@ void Postgres::Start() {
                                    std::to_string(m_port), "-k", data, "-c",
                                    "listen_addresses=127.0.0.1", "-c", "max_connections=300"}),
                      m_folder.path() / "postgres.log");
-    const std::string ready =
-        std::string(PostgresBin) + "pg_isready -q -h 127.0.0.1 -p " + std::to_string(m_port);
-    WaitFor("PostgreSQL", [&] { return std::system(ready.c_str()) == 0; });
+    WaitFor("PostgreSQL", [&] {
+        return RunToEnd({std::string(PostgresBin) + "pg_isready", "-q", "-h", "127.0.0.1", "-p",
+                         std::to_string(m_port)}) == 0;
+    });
 }
 
 RedisCluster::RedisCluster() : m_nodes(Nodes) {
@@ -233,7 +256,7 @@ RedisCluster::RedisCluster() : m_nodes(Nodes) {
     create.insert(create.end(), {"--cluster-replicas", "0", "--cluster-yes"});
     for (int node = 0; node < Nodes; ++node) {
         WaitFor("a Redis node", [&] {
-            return Shell("redis-cli -p " + std::to_string(port(node)) + " ping") == "PONG\n";
+            return Output({"redis-cli", "-p", std::to_string(port(node)), "ping"}) == "PONG\n";
         });
     }
     Require(Child(create, m_folder.path() / "create.log").Wait(), "redis-cli --cluster create");
@@ -260,18 +283,20 @@ void RedisCluster::Start(int node) {
 }
 
 bool RedisCluster::Whole(int node) const {
-    return Shell("redis-cli -p " + std::to_string(port(node)) + " cluster info")
+    return Output({"redis-cli", "-p", std::to_string(port(node)), "cluster", "info"})
                .find("cluster_state:ok") != std::string::npos;
 }
 
 void RedisCluster::Flush() const {
     for (int node = 0; node < Nodes; ++node) {
-        Shell("redis-cli -p " + std::to_string(port(node)) + " flushall");
+        Output({"redis-cli", "-p", std::to_string(port(node)), "flushall"});
     }
 }
 
-std::string RedisCluster::Ask(const std::string& command) const {
-    return Shell("redis-cli -c -p " + std::to_string(port(0)) + " " + command);
+std::string RedisCluster::Ask(const std::vector<std::string>& command) const {
+    std::vector<std::string> words{"redis-cli", "-c", "-p", std::to_string(port(0))};
+    words.insert(words.end(), command.begin(), command.end());
+    return Output(words);
 }
 
 // A lost node is seen as failed within 2 s, and the others go on serving their own slots.

@@ -14,8 +14,8 @@ namespace velmor::tables {
 // (a Redis node's port plus 10000), both free.
 int FreePort(bool withBus = false);
 
-// What a command of the shell prints, its errors included; the commands are the tests' own.
-std::string Shell(const std::string& command);
+// What a command prints, its errors included.
+std::string Output(std::vector<std::string> command);
 
 // Runs a command as an unprivileged user when this runs as root: the database engines refuse
 // root, and a test has no need of it. The user is nobody.
@@ -59,9 +59,9 @@ public:
     // A new empty database, and its address.
     std::string NewDatabase();
     // A statement run on the database of that address, as the test's own fault or setting.
-    void Run(const std::string& database, const std::string& sql) const;
+    static void Run(const std::string& database, const std::string& sql);
     // What a query of the database of that address gives, a line a row, fields apart by '|'.
-    std::string Query(const std::string& database, const std::string& sql) const;
+    static std::string Query(const std::string& database, const std::string& sql);
     // A fast shutdown, and the server started again on the same port with the same data.
     void Stop();
     void Start();
@@ -95,7 +95,7 @@ public:
     // Every node emptied.
     void Flush() const;
     // What redis-cli prints for a command of the cluster's, following its redirections.
-    std::string Ask(const std::string& command) const;
+    std::string Ask(const std::vector<std::string>& command) const;
 
 private:
     void Launch(int node);

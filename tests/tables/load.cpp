@@ -180,6 +180,7 @@ double LoadFigures::Percentile(double part) const {
 LoadFigures RunLoad(const LoadSettings& settings) {
     std::vector<LoadFigures> each(static_cast<std::size_t>(settings.players));
     std::vector<std::thread> bots;
+    bots.reserve(each.size());
     for (int number = 0; number < settings.players; ++number) {
         bots.emplace_back([&settings, number, &figures = each[static_cast<std::size_t>(number)]] {
             Bot(settings, number).Play(number, figures);

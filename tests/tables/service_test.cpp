@@ -241,9 +241,11 @@ TEST(SqliteStore, ReopensItsOwnSchemaAndRefusesANewerOne) {
 
 TEST(PostgresStore, ServersStartedAtOnceMakeTheSchemaOnceAndANewerOneIsRefused) {
     const std::string database = SharedPostgres().NewDatabase();
+    constexpr int Servers = 3;
     std::vector<std::thread> servers;
+    servers.reserve(Servers);
     std::atomic<int> opened = 0;
-    for (int server = 0; server < 3; ++server) {
+    for (int server = 0; server < Servers; ++server) {
         servers.emplace_back([&] {
             PostgresStore store(database);
             opened += store.Healthy() ? 1 : 0;
@@ -252,9 +254,9 @@ TEST(PostgresStore, ServersStartedAtOnceMakeTheSchemaOnceAndANewerOneIsRefused) 
     for (std::thread& server : servers) {
         server.join();
     }
-    EXPECT_EQ(opened, 3);
+    EXPECT_EQ(opened, Servers);
     // The schema's version as a later program would leave it.
-    SharedPostgres().Run(database, "UPDATE schema_version SET version = 99");
+    Postgres::Run(database, "UPDATE schema_version SET version = 99");
     EXPECT_THROW(PostgresStore{database}, StoreError);
 }
 

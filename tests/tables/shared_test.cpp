@@ -90,7 +90,7 @@ protected:
     // another game than the one recorded, or of two.
     Count Counted(const LoadFigures& figures) const {
         std::map<std::string, std::string> recorded;
-        std::istringstream rows(postgres.Query(postgres.Url(), "SELECT session, id FROM games"));
+        std::istringstream rows(Postgres::Query(postgres.Url(), "SELECT session, id FROM games"));
         for (std::string row; std::getline(rows, row);) {
             recorded[row.substr(0, row.find('|'))] = row.substr(row.find('|') + 1);
         }
@@ -180,7 +180,7 @@ TEST_F(SharedTables, AGameSentToTwoServersAtOnceIsRecordedOnce) {
         EXPECT_NE(both[0], "refused");
         EXPECT_EQ(both[0], both[1]);
     }
-    EXPECT_EQ(postgres.Query(postgres.Url(), "SELECT COUNT(*) FROM games"),
+    EXPECT_EQ(Postgres::Query(postgres.Url(), "SELECT COUNT(*) FROM games"),
               std::to_string(Games) + "\n");
 }
 
@@ -234,7 +234,7 @@ TEST_F(SharedTables, PostgresStoppedForTenSecondsLosesNothing) {
 
 // The number of players a board of the index holds, as the cluster itself tells.
 std::string IndexedPlayers(const RedisCluster& cluster) {
-    return cluster.Ask("ZCARD velmor:board:2:all:");
+    return cluster.Ask({"ZCARD", "velmor:board:2:all:"});
 }
 
 TEST_F(SharedTables, ARedisNodeKilledLeavesTheRanksAnsweredAndTheIndexWholeAgain) {
@@ -334,19 +334,18 @@ TEST_F(SharedTables, NginxServesTheTablesOverTlsWithTheConfigurationGiven) {
     Child nginx(Unprivileged({"nginx", "-p", at.string(), "-c", (at / "nginx.conf").string(), "-g",
                               "daemon off;"}),
                 at / "nginx.out");
-    const std::string health = "curl -sk https://127.0.0.1:" + std::to_string(port) + "/v1/health";
+    const std::string address = "https://127.0.0.1:" + std::to_string(port);
     std::string answer;
     for (int wait = 0; wait < 100 && answer.empty(); ++wait) {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        answer = Shell(health);
+        answer = Output({"curl", "-sk", address + "/v1/health"});
     }
     EXPECT_EQ(answer, R"({"status":"ok"})")
-        << Shell("cat " + (at / "nginx.out").string() + " " + (at / "error.log").string());
+        << Output({"cat", (at / "nginx.out").string(), (at / "error.log").string()});
     for (std::size_t server = 0; server < servers.size(); ++server) {
-        EXPECT_EQ(Shell("curl -sk -o /dev/null -w %{http_code} -X POST -d "
-                        "'{\"speed\":2,\"board\":\"all\",\"player\":\"player-tls\"}' "
-                        "https://127.0.0.1:" +
-                        std::to_string(port) + "/v1/sessions"),
+        EXPECT_EQ(Output({"curl", "-sk", "-o", "/dev/null", "-w", "%{http_code}", "-X", "POST",
+                          "-d", R"({"speed":2,"board":"all","player":"player-tls"})",
+                          address + "/v1/sessions"}),
                   "201");
     }
     nginx.Stop(SIGQUIT);
