@@ -184,9 +184,16 @@ void Migrate(pqxx::connection& connection) {
     transaction.commit();
 }
 
-// How many listed players other than this one stand above a score on a board.
+// How many listed players other than this one stand above a score on a board, and one: counted
+// by the rank index when there is one that can.
 int RankOf(pqxx::work& db, const std::string& player, int speed, Board board,
-           const std::string& day, std::int32_t score) {
+           const std::string& day, std::int32_t score,
+           const PostgresStore::RankCounter& counter = {}) {
+    if (counter) {
+        if (const std::optional<int> rank = counter(player, speed, board, day, score)) {
+            return *rank;
+        }
+    }
     return db.exec_prepared1("rank", speed, BoardColumn(board), day, score, player)[0].as<int>() +
            1;
 }
@@ -415,7 +422,7 @@ RecordResult PostgresStore::RecordNow(const NewGame& game) {
         // An equal score reached later leaves the earlier game as the best.
         const bool newBest = !best || game.score > *best;
         Answer answer{game.id, game.score, game.ticks,
-                      RankOf(db, player, speed, board, day, game.score),
+                      RankOf(db, player, speed, board, day, game.score, m_counter),
                       newBest ? game.score : *best};
         if (newBest) {
             db.exec_prepared("set_best", player, speed, BoardColumn(board), day, game.score,

@@ -62,6 +62,13 @@ public:
     std::vector<BoardBest> Boards();
     std::vector<BoardEntry> EntriesOf(int speed, Board board, std::string_view day,
                                       const std::vector<std::string>& players);
+    // Who counts a new game's rank in place of PostgreSQL, when it can: the place of a score on
+    // a board among the listed players other than the one given, or nothing.
+    using RankCounter = std::function<std::optional<int>(
+        std::string_view player, int speed, Board board, std::string_view day, std::int32_t score)>;
+    // Set before the store is used, or taken away after.
+    void CountRanksWith(RankCounter counter) { m_counter = std::move(counter); }
+
     // The player's best on a board, its rank left for the index to count.
     std::optional<Standing> BestOf(std::string_view player, int speed, Board board,
                                    std::string_view day);
@@ -74,6 +81,7 @@ private:
     template <typename Work> auto Transact(Work work);
 
     std::string m_address;
+    RankCounter m_counter;
     std::mutex m_idle;
     std::vector<std::unique_ptr<PostgresConnection>> m_idleConnections;
 };

@@ -25,9 +25,14 @@ std::string Number(std::int32_t score) {
 } // namespace
 
 RankedStore::RankedStore(PostgresStore& record, std::vector<std::string> nodes)
-    : m_record(record), m_cluster(std::move(nodes)), m_watcher([this] { Watch(); }) {}
+    : m_record(record), m_cluster(std::move(nodes)), m_watcher([this] { Watch(); }) {
+    m_record.CountRanksWith(
+        [this](std::string_view player, int speed, Board board, std::string_view day,
+               std::int32_t score) { return IndexedRank(player, speed, board, day, score); });
+}
 
 RankedStore::~RankedStore() {
+    m_record.CountRanksWith(nullptr);
     {
         const std::lock_guard lock(m_stopLock);
         m_stopping = true;
@@ -124,22 +129,36 @@ std::vector<BoardEntry> RankedStore::TopEntries(int speed, Board board, std::str
     return m_record.TopEntries(speed, board, day, count);
 }
 
+std::optional<int> RankedStore::IndexedRank(std::string_view player, int speed, Board board,
+                                            std::string_view day, std::int32_t score) {
+    if (!m_whole) {
+        return std::nullopt;
+    }
+    try {
+        const std::string key = BoardKey(speed, board, day);
+        // Those above the score; the player's own best among them when it is higher.
+        std::string above = "(";
+        above += Number(score);
+        const long long higher = m_cluster.Command({"ZCOUNT", key, above, "+inf"}).integer;
+        const RedisReply own = m_cluster.Command({"ZSCORE", key, std::string(player)});
+        const bool ownAbove = !own.isNil && std::stoll(own.text) > score;
+        return static_cast<int>(higher) - (ownAbove ? 1 : 0) + 1;
+    } catch (const RedisError&) {
+        Unwhole();
+        return std::nullopt;
+    }
+}
+
 std::optional<Standing> RankedStore::PlayerStanding(std::string_view player, int speed, Board board,
                                                     std::string_view day) {
     if (m_whole) {
-        try {
-            std::optional<Standing> standing = m_record.BestOf(player, speed, board, day);
-            if (standing) {
-                // Those above the score, never the player's own: the bound is left out.
-                std::string above = "(";
-                above += Number(standing->score);
-                const RedisReply count =
-                    m_cluster.Command({"ZCOUNT", BoardKey(speed, board, day), above, "+inf"});
-                standing->rank = static_cast<int>(count.integer) + 1;
-            }
+        std::optional<Standing> standing = m_record.BestOf(player, speed, board, day);
+        if (!standing) {
             return standing;
-        } catch (const RedisError&) {
-            Unwhole();
+        }
+        if (const auto rank = IndexedRank(player, speed, board, day, standing->score)) {
+            standing->rank = *rank;
+            return standing;
         }
     }
     return m_record.PlayerStanding(player, speed, board, day);

@@ -62,6 +62,10 @@ private:
     // Runs a change to the index; when it fails, the index is made again.
     template <typename Work> void Change(Work change);
     void SetBests(const std::vector<BoardBest>& bests);
+    // The place of a score among the listed players other than this one, while the index is
+    // whole.
+    std::optional<int> IndexedRank(std::string_view player, int speed, Board board,
+                                   std::string_view day, std::int32_t score);
     void Unwhole();
     void Watch();
     bool Marked();
