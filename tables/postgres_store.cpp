@@ -68,6 +68,8 @@ CREATE INDEX bests_order ON bests(speed, board, day, score DESC, at_ms);
 // Every server that opens the database takes this lock for its migration, so that two servers
 // started at once do not both make the schema.
 constexpr long long MigrationLock = 0x76656c6d6f72;
+// And this one while it makes the rank index again.
+constexpr long long IndexLock = MigrationLock + 1;
 
 struct Statement {
     const char* name;
@@ -476,15 +478,6 @@ std::optional<Standing> PostgresStore::BestOf(std::string_view player, int speed
     });
 }
 
-void PostgresStore::EachBest(const std::function<void(const BoardBest&)>& each) {
-    Transact([&](pqxx::work& db) {
-        for (const pqxx::row& row : db.exec_prepared("each_best")) {
-            each(BoardBestOf(row));
-        }
-        return true;
-    });
-}
-
 std::vector<BoardBest> PostgresStore::PlayerBests(std::string_view player) {
     return Transact([&](pqxx::work& db) {
         std::vector<BoardBest> bests;
@@ -495,14 +488,27 @@ std::vector<BoardBest> PostgresStore::PlayerBests(std::string_view player) {
     });
 }
 
-std::vector<BoardBest> PostgresStore::Boards() {
+// The lock is the transaction's: it goes with the commit, or with a server that dies. Each
+// query of a transaction in READ COMMITTED sees what was committed before it began, so the
+// bests are read after the boards were emptied.
+bool PostgresStore::RemakeIndex(const std::function<void(const std::vector<BoardBest>&)>& empty,
+                                const std::function<void(const BoardBest&)>& each,
+                                const std::function<void()>& done) {
     return Transact([&](pqxx::work& db) {
+        if (!db.exec_params1("SELECT pg_try_advisory_xact_lock($1)", IndexLock)[0].as<bool>()) {
+            return false;
+        }
         std::vector<BoardBest> boards;
         for (const pqxx::row& row : db.exec_prepared("boards")) {
             boards.push_back(
                 {row[0].as<int>(), BoardOf(row[1]), row[2].as<std::string>(), {}, 0, false});
         }
-        return boards;
+        empty(boards);
+        for (const pqxx::row& row : db.exec_prepared("each_best")) {
+            each(BoardBestOf(row));
+        }
+        done();
+        return true;
     });
 }
 

@@ -55,11 +55,15 @@ public:
     int HideName(std::string_view name) override;
     bool HideGame(std::string_view id) override;
 
-    // What an index of the ranks is made from and kept by: every best, one player's, the
-    // boards that have any, and the listed entries of some players on a board.
-    void EachBest(const std::function<void(const BoardBest&)>& each);
+    // An index of the ranks made again, by one server at a time (false while another is at
+    // it): the boards that have bests are given to `empty`, then every best, read after that,
+    // to `each`, and `done` is called before another server may start.
+    bool RemakeIndex(const std::function<void(const std::vector<BoardBest>&)>& empty,
+                     const std::function<void(const BoardBest&)>& each,
+                     const std::function<void()>& done);
+    // What the index is kept by: one player's bests, and the listed entries of some players
+    // on a board.
     std::vector<BoardBest> PlayerBests(std::string_view player);
-    std::vector<BoardBest> Boards();
     std::vector<BoardEntry> EntriesOf(int speed, Board board, std::string_view day,
                                       const std::vector<std::string>& players);
     // Who counts a new game's rank in place of PostgreSQL, when it can: the place of a score on

@@ -200,11 +200,9 @@ bool RankedStore::Marked() {
 }
 
 // The boards emptied first, then filled from the record: a game committed before the record
-// is read is in what is read, and one committed after raises its best itself.
-void RankedStore::Rebuild() {
-    for (const BoardBest& board : m_record.Boards()) {
-        m_cluster.Command({"DEL", BoardKey(board.speed, board.board, board.day)});
-    }
+// is read is in what is read, and one committed after raises its best itself. One server
+// makes it at a time; false when another is at it.
+bool RankedStore::Rebuild() {
     std::map<std::string, std::vector<std::string>> batches;
     const auto flush = [&](const std::string& key, std::vector<std::string>& words) {
         if (words.size() > 3) {
@@ -212,7 +210,16 @@ void RankedStore::Rebuild() {
         }
         words = {"ZADD", key, "GT"};
     };
-    m_record.EachBest([&](const BoardBest& best) {
+    // The other servers stop trusting the index while it is made.
+    const auto empty = [&](const std::vector<BoardBest>& boards) {
+        for (const std::string& mark : m_cluster.KeyOnEveryNode(MarkPrefix)) {
+            m_cluster.Command({"DEL", mark});
+        }
+        for (const BoardBest& board : boards) {
+            m_cluster.Command({"DEL", BoardKey(board.speed, board.board, board.day)});
+        }
+    };
+    const auto add = [&](const BoardBest& best) {
         if (!best.listed) {
             return;
         }
@@ -226,13 +233,16 @@ void RankedStore::Rebuild() {
         if (place->second.size() >= 3 + 2 * Batch) {
             flush(key, place->second);
         }
-    });
-    for (auto& [key, words] : batches) {
-        flush(key, words);
-    }
-    for (const std::string& mark : m_cluster.KeyOnEveryNode(MarkPrefix)) {
-        m_cluster.Command({"SET", mark, "1"});
-    }
+    };
+    const auto finish = [&] {
+        for (auto& [key, words] : batches) {
+            flush(key, words);
+        }
+        for (const std::string& mark : m_cluster.KeyOnEveryNode(MarkPrefix)) {
+            m_cluster.Command({"SET", mark, "1"});
+        }
+    };
+    return m_record.RemakeIndex(empty, add, finish);
 }
 
 // Every half second: the index trusted while every node keeps its mark; made again when one
@@ -241,12 +251,18 @@ void RankedStore::Watch() {
     std::unique_lock lock(m_stopLock);
     while (!m_stop.wait_for(lock, WatchPeriod, [this] { return m_stopping; })) {
         try {
-            if (m_stale || !Marked()) {
+            // A write of this server's that failed has it made again, even when another
+            // server has made it meanwhile: that one may have read the record before the game.
+            const bool own = m_stale.exchange(false);
+            bool whole = !own && Marked();
+            if (!whole) {
                 m_whole = false;
-                m_stale = false;
-                Rebuild();
+                whole = Rebuild();
+                if (!whole && own) {
+                    m_stale = true;
+                }
             }
-            m_whole = !m_stale;
+            m_whole = whole && !m_stale;
         } catch (const std::exception&) {
             // The cluster or the record does not answer: the next look tries again.
             m_whole = false;

@@ -69,7 +69,7 @@ private:
     void Unwhole();
     void Watch();
     bool Marked();
-    void Rebuild();
+    bool Rebuild();
 
     PostgresStore& m_record;
     ClusterClient m_cluster;
