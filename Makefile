@@ -22,6 +22,10 @@ CHECKS += check-tables
 
 .PHONY: run test build package bench deps format check $(CHECKS) clang-tree
 
+# The system's interpreter (it has Debian's python3-xlib) with the helpers that the end-to-end
+# tests, the Windows test and the benchmark share.
+TEST_PYTHON := PYTHONPATH=$(CURDIR)/tests/support /usr/bin/python3
+
 run: build
 	$(BUILD)/app/velmor
 
@@ -55,7 +59,7 @@ package: build
 # a headless Wayland compositor, and its start-up and memory against a desktop puzzle game's.
 bench: build
 	@scripts/install-deps bench
-	/usr/bin/python3 bench/run_bench.py $(BUILD)
+	VELMOR_LAYOUT=$(BUILD)/web/tables/layout.json $(TEST_PYTHON) bench/run_bench.py $(BUILD)
 	$(BUILD)/bench/tables_bench
 	$(BUILD)/bench/tables_load $(BUILD)/tables/velmor-tables
 	$(BUILD)/bench/tables_scale $(BUILD)/tables/velmor-tables
@@ -221,8 +225,8 @@ check-windows: windows
 	tests/windows/run_under_wine.sh $(WINDOWS_RULES_BUILD)
 	cmake --build $(BUILD) -j$(JOBS) --target velmor velmor_page_tables
 	VELMOR_LAYOUT=$(BUILD)/web/tables/layout.json \
-	  /usr/bin/python3 tests/windows/program_test.py $(WINDOWS_BUILD)/velmor.exe $(BUILD)/app/velmor
+	  $(TEST_PYTHON) tests/windows/program_test.py $(WINDOWS_BUILD)/velmor.exe $(BUILD)/app/velmor
 	VELMOR_LAYOUT=$(BUILD)/web/tables/layout.json \
-	  /usr/bin/python3 tests/windows/launcher_test.py $(WINDOWS_BUILD)/velmor.exe
+	  $(TEST_PYTHON) tests/windows/launcher_test.py $(WINDOWS_BUILD)/velmor.exe
 	VELMOR_LAYOUT=$(BUILD)/web/tables/layout.json \
-	  /usr/bin/python3 tests/windows/installer_test.py $(WINDOWS_BUILD)/velmor.exe
+	  $(TEST_PYTHON) tests/windows/installer_test.py $(WINDOWS_BUILD)/velmor.exe
