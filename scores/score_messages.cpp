@@ -146,6 +146,11 @@ std::string ReadOnlyFileReason() {
     return Spoken(Marked("velmor::ScoreMessages", "o arquivo só permite leitura"));
 }
 
+std::string FolderHeldElsewhereReason() {
+    return Spoken(
+        Marked("velmor::ScoreMessages", "a pasta do arquivo está bloqueada por outro programa"));
+}
+
 std::string StorageRefusedReason() {
     return Spoken(Marked("velmor::ScoreMessages", "o navegador recusou o armazenamento"));
 }

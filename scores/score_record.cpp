@@ -60,6 +60,10 @@ GameRecord RecordGameResult(ScoreState& state, std::int32_t score,
                             const std::filesystem::path& formerPath) {
     const ScoreFileLock lock(path);
     GameRecord record;
+    if (lock.heldElsewhere()) {
+        record.Write = ScoreFileWrite{false, FolderHeldElsewhereReason()};
+        return record;
+    }
     ClearScoreTables(state);
     record.ReadFrom = ScoreFileToRead(path, formerPath);
     record.Read = ReadScoreFile(state, record.ReadFrom);

@@ -26,8 +26,9 @@ bool RecordInTable(ScoreState& state, std::int32_t score);
 // at path only when that table changed. The tables are first read again from the file, as the
 // menu's load would read them, so that a record another copy of the program wrote since keeps
 // its place; no other copy records meanwhile. While no file is at path, the tables are read from
-// the file at formerPath, where there is one (ScoreFileToRead). A file the system will not give
-// is left as it is: the game is not recorded, and the write says why.
+// the file at formerPath, where there is one (ScoreFileToRead). A file the system will not give,
+// or whose folder another program keeps locked through the wait, is left as it is: the game is
+// not recorded, and the write says why.
 GameRecord RecordGameResult(ScoreState& state, std::int32_t score,
                             const std::filesystem::path& path,
                             const std::filesystem::path& formerPath = {});

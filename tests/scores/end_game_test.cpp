@@ -2,6 +2,7 @@
 
 #include "score_test_support.h"
 #include "scores/score_file.h"
+#include "scores/score_system.h"
 
 #include <gtest/gtest.h>
 
@@ -165,6 +166,31 @@ TEST_F(EndGameTest, AFileDamagedDuringTheGameIsToldBeforeTheMenuComesBack) {
                                             scoreFile.string() + ".bak.",
                                         "menu, file: " + AnaAt120, "close"}));
 }
+
+#ifndef _WIN32
+// A folder kept locked by another program (a copy stopped in the middle of its save, say) is
+// waited for a bounded time; then the player is told the game was not recorded, and the menu
+// comes with the file as it was.
+TEST_F(EndGameTest, AFolderLockedElsewhereIsToldAfterABoundedWaitAndTheMenuComes) {
+    writeFile(AnaAt120);
+    loadTables();
+    scores.SpeedLevel = 2;
+    scores.PlayerName = "Bia";
+    RecordingHost host(scoreFile);
+    const scoretest::FolderLockedElsewhere held(m_folder);
+    const auto start = std::chrono::steady_clock::now();
+
+    EndGame(scores, 500, scoreFile, host);
+
+    EXPECT_GE(std::chrono::steady_clock::now() - start,
+              std::chrono::milliseconds(FolderLockWaitMilliseconds));
+    EXPECT_EQ(host.calls, (std::vector<std::string>{
+                              "sound gameover.wav", "beep", "pause, file: " + AnaAt120,
+                              "box: Não foi possível gravar os recordes em " + scoreFile.string() +
+                                  ": a pasta do arquivo está bloqueada por outro programa.",
+                              "menu, file: " + AnaAt120, "close"}));
+}
+#endif
 
 } // namespace
 } // namespace velmor
