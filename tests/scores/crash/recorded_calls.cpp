@@ -74,6 +74,10 @@ int ErrorOf(Fault fault) {
         return EIO;
     case Fault::Interrupted:
         return EINTR;
+    case Fault::OverQuota:
+        return EDQUOT;
+    case Fault::Unsupported:
+        return ENOTSUP;
     default:
         return 0;
     }

@@ -39,7 +39,7 @@ struct Step {
 };
 
 // The ways a call is made to fail; a short write writes only half of what it is given.
-enum class Fault { None, NoSpace, InputOutput, Interrupted, ShortWrite };
+enum class Fault { None, NoSpace, InputOutput, Interrupted, ShortWrite, OverQuota, Unsupported };
 
 struct Recording {
     std::vector<Step> steps;

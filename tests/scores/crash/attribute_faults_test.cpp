@@ -1,0 +1,77 @@
+#include "scores/score_file.h"
+#include "tests/file_bytes.h"
+#include "tests/scores/crash/recorded_calls.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <random>
+#include <string>
+
+#include <sys/xattr.h>
+
+namespace velmor::crashtest {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string OldBytes = " 1 \r\n 0 \r\n 0 \r\nAna\r\n 120 \r\n";
+const std::string Note = "as I keep it";
+
+// The note the player gave the file, or "none".
+std::string NoteOf(const fs::path& path) {
+    std::string value(64, '\0');
+    const ssize_t size = getxattr(path.c_str(), "user.note", value.data(), value.size());
+    return size < 0 ? "none" : value.substr(0, static_cast<std::size_t>(size));
+}
+
+// Each call that copies the old file's extended attributes failing in turn. A save gives the
+// new file every attribute of the old one or refuses, so that nothing the player set is dropped
+// unseen: only an attribute that the disk cannot hold at all, or that may not be read, is left
+// behind, as the group is.
+TEST(AttributeFaults, AnAttributeIsKeptOrTheSaveRefused) {
+    const fs::path folder =
+        fs::temp_directory_path() / ("velmor-attributes-" + std::to_string(std::random_device{}()));
+    fs::create_directories(folder);
+    const fs::path path = folder / "Velmor.dat";
+    const auto reset = [&path] {
+        filebytes::WriteBytes(path, OldBytes);
+        return setxattr(path.c_str(), "user.note", Note.data(), Note.size(), 0) == 0;
+    };
+    if (!reset()) {
+        fs::remove_all(folder);
+        GTEST_SKIP() << "this file system keeps no user attribute";
+    }
+    const ScoreState tables;
+    StartRecording();
+    ASSERT_TRUE(WriteScoreFile(tables, path).Ok);
+    const std::vector<std::string> calls = StopRecording().calls;
+    const std::string newBytes = filebytes::ReadBytes(path);
+
+    const struct {
+        const char* call;
+        Fault fault;
+        bool saved;
+    } cases[] = {
+        {"listxattr", Fault::InputOutput, false}, {"listxattr", Fault::Unsupported, true},
+        {"getxattr", Fault::InputOutput, false},  {"getxattr", Fault::Unsupported, true},
+        {"fsetxattr", Fault::NoSpace, false},     {"fsetxattr", Fault::OverQuota, false},
+        {"fsetxattr", Fault::InputOutput, false}, {"fsetxattr", Fault::Unsupported, true},
+    };
+    for (const auto& c : cases) {
+        const auto at = std::find(calls.begin(), calls.end(), c.call);
+        ASSERT_NE(at, calls.end()) << c.call << " is not called";
+        reset();
+        StartRecording(static_cast<int>(at - calls.begin()), c.fault);
+        const bool saved = WriteScoreFile(tables, path).Ok;
+        StopRecording();
+        EXPECT_EQ(saved, c.saved) << c.call << " failing with " << static_cast<int>(c.fault);
+        EXPECT_EQ(filebytes::ReadBytes(path), saved ? newBytes : OldBytes) << c.call;
+        EXPECT_EQ(NoteOf(path), saved ? "none" : Note) << c.call;
+    }
+    fs::remove_all(folder);
+}
+
+} // namespace
+} // namespace velmor::crashtest
