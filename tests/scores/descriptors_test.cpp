@@ -70,13 +70,16 @@ const std::string DamagedBytes = " 1 \r\n";
 TEST_F(Descriptors, ACopyKeptBeforeServesAgainAndEveryFileIsClosed) {
     const struct {
         const char* what;
+        std::string damaged;
         std::vector<std::pair<const char*, std::string>> kept;
         const char* copy;
     } cases[] = {
-        {"no copy yet", {}, "Velmor.dat.bak"},
-        {"the same bytes kept", {{"Velmor.dat.bak", DamagedBytes}}, "Velmor.dat.bak"},
-        {"other bytes kept", {{"Velmor.dat.bak", " 2 \r\n"}}, "Velmor.dat.1.bak"},
+        {"no copy yet", DamagedBytes, {}, "Velmor.dat.bak"},
+        {"the same bytes kept", DamagedBytes, {{"Velmor.dat.bak", DamagedBytes}}, "Velmor.dat.bak"},
+        {"an empty file kept", "", {{"Velmor.dat.bak", ""}}, "Velmor.dat.bak"},
+        {"other bytes kept", DamagedBytes, {{"Velmor.dat.bak", " 2 \r\n"}}, "Velmor.dat.1.bak"},
         {"the same bytes kept second",
+         DamagedBytes,
          {{"Velmor.dat.bak", " 2 \r\n"}, {"Velmor.dat.1.bak", DamagedBytes}},
          "Velmor.dat.1.bak"},
     };
@@ -84,21 +87,18 @@ TEST_F(Descriptors, ACopyKeptBeforeServesAgainAndEveryFileIsClosed) {
         for (const auto& c : cases) {
             fs::remove_all(m_folder);
             fs::create_directories(m_folder);
-            WriteBytes(m_path, DamagedBytes);
+            WriteBytes(m_path, c.damaged);
             for (const auto& [name, bytes] : c.kept) {
                 WriteBytes(InFolder(name), bytes);
             }
+            const std::optional<StandardInputClosed> closed =
+                inputClosed ? std::make_optional<StandardInputClosed>() : std::nullopt;
             const std::ptrdiff_t before = OpenDescriptors();
-            DamagedCopy copy;
-            {
-                const std::optional<StandardInputClosed> closed =
-                    inputClosed ? std::make_optional<StandardInputClosed>() : std::nullopt;
-                copy = KeepDamagedCopy(m_path);
-            }
+            const DamagedCopy copy = KeepDamagedCopy(m_path);
             const std::string what = std::string(c.what) + (inputClosed ? ", input closed" : "");
             EXPECT_TRUE(copy.Made) << what;
             EXPECT_EQ(copy.Path, InFolder(c.copy)) << what;
-            EXPECT_EQ(ReadBytes(copy.Path), DamagedBytes) << what;
+            EXPECT_EQ(ReadBytes(copy.Path), c.damaged) << what;
             EXPECT_EQ(OpenDescriptors(), before) << what << ": a file is left open";
         }
     }

@@ -49,26 +49,42 @@ TEST(AttributeFaults, AnAttributeIsKeptOrTheSaveRefused) {
     const std::vector<std::string> calls = StopRecording().calls;
     const std::string newBytes = filebytes::ReadBytes(path);
 
+    // Each query is made twice, for the size and then the bytes; a list or a value that grew
+    // in between (ERANGE) is asked for again.
     const struct {
         const char* call;
+        int time; // the call's first or second time
         Fault fault;
         bool saved;
+        bool kept;
     } cases[] = {
-        {"listxattr", Fault::InputOutput, false}, {"listxattr", Fault::Unsupported, true},
-        {"getxattr", Fault::InputOutput, false},  {"getxattr", Fault::Unsupported, true},
-        {"fsetxattr", Fault::NoSpace, false},     {"fsetxattr", Fault::OverQuota, false},
-        {"fsetxattr", Fault::InputOutput, false}, {"fsetxattr", Fault::Unsupported, true},
+        {"listxattr", 1, Fault::InputOutput, false, true},
+        {"listxattr", 1, Fault::Unsupported, true, false},
+        {"listxattr", 2, Fault::Grown, true, true},
+        {"getxattr", 1, Fault::InputOutput, false, true},
+        {"getxattr", 1, Fault::Unsupported, true, false},
+        {"getxattr", 2, Fault::InputOutput, false, true},
+        {"getxattr", 2, Fault::Grown, true, true},
+        {"fsetxattr", 1, Fault::NoSpace, false, true},
+        {"fsetxattr", 1, Fault::OverQuota, false, true},
+        {"fsetxattr", 1, Fault::InputOutput, false, true},
+        {"fsetxattr", 1, Fault::Unsupported, true, false},
     };
     for (const auto& c : cases) {
-        const auto at = std::find(calls.begin(), calls.end(), c.call);
-        ASSERT_NE(at, calls.end()) << c.call << " is not called";
+        auto at = std::find(calls.begin(), calls.end(), c.call);
+        for (int time = 1; time < c.time && at != calls.end(); ++time) {
+            at = std::find(at + 1, calls.end(), c.call);
+        }
+        ASSERT_NE(at, calls.end()) << c.call << " is not called " << c.time << " times";
         reset();
         StartRecording(static_cast<int>(at - calls.begin()), c.fault);
         const bool saved = WriteScoreFile(tables, path).Ok;
         StopRecording();
-        EXPECT_EQ(saved, c.saved) << c.call << " failing with " << static_cast<int>(c.fault);
-        EXPECT_EQ(filebytes::ReadBytes(path), saved ? newBytes : OldBytes) << c.call;
-        EXPECT_EQ(NoteOf(path), saved ? "none" : Note) << c.call;
+        const std::string what = std::string(c.call) + " number " + std::to_string(c.time) +
+                                 " failing with fault " + std::to_string(static_cast<int>(c.fault));
+        EXPECT_EQ(saved, c.saved) << what;
+        EXPECT_EQ(filebytes::ReadBytes(path), saved ? newBytes : OldBytes) << what;
+        EXPECT_EQ(NoteOf(path), c.kept ? Note : "none") << what;
     }
     fs::remove_all(folder);
 }

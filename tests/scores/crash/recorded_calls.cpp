@@ -78,6 +78,8 @@ int ErrorOf(Fault fault) {
         return EDQUOT;
     case Fault::Unsupported:
         return ENOTSUP;
+    case Fault::Grown:
+        return ERANGE;
     default:
         return 0;
     }
