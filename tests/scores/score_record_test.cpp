@@ -125,6 +125,18 @@ TEST_F(RecordGame, AFullLevelGivesANewNameThePlaceOfTheFirstLowestScore) {
     ExpectRecorded("Eva", 1, 21, expected);
 }
 
+TEST_F(RecordGame, AFullLevelsLowestScoreIsFoundAtEitherEnd) {
+    for (const std::size_t lowest : {std::size_t{0}, std::size_t{MaxEntries - 1}}) {
+        Tables tables = FullSlowLevel();
+        tables[0][4].Score = 100;
+        tables[0][11].Score = 100;
+        tables[0][lowest].Score = 5;
+        StartWith(tables);
+        tables[0][lowest] = {"Eva", 6};
+        ExpectRecorded("Eva", 1, 6, tables);
+    }
+}
+
 TEST_F(RecordGame, AFullLevelTurnsAwayANewNameThatDoesNotBeatItsLowest) {
     StartWith(FullSlowLevel());
     ExpectUnchanged("Eva", 1, 20);

@@ -48,8 +48,15 @@ enum class Fault {
     ShortWrite,
     OverQuota,
     Unsupported,
-    Grown
+    Grown,
+    Exists,
+    NotPermitted,
+    Denied,
+    Invalid,
 };
+
+// The error a failing call leaves in errno; 0 for none and for a short write.
+int ErrorOf(Fault fault);
 
 struct Recording {
     std::vector<Step> steps;
