@@ -127,9 +127,10 @@ TEST_F(Descriptors, EveryStepOfASaveTakesDescriptorZeroAsAFile) {
     EXPECT_EQ(state.EntryCount[1], 2);
     EXPECT_EQ(state.ScoreTable[3][1].Name, "Bia");
 
-    const int other = open(m_folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    int other = -1;
     {
         const ScoreFileLock lock(m_path);
+        other = open(m_folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         EXPECT_NE(flock(other, LOCK_EX | LOCK_NB), 0) << "the folder is not locked";
     }
     EXPECT_EQ(flock(other, LOCK_EX | LOCK_NB), 0) << "the folder stays locked";
