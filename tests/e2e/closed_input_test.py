@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """The whole program started with its standard input and output closed, as some launchers start
-it: the first file it opens gets descriptor 0. The menu reads the score file without a word, a
-fast game is recorded beside the entry already there, and nothing else is left in the folder.
+it: the first file it opens gets descriptor 0 (on X, the toolkit's connection to the display,
+before any score file), and nothing it prints may stop it. The menu reads the score file without
+a word, a fast game is recorded beside the entry already there, and nothing else is left in the
+folder. The score file's own calls on descriptor 0 are tested in tests/scores.
 
 Usage: closed_input_test.py PATH_TO_VELMOR (under xvfb-run; no window manager is needed)."""
 
