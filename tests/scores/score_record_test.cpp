@@ -160,6 +160,21 @@ TEST_F(RecordGame, AFileThatCannotBeWrittenIsReportedWithTheReason) {
                   ": uma parte do caminho não é uma pasta.");
 }
 
+#ifndef _WIN32
+// A folder another program keeps locked through the wait: nothing is read or written, and the
+// reason is told.
+TEST_F(RecordGame, AFolderLockedElsewhereRecordsNothing) {
+    StartWith({{}, {{"Bia", 300}}, {}});
+    const std::string bytes = ReadBytes(m_path);
+    const FolderLockedElsewhere held(m_path.parent_path());
+    const GameRecord record = Play("Ana", 2, 500);
+    EXPECT_FALSE(record.Changed);
+    EXPECT_FALSE(record.Write.Ok);
+    EXPECT_EQ(record.Write.Reason, "a pasta do arquivo está bloqueada por outro programa");
+    EXPECT_EQ(ReadBytes(m_path), bytes);
+}
+#endif
+
 // Two copies of the program open at once, each loaded from the same file before either game
 // ended: the one that ends second keeps the first one's record.
 TEST_F(RecordGame, TwoCopiesEndingGamesKeepBothRecords) {
