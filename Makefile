@@ -210,3 +210,7 @@ check-windows: windows
 	cmake --build $(BUILD) -j$(JOBS) --target velmor velmor_page_tables
 	VELMOR_LAYOUT=$(BUILD)/web/tables/layout.json \
 	  /usr/bin/python3 tests/windows/program_test.py $(WINDOWS_BUILD)/velmor.exe $(BUILD)/app/velmor
+	VELMOR_LAYOUT=$(BUILD)/web/tables/layout.json \
+	  /usr/bin/python3 tests/windows/launcher_test.py $(WINDOWS_BUILD)/velmor.exe
+	VELMOR_LAYOUT=$(BUILD)/web/tables/layout.json \
+	  /usr/bin/python3 tests/windows/installer_test.py $(WINDOWS_BUILD)/velmor.exe

@@ -7,6 +7,7 @@
 #include "ui/program.h"
 
 #include <QApplication>
+#include <QScreen>
 #include <QStringList>
 
 #ifdef __GLIBC__
@@ -62,6 +63,7 @@ std::vector<HeldMessage> HeldMessages;
 struct StartFailureLines {
     QByteArray noDisplay;
     QString failed;
+    QString fewColors;
 };
 // NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables): read by the handler alone
 StartFailureLines FailureLines;
@@ -78,6 +80,24 @@ void PrepareStartFailureLines(const velmor::Translations& words) {
     FailureLines.failed =
         words.text(context, QT_TRANSLATE_NOOP("velmor::Start",
                                               "velmor: não foi possível abrir as janelas: %1"));
+    FailureLines.fewColors = words.text(
+        context, QT_TRANSLATE_NOOP("velmor::Start", "a tela tem %1 bits de cor por ponto, e o "
+                                                    "jogo precisa de pelo menos %2"));
+}
+
+// The toolkit paints a window only on a screen of thousands of colours or more: on one of 256
+// (an X server started at 8 bits a point) its painter never begins, and a window's first paint
+// would crash.
+constexpr int FewestColorBits = 15;
+
+bool ScreenTakesPaint() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen == nullptr || screen->depth() >= FewestColorBits;
+}
+
+QByteArray FewColorsLine() {
+    const int depth = QGuiApplication::primaryScreen()->depth();
+    return FailureLines.failed.arg(FailureLines.fewColors.arg(depth).arg(FewestColorBits)).toUtf8();
 }
 
 // The platform plugins' own words when they cannot reach their window system (X11, Wayland).
@@ -228,6 +248,10 @@ int main(int argc, char** argv) {
     QApplication::setApplicationVersion(QStringLiteral(VELMOR_VERSION));
     // Lets the desktop match the windows with the installed launcher and its icon.
     QGuiApplication::setDesktopFileName(QStringLiteral(VELMOR_APP_ID));
+    if (!ScreenTakesPaint()) {
+        PrintLine(stderr, FewColorsLine());
+        return EXIT_FAILURE;
+    }
     PassOnHeldMessages(handler);
     LeaveStartingConsole();
 

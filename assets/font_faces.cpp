@@ -2,6 +2,7 @@
 
 #include <QFont>
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QRawFont>
 #include <QStringList>
 #include <QtEndian>
@@ -46,9 +47,13 @@ constexpr qsizetype RevisionSize = 4;
 int majorVersionOf(const Face& face) {
     QFont font(QString::fromLatin1(face.family));
     font.setBold(face.bold);
-    const QRawFont raw = QRawFont::fromFont(font);
-    const QByteArray head = raw.fontTable("head");
-    if (raw.familyName() != font.family() || head.size() < RevisionOffset + RevisionSize) {
+    // The family is asked of the font as the database matched it: with no font listed at all, the
+    // stand-in has no family, which the raw font cannot tell without crashing.
+    if (QFontInfo(font).family() != font.family()) {
+        return 0;
+    }
+    const QByteArray head = QRawFont::fromFont(font).fontTable("head");
+    if (head.size() < RevisionOffset + RevisionSize) {
         return 0;
     }
     return qFromBigEndian<quint16>(head.constData() + RevisionOffset);

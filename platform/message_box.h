@@ -19,4 +19,9 @@ void ShowExclamation(QWidget* parent, const QString& text);
 // answers yes. Returns whether the player answered yes.
 bool AskYesNo(QWidget* parent, const QString& text);
 
+// The text with every Windows path in it breakable after each of its separators: the toolkit
+// would break a line only after a drive's colon ("C:" at one line's end, the whole rest of the
+// path on the next). The drive keeps its first separator, and the text reads as it did.
+QString WithBreaksInWindowsPaths(const QString& text);
+
 } // namespace velmor

@@ -2,6 +2,8 @@
 
 #include <QKeyEvent>
 
+#include <string_view>
+
 namespace velmor {
 
 namespace {
@@ -25,6 +27,38 @@ constexpr KeyCode SpecialKeys[] = {
 constexpr int NumpadZero = 96;
 constexpr int FunctionKeyOne = 112;
 
+// A letter of another alphabet (Cyrillic ze, Greek pi, Hebrew pe where P stands).
+bool IsNonLatinLetter(const QKeyEvent& event) {
+    const QString text = event.text();
+    return text.size() == 1 && text.front().isLetter() && text.front().unicode() > 0x7F;
+}
+
+#ifndef _WIN32
+// The rows of letters of a keyboard, by the numbers X11 and Wayland give the keys' places.
+struct LetterRow {
+    quint32 firstPlace;
+    std::string_view letters;
+};
+constexpr LetterRow LetterRows[] = {{24, "QWERTYUIOP"}, {38, "ASDFGHJKL"}, {52, "ZXCVBNM"}};
+#endif
+
+// The Latin letter at the key's place. Windows gives a letter key its Latin code whatever the
+// layout; elsewhere the key's place tells it.
+int LatinLetterAtPlace(const QKeyEvent& event) {
+#ifdef _WIN32
+    const quint32 key = event.nativeVirtualKey();
+    return key >= 'A' && key <= 'Z' ? static_cast<int>(key) : 0;
+#else
+    const quint32 place = event.nativeScanCode();
+    for (const LetterRow& row : LetterRows) {
+        if (place >= row.firstPlace && place - row.firstPlace < row.letters.size()) {
+            return row.letters[place - row.firstPlace];
+        }
+    }
+    return 0;
+#endif
+}
+
 } // namespace
 
 int VirtualKeyCode(const QKeyEvent& event) {
@@ -45,7 +79,7 @@ int VirtualKeyCode(const QKeyEvent& event) {
             return special.virtualKey;
         }
     }
-    return 0;
+    return IsNonLatinLetter(event) ? LatinLetterAtPlace(event) : 0;
 }
 
 } // namespace velmor

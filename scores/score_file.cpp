@@ -266,6 +266,14 @@ ScoreFileWrite Failure(std::string reason) {
     return ScoreFileWrite{false, std::move(reason)};
 }
 
+// Why the player may not write the file that is at path; empty when they may.
+std::string WhyTheFileRefusesWrites(const fs::path& path) {
+    if (const std::error_code refused = WriteAccess(path)) {
+        return refused == std::errc::permission_denied ? ReadOnlyFileReason() : ReasonText(refused);
+    }
+    return {};
+}
+
 // Whatever is at the path is never lost by a write: a file that the player may not write is
 // left as it is, a file that does not read whole is copied aside first, even when no read of
 // this run saw it or the copy made then failed, and a file that cannot be read at all stays
@@ -277,9 +285,8 @@ std::string WhyTheOldFileStays(const fs::path& path) {
         return UnreadableOldFileReason(ReasonText(inspection.error));
     }
     if (inspection.found != Found::Nothing) {
-        if (const std::error_code refused = WriteAccess(path)) {
-            return refused == std::errc::permission_denied ? ReadOnlyFileReason()
-                                                           : ReasonText(refused);
+        if (std::string refused = WhyTheFileRefusesWrites(path); !refused.empty()) {
+            return refused;
         }
     }
     if (inspection.found == Found::Damaged) {
@@ -318,6 +325,20 @@ ScoreFileWrite MakeScoreFolder(const fs::path& path) {
         error = MakeFolder(FolderOf(FileBehind(path)));
     }
     return error ? Failure(ReasonText(error)) : ScoreFileWrite{};
+}
+
+ScoreFileWrite CheckScoreFileTakesSaves(const fs::path& path) {
+    std::error_code error;
+    const fs::file_status status = fs::status(path, error);
+    if (fs::is_directory(status)) {
+        return Failure(ReasonText(std::make_error_code(std::errc::is_a_directory)));
+    }
+    if (fs::is_regular_file(status)) {
+        if (std::string refused = WhyTheFileRefusesWrites(path); !refused.empty()) {
+            return Failure(std::move(refused));
+        }
+    }
+    return {};
 }
 
 ScoreFileWrite TryNewScoreFile(const fs::path& path) {

@@ -53,6 +53,11 @@ std::filesystem::path ScoreFileToRead(const std::filesystem::path& path,
 // before a game is played.
 ScoreFileWrite MakeScoreFolder(const std::filesystem::path& path);
 
+// Whether a save could replace what is at path: a folder in the file's place, or a file that the
+// player may not write (made read-only, say), refuses every save. The program asks at start, so
+// that the player hears of it before a game is played.
+ScoreFileWrite CheckScoreFileTakesSaves(const std::filesystem::path& path);
+
 // Whether a first save could make the score file at path in its folder (made already): where no
 // file is there yet, a file of a name of its own is made beside it and removed again.
 ScoreFileWrite TryNewScoreFile(const std::filesystem::path& path);

@@ -91,13 +91,35 @@ int ErrnoAt(DWORD error, std::initializer_list<std::filesystem::path> files) {
     return ErrnoOf(error);
 }
 
+// About three seconds in all: longer than a scanner's or a backup program's hold on a small file
+// as a game ends, short enough for the player waiting for the menu.
+constexpr int InUseAttempts = 60;
+constexpr DWORD InUsePauseMilliseconds = 50;
+
+// Tries a step again while a virus scanner, an indexer or another program has the file in use,
+// within the bound above; another refusal stands at once. The step gives 0 when it is done, else
+// the errno value of its failure, which is given back.
+template <typename Step> int WaitingWhileInUse(const Step& step) {
+    int error = step();
+    for (int attempt = 1; error == EBUSY && attempt < InUseAttempts; ++attempt) {
+        Sleep(InUsePauseMilliseconds);
+        error = step();
+    }
+    return error;
+}
+
 // Opens the file as the system gives it, as a descriptor of the C library; -1 with errno set.
+// A file another program holds open, even one that lets no one else open it, is waited for.
 int OpenDescriptor(const std::filesystem::path& path, DWORD access, DWORD sharing,
                    DWORD disposition, int mode) {
-    const HANDLE file = CreateFileW(path.c_str(), access, sharing, nullptr, disposition,
-                                    FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) {
-        errno = ErrnoAt(GetLastError(), {path});
+    HANDLE file = INVALID_HANDLE_VALUE;
+    const int error = WaitingWhileInUse([&] {
+        file = CreateFileW(path.c_str(), access, sharing, nullptr, disposition,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
+        return file == INVALID_HANDLE_VALUE ? ErrnoAt(GetLastError(), {path}) : 0;
+    });
+    if (error != 0) {
+        errno = error;
         return -1;
     }
     const int descriptor = _open_osfhandle(reinterpret_cast<std::intptr_t>(file), mode | _O_BINARY);
@@ -107,11 +129,6 @@ int OpenDescriptor(const std::filesystem::path& path, DWORD access, DWORD sharin
     }
     return descriptor;
 }
-
-// About two seconds in all: longer than a scanner's look at a small file, short enough for the
-// player waiting for the menu.
-constexpr int MoveAttempts = 40;
-constexpr DWORD MovePauseMilliseconds = 50;
 
 } // namespace
 
@@ -160,22 +177,16 @@ int CloseFile(int file) {
     return _close(file);
 }
 
-// Only a file in use, the new one or the old, is waited for: another refusal stands at once. A
-// file open even with every sharing right still keeps Windows from replacing it.
+// A file in use, the new one or the old, is waited for: a file open even with every sharing right
+// still keeps Windows from replacing it.
 std::error_code MoveOver(const std::filesystem::path& from, const std::filesystem::path& to) {
-    int error = 0;
-    for (int attempt = 1; attempt <= MoveAttempts; ++attempt) {
-        if (MoveFileExW(from.c_str(), to.c_str(),
-                        MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-            return {};
-        }
-        error = ErrnoAt(GetLastError(), {to, from});
-        if (error != EBUSY) {
-            break;
-        }
-        Sleep(MovePauseMilliseconds);
-    }
-    return {error, std::generic_category()};
+    return {WaitingWhileInUse([&] {
+                return MoveFileExW(from.c_str(), to.c_str(),
+                                   MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)
+                           ? 0
+                           : ErrnoAt(GetLastError(), {to, from});
+            }),
+            std::generic_category()};
 }
 
 // Windows offers no flush for a folder; MoveOver writes the move itself through to the disk.

@@ -454,5 +454,9 @@ With neither of them, the score tables are kept in:
         <source>velmor: não foi possível abrir as janelas: %1</source>
         <translation>velmor: the windows could not open: %1</translation>
     </message>
+    <message>
+        <source>a tela tem %1 bits de cor por ponto, e o jogo precisa de pelo menos %2</source>
+        <translation>the screen has %1 colour bits per pixel, and the game needs at least %2</translation>
+    </message>
 </context>
 </TS>

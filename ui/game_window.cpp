@@ -18,6 +18,8 @@
 #include <QPainter>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace velmor {
 
 namespace {
@@ -190,7 +192,7 @@ void GameWindow::buildControls() {
     m_timer1->setObjectName(QStringLiteral("Timer1"));
     m_timer1->setTimerType(Qt::PreciseTimer);
     connect(m_timer1, &QTimer::timeout, this, &GameWindow::timer1Timer);
-    m_timer1->start(game_layout::Timer1Period);
+    setTimerPeriod(game_layout::Timer1Period);
 
     QLabel* label1 = MakeLabel(this, "Label1", Title, game_layout::Label1, game_layout::Label1Look);
     label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -284,15 +286,31 @@ void GameWindow::closeEvent(QCloseEvent* event) {
     }
     event->ignore();
     // No tick while the question is open; after yes none ever comes again.
-    m_timer1->stop();
+    holdGravity();
     if (AskYesNo(this, tr(text::game::Quit))) {
         QCoreApplication::exit(0);
         return;
     }
-    m_timer1->start();
+    resumeGravity();
+}
+
+// Qt keeps timers running inside a message box, so the game's own stands still meanwhile. When
+// the box closes the game goes on from where it stood: the next tick comes once what was left of
+// the period has run, so opening and closing a box never holds a piece up.
+void GameWindow::holdGravity() {
+    m_periodLeft = m_timer1->remainingTime();
+    m_timer1->stop();
+}
+
+void GameWindow::resumeGravity() {
+    m_timer1->start(std::max(m_periodLeft, 0));
 }
 
 void GameWindow::timer1Timer() {
+    // The tick that ends a rest of a period brings the whole period back.
+    if (m_timer1->interval() != m_period) {
+        m_timer1->setInterval(m_period);
+    }
     GravityTick(m_state, *this, m_random);
     showChangedSquares();
 }
@@ -314,6 +332,7 @@ void GameWindow::showChangedSquares() {
 }
 
 void GameWindow::setTimerPeriod(int milliseconds) {
+    m_period = milliseconds;
     m_timer1->start(milliseconds);
 }
 
@@ -330,11 +349,10 @@ void GameWindow::setScoreCaption(std::int32_t score) {
     m_label3->setAccessibleName(ScoreAccessibleName(score));
 }
 
-// Qt keeps timers running inside a message box, so the game's own stands still meanwhile.
 void GameWindow::showPause() {
-    m_timer1->stop();
+    holdGravity();
     ShowMessage(this, tr(text::game::Pause));
-    m_timer1->start();
+    resumeGravity();
 }
 
 void GameWindow::endGame() {

@@ -48,6 +48,8 @@ private:
     void timer1Timer();
     void keyDown(int keyCode);
     void showChangedSquares();
+    void holdGravity();
+    void resumeGravity();
     void paintRegion(QPainter& painter, const QRegion& dirty) const;
 
     void setTimerPeriod(int milliseconds) override;
@@ -61,6 +63,9 @@ private:
     RandomSource& m_random;
     SoundPlayer& m_sound;
     QTimer* m_timer1 = nullptr;
+    // The gravity period the game set, and what was left of it when a box held the game.
+    int m_period = 0;
+    int m_periodLeft = 0;
     QLabel* m_label3 = nullptr;
     bool m_closingFromCode = false;
     // The squares changed since the last paint: a paint of just these paints nothing else.

@@ -347,7 +347,11 @@ void MenuWindow::fillScoreLists(const MenuLoad& menu) {
     for (std::size_t index = 0; index < menu.Lists.size(); ++index) {
         for (const ScoreEntry& entry : menu.Lists[index]) {
             m_list1[index]->addItem(QString::number(entry.Score));
-            m_list2[index]->addItem(QString::fromStdString(entry.Name));
+            const QString name = QString::fromStdString(entry.Name);
+            m_list2[index]->addItem(name);
+            // A long name is cut at the list's edge, the more once the scroll bar shows: the
+            // tooltip tells it whole, so that names that differ at the end never look alike.
+            m_list2[index]->item(m_list2[index]->count() - 1)->setToolTip(name);
         }
     }
 }

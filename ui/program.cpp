@@ -23,23 +23,27 @@ Program::Program(const std::filesystem::path& scoreFile,
 
 // Windows lets a player make folders where no file may be made (the root of a disk): there the
 // folder alone tells nothing.
-ScoreFileWrite Program::prepareScoreFolder() const {
-    ScoreFileWrite folder = MakeScoreFolder(m_state.ScoreFile);
+ScoreFileWrite Program::prepareScoreFile() const {
+    if (ScoreFileWrite folder = MakeScoreFolder(m_state.ScoreFile); !folder.Ok) {
+        return folder;
+    }
+    ScoreFileWrite file = CheckScoreFileTakesSaves(m_state.ScoreFile);
 #ifdef _WIN32
-    if (folder.Ok) {
+    if (file.Ok) {
         return TryNewScoreFile(m_state.ScoreFile);
     }
 #endif
-    return folder;
+    return file;
 }
 
 void Program::start() {
-    const ScoreFileWrite folder = prepareScoreFolder();
+    const ScoreFileWrite file = prepareScoreFile();
     showMenuWindow();
-    // Told at the menu, before a game is played for a record that could not be kept.
-    if (!folder.Ok && !m_state.DamageReported) {
+    // Told at the menu, before a game is played for a record that could not be kept; the game's
+    // end still tries to save, for the player may have mended it meanwhile.
+    if (!file.Ok && !m_state.DamageReported) {
         const QString message =
-            QString::fromStdString(WriteFailureMessage(m_state.ScoreFile, folder));
+            QString::fromStdString(WriteFailureMessage(m_state.ScoreFile, file));
         QTimer::singleShot(0, m_menu, [menu = m_menu, message] { ShowExclamation(menu, message); });
     }
 }

@@ -26,8 +26,9 @@ public:
     void start();
 
 private:
-    // Makes the score file's folder: whether a save may go there, told before a game is played.
-    ScoreFileWrite prepareScoreFolder() const;
+    // Makes the score file's folder: whether a save may go there and replace what is there,
+    // told before a game is played.
+    ScoreFileWrite prepareScoreFile() const;
     void startGame();
     void endGame();
 

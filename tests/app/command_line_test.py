@@ -2,7 +2,8 @@
 """The command line with no display at all: help and version print in Portuguese and end with 0, a
 mistake ends with 2 and one Portuguese line, and a start with no window system says so in one
 line and ends with 1 instead of aborting; one whose platform cannot start on a display that is
-there gives the toolkit's reason in that line instead. On a desktop in English, or in a language
+there gives the toolkit's reason in that line instead, and one on a screen of 256 colours says
+that it has too few. On a desktop in English, or in a language
 the program does not have, the help and those lines are in English.
 
 Usage: command_line_test.py PATH_TO_VELMOR VERSION (under xvfb-run, whose display only the cases
@@ -20,6 +21,9 @@ NO_DISPLAY = {"DISPLAY": None, "WAYLAND_DISPLAY": None, "QT_QPA_PLATFORM": None,
               "XDG_SESSION_TYPE": None}
 ACCOUNT_HOME = pwd.getpwuid(os.getuid()).pw_dir
 REACHABLE_DISPLAY = os.environ["DISPLAY"]
+# A display of 256 colours, on which no window of the toolkit can be painted.
+FEW_COLORS = {"DISPLAY": os.environ["FEW_COLORS_DISPLAY"],
+              "XAUTHORITY": os.environ["FEW_COLORS_XAUTHORITY"]}
 # The language every case has unless it says otherwise: the plain locale's, Portuguese.
 PLAIN_LOCALE = {"LANGUAGE": None, "LC_ALL": None, "LC_MESSAGES": None, "LANG": "C.UTF-8"}
 ENGLISH = {"LANG": "en_US.UTF-8"}
@@ -101,6 +105,9 @@ CASES = [
     ([], {"DISPLAY": REACHABLE_DISPLAY, "QT_QPA_PLATFORM": "bogus"}, 1, nothing,
      one_line(r'velmor: não foi possível abrir as janelas: '
               r'Could not find the Qt platform plugin "bogus" in ""; .*xcb.*\.')),
+    ([], FEW_COLORS, 1, nothing,
+     one_line(r"velmor: não foi possível abrir as janelas: a tela tem 8 bits de cor por ponto, "
+              r"e o jogo precisa de pelo menos 15")),
     # The desktop's language: Portuguese ones and the plain locale as above, English and any
     # language the program does not have in English.
     (["--help"], {"LANG": "pt_BR.UTF-8", "XDG_DATA_HOME": "/data"}, 0,
@@ -131,6 +138,9 @@ CASES = [
     ([], {**ENGLISH, "DISPLAY": REACHABLE_DISPLAY, "QT_QPA_PLATFORM": "bogus"}, 1, nothing,
      one_line(r'velmor: the windows could not open: '
               r'Could not find the Qt platform plugin "bogus" in ""; .*xcb.*\.')),
+    ([], {**ENGLISH, **FEW_COLORS}, 1, nothing,
+     one_line(r"velmor: the windows could not open: the screen has 8 colour bits per pixel, "
+              r"and the game needs at least 15")),
 ]
 
 

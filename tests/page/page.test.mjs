@@ -224,6 +224,13 @@ describe("keyboard and screen readers", () => {
       await page.keyboard.press(key);
     }
     assert.deepEqual(await scrolled(), before);
+    // Under a Cyrillic layout the key where P stands gives ze: it pauses all the same.
+    await page.evaluate(() => document.activeElement.dispatchEvent(
+      new KeyboardEvent("keydown", { key: "з", code: "KeyP", bubbles: true, cancelable: true })));
+    const pause = page.locator("dialog.messageBox[open]");
+    assert.equal(await pause.locator("p").textContent(), GameText.pause);
+    await page.keyboard.press("Enter");
+    assert.equal(await pause.count(), 0);
     // The score reads as the score; the page's own controls stand aside while a game is played.
     // The accessibility tree follows the page a moment later.
     const score = await control(page, "Velmor", "Label3").textContent();
@@ -296,6 +303,8 @@ describe("the score file", () => {
     await reload(page);
     assert.deepEqual(await listTexts(page, "List2(2)"), ["Bia"]);
     assert.deepEqual(await storedBytes(page), before);
+    // A name cut at the list's edge tells itself whole to the pointer.
+    assert.equal(await page.locator('#Velmor2 [data-name="List2(2)"] option').getAttribute("title"), "Bia");
   });
 
   it("keeps both records when two tabs end their games while a third holds the file", async (t) => {

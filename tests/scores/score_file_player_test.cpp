@@ -42,6 +42,25 @@ TEST_F(ScoreFileTest, AFolderThatTakesANewFileIsAskedWithoutATrace) {
     EXPECT_TRUE(std::filesystem::is_empty(m_folder));
 }
 
+// What a save would meet is told before a game: a folder in the file's place refuses every save
+// with the reason the save itself would give; a file there that the player may write, or none,
+// takes one.
+TEST_F(ScoreFileTest, WhatNoSaveCanReplaceIsToldBeforeASave) {
+    const std::filesystem::path none = InFolder("none.dat");
+    const std::filesystem::path file = InFolder("file.dat");
+    const std::filesystem::path folder = InFolder("folder.dat");
+    WriteBytes(file, ExampleBytes);
+    std::filesystem::create_directory(folder);
+
+    EXPECT_TRUE(CheckScoreFileTakesSaves(none).Ok);
+    EXPECT_TRUE(CheckScoreFileTakesSaves(file).Ok);
+    const ScoreFileWrite told = CheckScoreFileTakesSaves(folder);
+    EXPECT_FALSE(told.Ok);
+    EXPECT_EQ(told.Reason, "há uma pasta com esse nome");
+    EXPECT_EQ(WriteScoreFile(ScoreState{}, folder).Reason, told.Reason);
+    EXPECT_EQ(FolderNames(m_folder), (std::vector<std::string>{"file.dat", "folder.dat"}));
+}
+
 #ifndef _WIN32
 
 const Tables NoTables = {{}, {}, {}};
@@ -169,6 +188,21 @@ TEST_F(PlayersScoreFile, AReadOnlyFileIsRefusedAndLeftAsItIs) {
         "só permite leitura\\.\\]\n$");
     EXPECT_EQ(ReadBytes(m_path), ExampleBytes);
     EXPECT_EQ(FolderNames(m_folder), std::vector<std::string>{"Velmor.dat"});
+}
+
+// The read-only file is told before a game as the save would tell it.
+TEST_F(PlayersScoreFile, AReadOnlyFileIsToldBeforeASave) {
+    HandToThePlayer(m_path);
+    std::filesystem::permissions(m_path, std::filesystem::perms::owner_read);
+    EXPECT_EXIT(
+        {
+            GiveUpAdministratorRights();
+            const ScoreFileWrite told = CheckScoreFileTakesSaves(m_path);
+            std::fprintf(stderr, "[%d][%s]\n", told.Ok, told.Reason.c_str());
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "^\\[0\\]\\[o arquivo só permite leitura\\]\n$");
+    EXPECT_EQ(ReadBytes(m_path), ExampleBytes);
 }
 
 // Both names of a hard-linked file stay one file with the new tables: a new file would take the

@@ -1,5 +1,6 @@
 #include "scores/score_file.h"
 #include "scores/score_messages.h"
+#include "scores/score_record.h"
 #include "scores/score_system.h"
 
 #include "score_test_support.h"
@@ -69,6 +70,55 @@ TEST_F(HeldScoreFile, ASaveGivesUpOnAFileHeldLongerAndSaysItIsInUse) {
     EXPECT_FALSE(write.Ok);
     EXPECT_EQ(write.Reason, "o arquivo está em uso");
     ExpectKeptWhole();
+}
+
+// Starts hold_file, built beside this test, to hold the file sharing nothing for the time given,
+// and returns once it holds it: its process.
+HANDLE HoldInAnotherProgram(const std::filesystem::path& path, int milliseconds) {
+    std::wstring helper(MAX_PATH, L'\0');
+    helper.resize(GetModuleFileNameW(nullptr, helper.data(), MAX_PATH));
+    helper = (std::filesystem::path(helper).parent_path() / L"hold_file.exe").wstring();
+    std::wstring command =
+        L"\"" + helper + L"\" \"" + path.wstring() + L"\" " + std::to_wstring(milliseconds);
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION started{};
+    EXPECT_NE(CreateProcessW(helper.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                             nullptr, &startup, &started),
+              0);
+    CloseHandle(started.hThread);
+    // Held once no one else may open it.
+    for (int look = 0; look < 1000; ++look) {
+        const HANDLE probe = CreateFileW(path.c_str(), GENERIC_READ,
+                                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                         nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (probe == INVALID_HANDLE_VALUE) {
+            break;
+        }
+        CloseHandle(probe);
+        Sleep(5);
+    }
+    return started.hProcess;
+}
+
+// A scanner that opens the file for itself alone as a game ends: every step of the save, the
+// reading of the file first, waits for it as the replacing does, and the record is kept.
+TEST_F(HeldScoreFile, AGamesRecordWaitsForAProgramThatLetsNoOneOpenTheFileForAMoment) {
+    const HANDLE holder = HoldInAnotherProgram(m_path, 1000);
+    ScoreState state;
+    state.SpeedLevel = 3;
+    state.PlayerName = "Ana";
+    const GameRecord record = RecordGameResult(state, 500, m_path);
+    WaitForSingleObject(holder, INFINITE);
+    DWORD held = 1;
+    GetExitCodeProcess(holder, &held);
+    CloseHandle(holder);
+    EXPECT_EQ(held, 0U);
+    EXPECT_EQ(ReadFailureMessage(m_path, record.Read), "");
+    EXPECT_TRUE(record.Write.Ok) << record.Write.Reason;
+    EXPECT_EQ(ReadBytes(m_path), " 2 \r\n 0 \r\n 2 \r\nAna\r\n 120 \r\nRui\r\n 80 \r\n"
+                                 "Bia\r\n 450 \r\nAna\r\n 500 \r\n");
+    EXPECT_EQ(FolderNames(m_folder), std::vector<std::string>{"Velmor.dat"});
 }
 
 // Another copy of the game reading the scores for its menu keeps no one from saving.
@@ -145,6 +195,17 @@ TEST_F(ScoreFileTest, AReadOnlyFileIsToldAsReadOnlyAndKept) {
     EXPECT_EQ(write.Reason, "o arquivo só permite leitura");
     EXPECT_EQ(ReadBytes(path), ExampleBytes);
     EXPECT_EQ(FolderNames(m_folder), std::vector<std::string>{"Velmor.dat"});
+}
+
+// The read-only attribute is told before a game, as the save would tell it.
+TEST_F(ScoreFileTest, AReadOnlyFileIsToldBeforeASave) {
+    const std::filesystem::path path = InFolder("Velmor.dat");
+    WriteBytes(path, ExampleBytes);
+    ASSERT_NE(SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_READONLY), 0);
+    const ScoreFileWrite told = CheckScoreFileTakesSaves(path);
+    SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+    EXPECT_FALSE(told.Ok);
+    EXPECT_EQ(told.Reason, "o arquivo só permite leitura");
 }
 
 // The attributes a player gives the file (attrib +h +s +i) outlast the save that replaces it; the

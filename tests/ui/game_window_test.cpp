@@ -8,6 +8,7 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPaintEngine>
@@ -444,12 +445,42 @@ TEST_F(GameWindowTest, PauseHoldsTheTimerUntilOkAndTheGameGoesOn) {
     EXPECT_EQ(seen.text, Text(text::game::Pause));
     EXPECT_EQ(seen.icon, QMessageBox::NoIcon);
     EXPECT_EQ(seen.buttons, QStringList{Text(text::message_box::Ok)});
+    // The window manager's title bar shows "Velmor" beside the box's icon and close button.
+    const int titleWidth = QFontMetrics(QApplication::font("QMdiSubWindowTitleBar"))
+                               .horizontalAdvance(seen.title);
+    EXPECT_GE(seen.width, titleWidth + 100);
     EXPECT_FALSE(timerRan);
     EXPECT_TRUE(timer1()->isActive());
-    EXPECT_EQ(timer1()->interval(), m_state.TickInterval);
+    EXPECT_LE(timer1()->interval(), m_state.TickInterval);
     EXPECT_TRUE(GameSnapshot(m_state) == before);
     tick();
     EXPECT_EQ(m_state.PieceY, before.y - 1) << "the piece falls on from where it stood";
+    EXPECT_EQ(timer1()->interval(), m_state.TickInterval) << "the whole period again";
+}
+
+// Closing a box over the game goes on with what was left of the period, never a whole new one:
+// a player tapping P and Enter cannot hold a piece up. The time in the boxes never counts.
+TEST_F(GameWindowTest, ABoxClosedGoesOnWithWhatWasLeftOfThePeriod) {
+    const struct {
+        const char* box;
+        std::function<void()> open;
+        QString answer;
+    } boxes[] = {
+        {"pause", [this] { QTest::keyClick(m_window, Qt::Key_P); }, Text(text::message_box::Ok)},
+        {"quit question", [this] { m_window->close(); }, Text(text::message_box::No)},
+    };
+    m_window->show();
+    for (const auto& box : boxes) {
+        QTest::qWait(50);
+        const int before = timer1()->remainingTime();
+        MessageBoxProbe probe([&](QMessageBox& open) {
+            QTest::qWait(20);
+            ClickButton(box.answer)(open);
+        });
+        box.open();
+        ASSERT_TRUE(probe.seen()) << box.box;
+        EXPECT_LE(timer1()->remainingTime(), before) << box.box;
+    }
 }
 
 TEST_F(GameWindowTest, QuitQuestionAnsweredNoKeepsTheSameGameGoing) {

@@ -940,6 +940,29 @@ TEST_F(MenuWindowTest, AScreenReaderPressesALink) {
     EXPECT_EQ(menu->focusWidget(), text1(menu));
 }
 
+// Fifteen long names give the list its scroll bar, and the names are cut at its edge: each tells
+// itself whole to the pointer and to a screen reader.
+TEST_F(MenuWindowTest, ANameCutAtTheListsEdgeIsToldWhole) {
+    Level level;
+    for (int i = 0; i < 15; ++i) {
+        level.push_back({"Jo\xE3ozinho S" + std::string(1, static_cast<char>('a' + i)), 100 - i});
+    }
+    level[0].name = "Jo\xE3ozinho S\xE1";
+    writeScoreFile(ScoreFileBytes({}, level, {}));
+    MenuWindow* menu = open();
+    QListWidget* names = list(menu, "List2(1)");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return names->verticalScrollBar()->isVisible(); }));
+    QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(names);
+    for (const int row : {0, 14}) {
+        const QString whole = names->item(row)->text();
+        ASSERT_EQ(whole.size(), 12);
+        EXPECT_GT(names->fontMetrics().horizontalAdvance(whole), names->viewport()->width())
+            << "cut at the edge";
+        EXPECT_EQ(names->item(row)->toolTip(), whole);
+        EXPECT_EQ(reader->child(row)->text(QAccessible::Name), whole);
+    }
+}
+
 } // namespace
 } // namespace velmor
 

@@ -21,6 +21,7 @@ struct SeenBox {
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     QStringList buttons;
     QString defaultButton;
+    int width = 0;
 };
 
 // How a test answers a box. It runs while the box is open, so it may also note anything else
@@ -51,7 +52,7 @@ private:
             return;
         }
         m_poll.stop();
-        SeenBox seen{box->windowTitle(), box->text(), box->icon(), {}, {}};
+        SeenBox seen{box->windowTitle(), box->text(), box->icon(), {}, {}, box->width()};
         for (QAbstractButton* button : box->buttons()) {
             seen.buttons << button->text();
         }

@@ -51,6 +51,31 @@ TEST(VirtualKeyCode, IsTheSystemsCodeWhateverTheModifiers) {
     }
 }
 
+// Under a layout of another alphabet the key where P stands gives its own letter; the key's place
+// (X11's and Wayland's number 33) still makes it P. A Latin layout keeps its own letters.
+TEST(VirtualKeyCode, IsTheLatinLetterOfTheKeysPlaceUnderAnotherAlphabet) {
+    constexpr quint32 PlaceOfP = 33;
+    const struct {
+        int key;
+        const char* text;
+        quint32 place;
+        int code;
+    } cases[] = {
+        {0x0417, "з", PlaceOfP, VK_P},      // Russian ze
+        {0x03A0, "π", PlaceOfP, VK_P},      // Greek pi
+        {0x05E4, "פ", PlaceOfP, VK_P},      // Hebrew pe
+        {0x0424, "ф", 38, 65},              // Russian ef where A stands
+        {Qt::Key_L, "l", PlaceOfP, 76},     // Dvorak's L where P stands
+        {0x0425, "х", 34, 0},               // Russian kha, where no letter stands
+        {Qt::Key_Exclam, "!", PlaceOfP, 0}, // not a letter
+    };
+    for (const auto& c : cases) {
+        const QKeyEvent event(QEvent::KeyPress, c.key, Qt::NoModifier, c.place, 0, 0,
+                              QString::fromUtf8(c.text));
+        EXPECT_EQ(VirtualKeyCode(event), c.code) << c.text;
+    }
+}
+
 // Runs with a fresh empty directory as the current one.
 class FindSoundTest : public ::testing::Test {
 public:

@@ -61,6 +61,22 @@ TEST_F(ProgramStartTest, AScoreFolderThatCannotBeMadeIsToldAtTheMenuBeforeAGame)
     EXPECT_EQ(box.seen()->icon, QMessageBox::Warning);
 }
 
+// A folder in the score file's place takes no record: the player hears of it at the menu, in the
+// words the game's end would use.
+TEST_F(ProgramStartTest, AScoreFileThatNoSaveCanReplaceIsToldAtTheMenuBeforeAGame) {
+    const fs::path scoreFile = inFolder("Velmor.dat");
+    fs::create_directory(scoreFile);
+    MessageBoxProbe box(ClickButton(Text(text::message_box::Ok)));
+
+    start(scoreFile);
+
+    ASSERT_TRUE(box.seen());
+    EXPECT_EQ(box.seen()->text.toStdString(), "Não foi possível gravar os recordes em " +
+                                                  scoreFile.string() +
+                                                  ": há uma pasta com esse nome.");
+    EXPECT_EQ(box.seen()->icon, QMessageBox::Warning);
+}
+
 TEST_F(ProgramStartTest, TheScoreFolderIsMadeAtStartWithoutAWord) {
     const fs::path scoreFile = inFolder("new") / "Velmor" / "Velmor.dat";
     MessageBoxProbe box(ClickButton(Text(text::message_box::Ok)));

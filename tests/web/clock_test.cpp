@@ -43,17 +43,36 @@ TEST(GravityClock, AVeryLateCallRunsOneTickAndKeepsTheBeat) {
     EXPECT_FALSE(clock.takeTick(199.0));
 }
 
-// Setting the period from inside a tick counts from that tick's due time; a restart after a
-// box counts a whole period from the moment the box closed.
+// Setting the period from inside a tick counts from that tick's due time.
 TEST(GravityClock, ARestartCountsAWholePeriodFromItsMoment) {
     GravityClock clock;
     clock.restart(0.0, 275);
     const auto moment = clock.takeTick(290.0);
     clock.restart(*moment, 125);
     EXPECT_EQ(clock.due(), 400.0);
-    clock.stop();
-    clock.restart(1234.5);
-    EXPECT_EQ(clock.due(), 1359.5);
+}
+
+// A box held over the game keeps what was left of the period: boxes opened and closed again and
+// again never hold the piece up, and time in a box never counts.
+TEST(GravityClock, AHeldClockGoesOnFromWhereItStood) {
+    GravityClock clock;
+    clock.restart(0.0, 275);
+    clock.hold(200.0);
+    EXPECT_LT(clock.due(), 0.0);
+    EXPECT_FALSE(clock.takeTick(5000.0));
+    clock.resume(5000.0);
+    EXPECT_EQ(clock.due(), 5075.0);
+    // A pause every 50 ms, each open 150 ms: the tick still comes after 75 ms of play.
+    double now = 5000.0;
+    int ticks = 0;
+    for (int box = 0; box < 10; ++box) {
+        now += 50.0;
+        ticks += clock.takeTick(now) ? 1 : 0;
+        clock.hold(now);
+        now += 150.0;
+        clock.resume(now);
+    }
+    EXPECT_EQ(ticks, 2) << "500 ms of play at 275 ms a tick, 75 ms left at the start";
 }
 
 } // namespace

@@ -177,11 +177,12 @@ TEST(WebEngine, PauseStopsTheClockAndTheKeysUntilTheBoxCloses) {
     StartAt(2, "Ana");
     velmor_clock(125.0);
     EXPECT_EQ(velmor_key(VK_P), VELMOR_PAUSE);
+    velmor_clock_hold(200.0);
     EXPECT_LT(velmor_next_tick(), 0.0);
     EXPECT_EQ(velmor_clock(10000.0), 0);
     EXPECT_EQ(velmor_key(VK_LEFT), 0);
-    velmor_clock_restart(20000.0);
-    EXPECT_EQ(velmor_next_tick(), 20125.0);
+    velmor_clock_resume(20000.0);
+    EXPECT_EQ(velmor_next_tick(), 20050.0) << "the 50 ms left of the period";
     EXPECT_NE(velmor_key(VK_LEFT), 0);
 }
 
@@ -191,7 +192,7 @@ TEST(WebEngine, ALostGameStopsForGoodAndRecordsOnlyABetterScore) {
     PlayToTheEnd(NoKey);
     const std::int32_t score = velmor_score();
     EXPECT_LT(velmor_next_tick(), 0.0);
-    velmor_clock_restart(0.0);
+    velmor_clock_resume(0.0);
     EXPECT_LT(velmor_next_tick(), 0.0);
     EXPECT_EQ(velmor_key(VK_LEFT), 0);
     EXPECT_EQ(velmor_end_pause(), 500);

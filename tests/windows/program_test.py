@@ -619,7 +619,8 @@ def test_installer(exe, wine, screen, folder):
         subprocess.run(["wine", setup, "/S"], env=wine.env, check=True)
         listed = [values for values in listed_programs(wine)
                   if values.get("DisplayName") == "Velmor"]
-        if sorted(os.listdir(installed)) != ["uninstall.exe", "velmor.exe"] or not os.path.isfile(
+        if sorted(os.listdir(installed)) != ["uninstall.exe", "velmor.com",
+                                             "velmor.exe"] or not os.path.isfile(
                 entry) or len(listed) != 1:
             fail(f"the installer put {os.listdir(installed)} in place, a Start-menu entry: "
                  f"{os.path.isfile(entry)}, listed as {listed}")

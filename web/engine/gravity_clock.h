@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -15,8 +16,19 @@ public:
         m_due = moment + period;
         m_running = true;
     }
-    void restart(double moment) { restart(moment, m_period); }
     void stop() { m_running = false; }
+    // A box over the game holds the clock, and the game goes on from where it stood when the box
+    // closes: the next tick comes once what was left of the period has run.
+    void hold(double moment) {
+        if (m_running) {
+            m_left = std::max(0.0, m_due - moment);
+            m_running = false;
+        }
+    }
+    void resume(double moment) {
+        m_due = moment + m_left;
+        m_running = true;
+    }
 
     bool running() const { return m_running; }
     int period() const { return m_period; }
@@ -37,6 +49,7 @@ public:
 private:
     int m_period = 0;
     double m_due = 0.0;
+    double m_left = 0.0;
     bool m_running = false;
 };
 

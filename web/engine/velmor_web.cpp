@@ -79,10 +79,8 @@ public:
         Caption = score;
         Events |= VELMOR_SCORE_CHANGED;
     }
-    void showPause() override {
-        Clock.stop();
-        Events |= VELMOR_PAUSE;
-    }
+    // The page holds the clock as it opens the box, at its own moment: a key carries none.
+    void showPause() override { Events |= VELMOR_PAUSE; }
     void endGame() override {
         Clock.stop();
         Lost = true;
@@ -304,14 +302,14 @@ VELMOR_EXPORT int velmor_timer_period() {
     return TheEngine().Clock.period();
 }
 
-VELMOR_EXPORT void velmor_clock_stop() {
-    TheEngine().Clock.stop();
+VELMOR_EXPORT void velmor_clock_hold(double now) {
+    TheEngine().Clock.hold(now);
 }
 
-VELMOR_EXPORT void velmor_clock_restart(double now) {
+VELMOR_EXPORT void velmor_clock_resume(double now) {
     Engine& e = TheEngine();
     if (!e.Lost) {
-        e.Clock.restart(now);
+        e.Clock.resume(now);
     }
 }
 

@@ -95,8 +95,8 @@ enum VelmorEvents : int {
     VELMOR_SCORE_CHANGED = 4,   // the score caption shows velmor_score()
     VELMOR_ROW_SOUND = 8,       // play "row.wav" (a new sound stops the one playing)
     VELMOR_FOCUS_GAME = 16,     // give the game window the keyboard
-    // The pause box: the clock stands still; when the player closes the box the page calls
-    // velmor_clock_restart().
+    // The pause box: the page holds the clock with velmor_clock_hold(); when the player closes
+    // the box it calls velmor_clock_resume().
     VELMOR_PAUSE = 32,
     // The game is lost; the clock has stopped for good. The page plays "gameover.wav", beeps,
     // waits velmor_end_pause() without blocking, then records with velmor_record().
@@ -118,9 +118,9 @@ double velmor_next_tick();
 int velmor_timer_period();
 
 // The clock stands still while a box is open over the game (the pause box, the quit question),
-// and counts a whole period again from now when it closes.
-void velmor_clock_stop();
-void velmor_clock_restart(double now);
+// from now; when the box closes, at now, what was left of the period runs before the next tick.
+void velmor_clock_hold(double now);
+void velmor_clock_resume(double now);
 
 // A key pressed in the game window, repeats included, as a virtual-key code: the game's keys are
 // core/game.h's VirtualKey; others do nothing. Ignored while the clock stands still or after the

@@ -109,12 +109,12 @@ class Engine {
     return this.m._velmor_next_tick();
   }
 
-  stopClock() {
-    this.m._velmor_clock_stop();
+  holdClock(now) {
+    this.m._velmor_clock_hold(now);
   }
 
-  restartClock(now) {
-    this.m._velmor_clock_restart(now);
+  resumeClock(now) {
+    this.m._velmor_clock_resume(now);
   }
 
   key(virtualKey) {

@@ -30,6 +30,14 @@ const KeyCodes = {
   P: Keys.pause,
 };
 
+// A layout of another alphabet gives its own letter where P stands (Cyrillic ze, Greek pi, Hebrew
+// pe); as on Windows, the key's place then tells the Latin letter.
+function keyCodeOf({ key, code }) {
+  const otherAlphabet = /^\p{L}$/u.test(key) && key.codePointAt(0) > 0x7f;
+  const place = otherAlphabet ? /^Key([A-Z])$/.exec(code) : null;
+  return KeyCodes[place ? place[1] : key];
+}
+
 // The title keeps its size; where the face is wider than the label, it is narrowed to fit. Both
 // are measured on the screen, where the window may stand scaled.
 function fitTitle(title) {
@@ -239,14 +247,14 @@ export class GameWindow {
     }
   }
 
-  // The clock stands still while a box is open over the game, and starts a whole period again
-  // when it closes.
+  // The clock stands still while a box is open over the game, and goes on from where it stood
+  // when the box closes.
   async holdInBox(box) {
-    this.engine.stopClock();
+    this.engine.holdClock(performance.now());
     clearTimeout(this.timer);
     const answer = await box();
     if (!this.ended) {
-      this.engine.restartClock(performance.now());
+      this.engine.resumeClock(performance.now());
       this.scheduleTick();
     }
     return answer;
@@ -273,7 +281,7 @@ export class GameWindow {
       this.askToQuit();
       return;
     }
-    const code = KeyCodes[event.key];
+    const code = keyCodeOf(event);
     if (code === undefined || event.ctrlKey || event.altKey || event.metaKey) {
       return;
     }

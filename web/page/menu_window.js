@@ -220,7 +220,10 @@ export class MenuWindow {
       this.list2[index].replaceChildren();
       for (const row of rows) {
         this.list1[index].append(new Option(String(row.score)));
-        this.list2[index].append(new Option(row.name));
+        // A long name is cut at the list's edge; its tooltip tells it whole.
+        const name = new Option(row.name);
+        name.title = row.name;
+        this.list2[index].append(name);
       }
     });
     return menu;
