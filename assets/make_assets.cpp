@@ -9,6 +9,7 @@
 #include "assets/art.h"
 #include "assets/raw_image.h"
 #include "assets/sound_art.h"
+#include "run/sounds.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -19,6 +20,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <map>
+#include <string_view>
 
 using namespace velmor;
 
@@ -102,6 +104,17 @@ bool save(const Sound& sound, const QDir& dir, const QString& name) {
     return Made(writeWav(dir.filePath(name).toStdString(), sound), name);
 }
 
+// The sounds of a run, synthesised under the names the run plays them by.
+bool saveSounds(const QDir& dir) {
+    const std::map<std::string_view, Sound (*)()> makers{{RowSound, makeRowSound},
+                                                         {GameOverSound, makeGameOverSound}};
+    bool ok = true;
+    for (const char* name : RunSounds) {
+        ok &= save(makers.at(name)(), dir, QString::fromUtf8(name));
+    }
+    return ok;
+}
+
 } // namespace
 
 // The page's files: art/ and sounds/ under the folder given. A picture at ratio r has its
@@ -123,9 +136,7 @@ bool makeWebAssets(const QDir& dir) {
         ok &= save(drawTitle(scale), art, QStringLiteral("title-%1x.png").arg(ratio));
         ok &= save(drawPiecesPicture(scale), art, QStringLiteral("pieces-%1x.png").arg(ratio));
     }
-    const QDir sounds(dir.filePath("sounds"));
-    ok &= save(makeRowSound(), sounds, "row.wav");
-    ok &= save(makeGameOverSound(), sounds, "gameover.wav");
+    ok &= saveSounds(QDir(dir.filePath("sounds")));
     return ok;
 }
 
@@ -166,7 +177,6 @@ int main(int argc, char** argv) {
                                         "fusion_groupbox.png"),
                          "png"),
                   QImage::Format_ARGB32_Premultiplied, dir, "group-frame.raw");
-    ok &= save(makeRowSound(), dir, "row.wav");
-    ok &= save(makeGameOverSound(), dir, "gameover.wav");
+    ok &= saveSounds(dir);
     return ok ? 0 : 1;
 }

@@ -7,12 +7,18 @@
 //
 // Usage: node bench/page_bench.mjs SITE_FOLDER [RUNS]
 import path from "node:path";
+import { pathToFileURL } from "node:url";
 import { launchBrowser, serveSite } from "../tests/page/harness.mjs";
 
+// The site folder as given, relative to where the bench is run from or not; the build keeps the
+// page's modules beside it.
+const siteFolder = path.resolve(process.argv[2]);
+const pageFile = (name) => path.join(siteFolder, "..", "page", name);
 // The engine's enums and the game's key codes as the build made them for the page.
-const { Events, Keys } = await import(path.join(process.argv[2], "..", "page", "enums.js"));
-const site = await serveSite(process.argv[2]);
+const { Events, Keys } = await import(pathToFileURL(pageFile("enums.js")).href);
+const site = await serveSite(siteFolder);
 const runs = Number(process.argv[3] ?? 15);
+console.log(`The page in ${siteFolder}, ${runs} runs`);
 const browser = await launchBrowser();
 if (!browser) {
   process.exit(0);
@@ -141,11 +147,16 @@ const slowedPlay = await playWork(true);
 // The engine's own module is bundled into the page's; the build keeps it beside the site.
 const page = await browser.newPage();
 await page.route("**/velmor.mjs", (route) =>
-  route.fulfill({ path: path.join(process.argv[2], "..", "page", "velmor.mjs"), contentType: "text/javascript" }));
+  route.fulfill({ path: pageFile("velmor.mjs"), contentType: "text/javascript" }));
 await page.goto(site.url);
 const ticks = await page.evaluate(async ([gameLost, keys]) => {
   const { default: createVelmor } = await import("./velmor.mjs");
   const engine = await createVelmor();
+  // The run's calls out to the page, at the end of each game, are left unanswered: the next game
+  // starts at once.
+  const quiet = () => {};
+  engine.host = { playSound: quiet, beep: quiet, pause: quiet, record: quiet, showMessage: quiet,
+    showMenuWindow: quiet, closeGameWindow: quiet };
   const text = (value) => {
     const bytes = new TextEncoder().encode(value);
     const at = engine._malloc(bytes.length);

@@ -12,7 +12,7 @@ public:
     virtual ~GameHost() = default;
 
     virtual void setTimerPeriod(int milliseconds) = 0;
-    // Starts a sound file ("row.wav") and returns at once.
+    // Starts a sound file (RowSound) and returns at once.
     virtual void playSound(std::string_view fileName) = 0;
     virtual void focusGameWindow() = 0;
     virtual void setScoreCaption(std::int32_t score) = 0;

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace velmor {
@@ -91,38 +92,54 @@ fs::path DamagedCopyName(fs::path file, int number) {
     return file;
 }
 
-DamagedCopy KeepDamagedCopy(const fs::path& path) {
-    const fs::path beside = FileBehind(path);
+ChosenCopyName
+ChooseDamagedCopyName(const fs::path& file,
+                      const std::function<CopyNameHolds(const fs::path& name)>& holds) {
     for (int number = 0;; ++number) {
-        const fs::path copy = DamagedCopyName(beside, number);
-        errno = 0;
-        const int file = CreateNewFile(copy);
-        if (file >= 0) {
-            std::error_code error = KeepAccessOf(path, file);
-            if (!error) {
-                error = CopyInto(path, file);
-            }
-            if (CloseFile(file) != 0 && !error) {
-                error = LastError();
-            }
-            // The copy's name too must outlast a power cut before the damaged file may go.
-            if (!error) {
-                error = FlushFolder(copy);
-            }
-            if (error) {
-                std::error_code ignored;
-                fs::remove(copy, ignored);
-                return {copy};
-            }
-            return {copy, true};
-        }
-        if (errno != EEXIST) {
-            return {copy};
-        }
-        if (SameBytes(path, copy)) {
-            return {copy, true};
+        fs::path name = DamagedCopyName(file, number);
+        if (const CopyNameHolds held = holds(name); held != CopyNameHolds::OtherBytes) {
+            return {std::move(name), held};
         }
     }
+}
+
+DamagedCopy KeepDamagedCopy(const fs::path& path) {
+    int file = -1;
+    // Each free name is taken at once, created exclusively, so that two copies of the program
+    // never pick the same one.
+    const ChosenCopyName chosen =
+        ChooseDamagedCopyName(FileBehind(path), [&](const fs::path& copy) {
+            errno = 0;
+            file = CreateNewFile(copy);
+            if (file >= 0) {
+                return CopyNameHolds::Nothing;
+            }
+            if (errno != EEXIST) {
+                return CopyNameHolds::Unknown;
+            }
+            return SameBytes(path, copy) ? CopyNameHolds::SameBytes : CopyNameHolds::OtherBytes;
+        });
+    const fs::path& copy = chosen.Path;
+    if (chosen.Holds != CopyNameHolds::Nothing) {
+        return {copy, chosen.Holds == CopyNameHolds::SameBytes};
+    }
+    std::error_code error = KeepAccessOf(path, file);
+    if (!error) {
+        error = CopyInto(path, file);
+    }
+    if (CloseFile(file) != 0 && !error) {
+        error = LastError();
+    }
+    // The copy's name too must outlast a power cut before the damaged file may go.
+    if (!error) {
+        error = FlushFolder(copy);
+    }
+    if (error) {
+        std::error_code ignored;
+        fs::remove(copy, ignored);
+        return {copy};
+    }
+    return {copy, true};
 }
 
 } // namespace velmor

@@ -51,16 +51,17 @@ struct Inspection {
     std::error_code error; // why an unreadable file could not be read
 };
 
-// Reads the file at path into state as far as it reads whole. A file that is there but that
+// Reads the file at path through read, as far as it reads whole. A file that is there but that
 // the system will not give (no permission, a failing disk) is not the file's own fault, so it is
 // told apart from damage.
-Inspection Inspect(const fs::path& path, ScoreState& state) {
+Inspection Inspect(const fs::path& path, const TablesReader& read) {
     std::error_code error;
     const fs::file_status status = fs::status(path, error);
     if (status.type() == fs::file_type::none) {
         return {Found::Unreadable, error};
     }
     if (!fs::is_regular_file(status)) {
+        read({});
         return {};
     }
     errno = 0;
@@ -72,7 +73,7 @@ Inspection Inspect(const fs::path& path, ScoreState& state) {
         return ReadNext(file, into, size);
     };
     Inspection inspection;
-    switch (ReadScoreTables(source, state)) {
+    switch (read(source)) {
     case TablesRead::Whole:
         inspection.found = Found::Whole;
         break;
@@ -85,6 +86,13 @@ Inspection Inspect(const fs::path& path, ScoreState& state) {
     }
     CloseFile(file);
     return inspection;
+}
+
+// The reader that fills state's tables from the file's bytes, where there are any.
+TablesReader TablesInto(ScoreState& state) {
+    return [&state](const ByteSource& bytes) {
+        return bytes ? ReadScoreTables(bytes, state) : TablesRead::Whole;
+    };
 }
 
 fs::path WithSuffix(fs::path path, std::string_view suffix) {
@@ -280,7 +288,7 @@ std::string WhyTheFileRefusesWrites(const fs::path& path) {
 // where it is. Empty when the write may go on.
 std::string WhyTheOldFileStays(const fs::path& path) {
     ScoreState scratch;
-    const Inspection inspection = Inspect(path, scratch);
+    const Inspection inspection = Inspect(path, TablesInto(scratch));
     if (inspection.found == Found::Unreadable) {
         return UnreadableOldFileReason(ReasonText(inspection.error));
     }
@@ -300,7 +308,11 @@ std::string WhyTheOldFileStays(const fs::path& path) {
 } // namespace
 
 ScoreFileRead ReadScoreFile(ScoreState& state, const fs::path& path) {
-    const Inspection inspection = Inspect(path, state);
+    return ReadScoreFile(path, TablesInto(state));
+}
+
+ScoreFileRead ReadScoreFile(const fs::path& path, const TablesReader& read) {
+    const Inspection inspection = Inspect(path, read);
     if (inspection.found == Found::Damaged) {
         const DamagedCopy copy = KeepDamagedCopy(path);
         return ScoreFileRead{true, copy.Made ? copy.Path : fs::path{}, {}};
@@ -360,6 +372,11 @@ ScoreFileWrite TryNewScoreFile(const fs::path& path) {
 
 ScoreFileWrite WriteScoreFile(const ScoreState& state, const fs::path& path,
                               const BeforeReplaceStep& beforeReplace) {
+    return WriteScoreBytes(ScoreFileBytes(state), path, beforeReplace);
+}
+
+ScoreFileWrite WriteScoreBytes(std::string_view bytes, const fs::path& path,
+                               const BeforeReplaceStep& beforeReplace) {
     if (ScoreFileWrite folder = MakeScoreFolder(path); !folder.Ok) {
         return folder;
     }
@@ -368,7 +385,6 @@ ScoreFileWrite WriteScoreFile(const ScoreState& state, const fs::path& path,
     }
     const fs::path file = FileBehind(path);
     RemoveStaleTemporaries(file);
-    const std::string bytes = ScoreFileBytes(state);
     std::error_code hardLinks;
     // A new file would take the place of one name only; the others would keep the old tables.
     const std::error_code error = fs::hard_link_count(file, hardLinks) > 1 && !hardLinks

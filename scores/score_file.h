@@ -42,6 +42,12 @@ using BeforeReplaceStep = std::function<std::error_code(const std::filesystem::p
 // link's final target). A copy kept earlier of the same bytes serves again.
 ScoreFileRead ReadScoreFile(ScoreState& state, const std::filesystem::path& path);
 
+// Reads the file at path as ReadScoreFile does, through read: it is handed the file's bytes (an
+// empty source when no file is there), fills the tables it wants from them and says what they
+// held. A damaged file is copied aside as ReadScoreFile copies it.
+using TablesReader = std::function<TablesRead(const ByteSource& bytes)>;
+ScoreFileRead ReadScoreFile(const std::filesystem::path& path, const TablesReader& read);
+
 // The file the tables are read from: the score file at path, or while nothing is there, the file
 // formerPath names (empty for none), where an earlier version of the game kept them. The first
 // save then writes them to path, and the earlier file stays as it is.
@@ -71,6 +77,10 @@ ScoreFileWrite TryNewScoreFile(const std::filesystem::path& path);
 // that runs stopped while writing left there are removed. Counts must be within 0..15.
 ScoreFileWrite WriteScoreFile(const ScoreState& state, const std::filesystem::path& path,
                               const BeforeReplaceStep& beforeReplace = {});
+
+// Replaces the file at path with the bytes of a score file, as WriteScoreFile does.
+ScoreFileWrite WriteScoreBytes(std::string_view bytes, const std::filesystem::path& path,
+                               const BeforeReplaceStep& beforeReplace = {});
 
 // Holds back every other copy of the program that records a game in the score file at path,
 // from construction to destruction, so that what one copy reads just before it writes cannot

@@ -159,6 +159,11 @@ std::string NotBytesReason() {
     return Spoken(Marked("velmor::ScoreMessages", "o navegador guarda outra coisa em seu lugar"));
 }
 
+std::string NewerStorageReason() {
+    return Spoken(Marked("velmor::ScoreMessages",
+                         "os recordes guardados são de uma versão mais nova do jogo"));
+}
+
 std::string CannotReadMessage(const fs::path& path, std::string_view reason) {
     return Filled(Spoken(Marked("velmor::ScoreMessages",
                                 "Não foi possível ler os recordes em {path}: {reason}.")),

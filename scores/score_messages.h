@@ -33,6 +33,9 @@ std::string FolderHeldElsewhereReason();
 std::string StorageRefusedReason();
 // Why the browser's stored score file cannot be read: something other than bytes is kept there.
 std::string NotBytesReason();
+// Why the browser's stored score file cannot be opened: a newer version of the game has made its
+// storage over into a form this one does not know.
+std::string NewerStorageReason();
 
 // The texts of the exclamation boxes: a score file that cannot be read, one that is damaged
 // (with where its copy was kept, when it was), and one that cannot be written.

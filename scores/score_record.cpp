@@ -55,29 +55,54 @@ bool RecordInTable(ScoreState& state, std::int32_t score) {
     return true;
 }
 
+RecordedBytes RecordInBytes(ScoreState& state, std::int32_t score, const ByteSource& old) {
+    ClearScoreTables(state);
+    RecordedBytes recorded;
+    if (old) {
+        recorded.Read = ReadScoreTables(old, state);
+    }
+    if (recorded.Read == TablesRead::Failed) {
+        return recorded;
+    }
+    recorded.Changed = RecordInTable(state, score);
+    if (recorded.Changed) {
+        recorded.Bytes = ScoreFileBytes(state);
+    }
+    return recorded;
+}
+
+GameRecord RecordInScoreFile(const RecordStep& record, const std::filesystem::path& path,
+                             const std::filesystem::path& formerPath) {
+    const ScoreFileLock lock(path);
+    GameRecord result;
+    if (lock.heldElsewhere()) {
+        result.Write = ScoreFileWrite{false, FolderHeldElsewhereReason()};
+        return result;
+    }
+    result.ReadFrom = ScoreFileToRead(path, formerPath);
+    RecordedBytes recorded;
+    result.Read = ReadScoreFile(result.ReadFrom, [&](const ByteSource& old) {
+        recorded = record(old);
+        return recorded.Read;
+    });
+    // Tables that could not be read are not known: written now, they would drop every record
+    // in the file, should the system give it back to the write.
+    if (!result.Read.Unreadable.empty()) {
+        result.Write = ScoreFileWrite{false, UnreadableOldFileReason(result.Read.Unreadable)};
+        return result;
+    }
+    result.Changed = recorded.Changed;
+    if (result.Changed) {
+        result.Write = WriteScoreBytes(recorded.Bytes, path);
+    }
+    return result;
+}
+
 GameRecord RecordGameResult(ScoreState& state, std::int32_t score,
                             const std::filesystem::path& path,
                             const std::filesystem::path& formerPath) {
-    const ScoreFileLock lock(path);
-    GameRecord record;
-    if (lock.heldElsewhere()) {
-        record.Write = ScoreFileWrite{false, FolderHeldElsewhereReason()};
-        return record;
-    }
-    ClearScoreTables(state);
-    record.ReadFrom = ScoreFileToRead(path, formerPath);
-    record.Read = ReadScoreFile(state, record.ReadFrom);
-    // Tables that could not be read are not known: written now, they would drop every record
-    // in the file, should the system give it back to the write.
-    if (!record.Read.Unreadable.empty()) {
-        record.Write = ScoreFileWrite{false, UnreadableOldFileReason(record.Read.Unreadable)};
-        return record;
-    }
-    record.Changed = RecordInTable(state, score);
-    if (record.Changed) {
-        record.Write = WriteScoreFile(state, path);
-    }
-    return record;
+    return RecordInScoreFile(
+        [&](const ByteSource& old) { return RecordInBytes(state, score, old); }, path, formerPath);
 }
 
 } // namespace velmor

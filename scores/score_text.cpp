@@ -193,15 +193,18 @@ TablesRead ReadScoreTables(const ByteSource& source, ScoreState& state) {
     return in.failed() ? TablesRead::Failed : TablesRead::Damaged;
 }
 
-ScoreText ReadScoreText(std::string_view bytes) {
-    const ByteSource source = [&bytes](char* into, std::size_t size) {
+ByteSource SourceOfBytes(std::string_view bytes) {
+    return [bytes](char* into, std::size_t size) mutable {
         const std::size_t got = std::min(size, bytes.size());
         std::copy_n(bytes.data(), got, into);
         bytes.remove_prefix(got);
         return static_cast<std::ptrdiff_t>(got);
     };
+}
+
+ScoreText ReadScoreText(std::string_view bytes) {
     ScoreText text;
-    text.Damaged = ReadScoreTables(source, text.Tables) != TablesRead::Whole;
+    text.Damaged = ReadScoreTables(SourceOfBytes(bytes), text.Tables) != TablesRead::Whole;
     return text;
 }
 

@@ -39,6 +39,9 @@ std::string ScoreFileBytes(const ScoreState& state);
 // The next bytes of a file, up to size into into: how many, 0 at its end, -1 when reading fails.
 using ByteSource = std::function<std::ptrdiff_t(char* into, std::size_t size)>;
 
+// The bytes held in memory as a source, given once.
+ByteSource SourceOfBytes(std::string_view bytes);
+
 enum class TablesRead { Whole, Damaged, Failed };
 
 // Reads the tables into state (the caller has cleared them) from a file of any size, a block at a

@@ -36,8 +36,8 @@
         <translation>The high scores are kept in this browser.</translation>
     </message>
     <message>
-        <source>O navegador pode apagar os recordes se lhe faltar espaço.</source>
-        <translation>The browser may delete the high scores if it runs short of space.</translation>
+        <source>O navegador pode apagar os recordes se lhe faltar espaço, e uma janela privativa os apaga ao ser fechada: baixe o arquivo de recordes para guardá-los.</source>
+        <translation>The browser may delete the high scores if it runs short of space, and a private window deletes them when it closes: download the high score file to keep them.</translation>
     </message>
     <message>
         <source>Os recordes valem só enquanto esta aba estiver aberta.</source>
@@ -70,6 +70,38 @@
     <message>
         <source>Pausar</source>
         <translation>Pause</translation>
+    </message>
+    <message>
+        <source>Carregando o jogo…</source>
+        <translation>Loading the game…</translation>
+    </message>
+    <message>
+        <source>Não foi possível carregar o jogo: %1.</source>
+        <translation>The game could not be loaded: %1.</translation>
+    </message>
+    <message>
+        <source>a conexão falhou</source>
+        <translation>the connection failed</translation>
+    </message>
+    <message>
+        <source>o servidor respondeu com o erro %1</source>
+        <translation>the server answered with error %1</translation>
+    </message>
+    <message>
+        <source>o arquivo do jogo chegou incompleto ou é de outra versão</source>
+        <translation>the game's file arrived incomplete or is from another version</translation>
+    </message>
+    <message>
+        <source>A página tentará de novo sozinha quando a rede voltar.</source>
+        <translation>The page will try again by itself once the network is back.</translation>
+    </message>
+    <message>
+        <source>Tentar de novo</source>
+        <translation>Try again</translation>
+    </message>
+    <message>
+        <source>Os recordes guardados neste navegador são de uma versão mais nova do jogo: a página será recarregada para abri-la.</source>
+        <translation>The high scores stored in this browser belong to a newer version of the game: the page will reload to open it.</translation>
     </message>
 </context>
 <context>
@@ -427,6 +459,10 @@ With neither of them, the score tables are kept in:
     <message>
         <source>o arquivo só permite leitura</source>
         <translation>the file is read-only</translation>
+    </message>
+    <message>
+        <source>os recordes guardados são de uma versão mais nova do jogo</source>
+        <translation>the stored high scores belong to a newer version of the game</translation>
     </message>
     <message>
         <source>o navegador recusou o armazenamento</source>

@@ -1,9 +1,9 @@
 #include "ui/program.h"
 
 #include "platform/message_box.h"
-#include "run/menu.h"
-#include "scores/end_game.h"
+#include "run/game_end.h"
 #include "scores/score_file.h"
+#include "scores/score_record.h"
 #include "ui/game_window.h"
 #include "ui/menu_window.h"
 
@@ -57,7 +57,7 @@ void Program::startGame() {
 }
 
 void Program::endGame() {
-    EndGame(m_state.Scores, m_state.Game.Score, m_state.ScoreFile, *this, m_state.FormerScoreFile);
+    EndGame(m_state, m_state.ScoreFile, *this);
 }
 
 void Program::playSound(std::string_view fileName) {
@@ -69,18 +69,18 @@ void Program::beep() {
 }
 
 // A sleep, not a busy loop: the frozen moment lasts the same on every machine.
-void Program::pause() {
-    std::this_thread::sleep_for(std::chrono::milliseconds(EndPauseMilliseconds));
+void Program::pause(int milliseconds, Then over) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+    over();
 }
 
-void Program::reportReadFailure(const std::string& message) {
-    if (TakeDamageReport(m_state)) {
-        ShowExclamation(m_game, QString::fromStdString(message));
-    }
+void Program::recordInFile(RecordStep record, Recorded done) {
+    done(RecordInScoreFile(record, m_state.ScoreFile, m_state.FormerScoreFile));
 }
 
-void Program::reportWriteFailure(const std::string& message) {
-    ShowExclamation(m_game, QString::fromStdString(message));
+void Program::showMessage(const std::string& text, Then closed) {
+    ShowExclamation(m_game, QString::fromStdString(text));
+    closed();
 }
 
 void Program::showMenuWindow() {

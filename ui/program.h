@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/sound.h"
-#include "scores/end_game.h"
+#include "run/game_end.h"
 #include "scores/score_file.h"
 #include "ui/program_state.h"
 
@@ -15,7 +15,7 @@ class MenuWindow;
 
 // The whole run: owns the values both windows share and switches between the menu window and
 // the game window, game after game, until the player closes one of them.
-class Program final : public QObject, private EndGameHost {
+class Program final : public QObject, private RunHost {
     Q_OBJECT
 
 public:
@@ -34,9 +34,9 @@ private:
 
     void playSound(std::string_view fileName) override;
     void beep() override;
-    void pause() override;
-    void reportReadFailure(const std::string& message) override;
-    void reportWriteFailure(const std::string& message) override;
+    void pause(int milliseconds, Then over) override;
+    void recordInFile(RecordStep record, Recorded done) override;
+    void showMessage(const std::string& text, Then closed) override;
     void showMenuWindow() override;
     void closeGameWindow() override;
 

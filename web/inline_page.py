@@ -2,10 +2,14 @@
 """Puts the page's style sheets and its module into its HTML and removes their files, and has the
 faces the sheets name asked for at once. The menu then waits on two requests only, the page and
 the wasm, where a visit asked for five before it could start (and, after the first visit, each
-through the service worker).
+through the service worker). Then gives the page its Content-Security-Policy: what it carries
+by hash, everything else from its own origin only, and the table server's origin, where one is
+given, as the one other place the page may talk to.
 
-usage: inline_page.py SITE_FOLDER
+usage: inline_page.py SITE_FOLDER [TABLE_SERVER_ORIGIN]
 """
+import base64
+import hashlib
 import os
 import posixpath
 import re
@@ -16,6 +20,8 @@ MODULE = re.compile(r'<script type="module" src="([^"]+)"></script>')
 # Addresses relative to the sheet: not data:, not absolute.
 RELATIVE_URL = re.compile(r'url\("(?![a-z]+:|/)([^"]+)"\)')
 FACE = re.compile(r'url\("([^"]+\.woff2)"\)')
+CARRIED = re.compile(r'<(script|style)(?: type="module")?>(.*?)</\1>', re.DOTALL)
+CHARSET = '<meta charset="utf-8">'
 
 
 def take(site, name, closing_tag):
@@ -42,16 +48,40 @@ def style(site, name):
     return f"{faces}<style>\n{css.strip()}\n</style>"
 
 
+def policy(html, tables_origin):
+    """What the page may load and run: the scripts and styles it carries, each by its hash; the
+    engine, compiled from its wasm; its own files, its service worker and its manifest; and
+    nothing else, but requests to the table server where there is one."""
+    carried = {"script": [], "style": []}
+    for kind, text in CARRIED.findall(html):
+        digest = base64.b64encode(hashlib.sha256(text.encode("utf-8")).digest()).decode()
+        carried[kind].append(f"'sha256-{digest}'")
+    connect = " ".join(["'self'"] + ([tables_origin] if tables_origin else []))
+    return "; ".join([
+        "default-src 'none'",
+        " ".join(["script-src 'self' 'wasm-unsafe-eval'"] + carried["script"]),
+        " ".join(["style-src"] + carried["style"]),
+        "img-src 'self'", "font-src 'self'", f"connect-src {connect}", "manifest-src 'self'",
+        "worker-src 'self'", "base-uri 'none'", "form-action 'none'",
+    ])
+
+
 def main():
-    if len(sys.argv) != 2:
+    if len(sys.argv) not in (2, 3):
         sys.exit(__doc__.strip())
     site = sys.argv[1]
+    tables_origin = sys.argv[2] if len(sys.argv) == 3 else ""
     page = os.path.join(site, "index.html")
     with open(page, encoding="utf-8") as f:
         html = f.read()
     html = STYLE_SHEET.sub(lambda found: style(site, found.group(1)), html)
     html = MODULE.sub(lambda found: "<script type=\"module\">\n" +
                       take(site, found.group(1), "</script").strip() + "\n</script>", html)
+    # Before anything it governs: the browser takes a policy only for what follows it.
+    if CHARSET not in html:
+        sys.exit(f"the page has no {CHARSET} to put its policy after")
+    html = html.replace(CHARSET, CHARSET + '\n<meta http-equiv="Content-Security-Policy" content="'
+                        + policy(html, tables_origin) + '">', 1)
     with open(page, "w", encoding="utf-8") as f:
         f.write(html)
 

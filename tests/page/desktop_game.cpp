@@ -8,8 +8,8 @@
 // then ticks on until the game is lost and prints the final score.
 #include "core/game.h"
 #include "core/random_source.h"
-#include "scores/end_game.h"
 #include "scores/score_file.h"
+#include "scores/score_record.h"
 
 #include <charconv>
 #include <cinttypes>
@@ -32,20 +32,6 @@ public:
     void setScoreCaption(std::int32_t) override {}
     void showPause() override {}
     void endGame() override { Lost = true; }
-};
-
-class QuietEndGameHost final : public EndGameHost {
-public:
-    void playSound(std::string_view) override {}
-    void beep() override {}
-    void pause() override {}
-    void reportReadFailure(const std::string&) override {}
-    void reportWriteFailure(const std::string& message) override {
-        std::fprintf(stderr, "%s\n", message.c_str());
-        std::exit(1);
-    }
-    void showMenuWindow() override {}
-    void closeGameWindow() override {}
 };
 
 // Far more ticks than any game lasts: a game that does not end is a fault.
@@ -106,8 +92,11 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "the game did not end\n");
         return 1;
     }
-    QuietEndGameHost endHost;
-    EndGame(scores, game.Score, scoreFile, endHost);
+    if (const GameRecord record = RecordGameResult(scores, game.Score, scoreFile);
+        !record.Write.Ok) {
+        std::fprintf(stderr, "%s\n", WriteFailureMessage(scoreFile, record.Write).c_str());
+        return 1;
+    }
     std::printf("%d\n", game.Score);
     return 0;
 }

@@ -47,10 +47,12 @@ export async function serveSite(folder) {
       return;
     }
     if (/\bgzip\b/.test(request.headers["accept-encoding"] ?? "")) {
-      if (!gzipped.has(file)) {
-        gzipped.set(file, gzipSync(body, { level: 9 }));
+      // Kept for each version of the file, as a test may change the site it serves.
+      const version = `${file} ${headers.ETag}`;
+      if (!gzipped.has(version)) {
+        gzipped.set(version, gzipSync(body, { level: 9 }));
       }
-      body = gzipped.get(file);
+      body = gzipped.get(version);
       headers["Content-Encoding"] = "gzip";
     }
     site.sent += body.length;

@@ -6,7 +6,7 @@ import { execFileSync } from "node:child_process";
 import { promises as fs } from "node:fs";
 import os from "node:os";
 import path from "node:path";
-import { after, before } from "node:test";
+import { after, afterEach, before } from "node:test";
 import { launchBrowser, serveSite, siteFolder } from "./harness.mjs";
 
 export const ScoreFile = "Velmor.dat";
@@ -15,6 +15,9 @@ export const Seed = "20261217";
 
 export let browser;
 export let site;
+// What the pages opened by the tests did against the page's Content-Security-Policy, as the
+// browser reports it: every test fails that leaves one here.
+export const violations = [];
 export let scratch;
 // The windows' layout and texts as the build made them for the page, and the page's own texts.
 export let GameLayout;
@@ -43,6 +46,10 @@ before(async () => {
   scratch = await fs.mkdtemp(path.join(os.tmpdir(), "velmor-page-"));
 });
 
+afterEach(() => {
+  assert.deepEqual(violations.splice(0), [], "the page broke its Content-Security-Policy");
+});
+
 after(async () => {
   await browser?.close();
   await site?.close();
@@ -61,6 +68,7 @@ export async function openPage(t, { context, query = "", scale = 1, locale = "pt
   const page = await owner.newPage();
   page.errors = [];
   page.on("pageerror", (error) => page.errors.push(error.message));
+  hearViolations(page);
   if (clock) {
     await page.clock.install();
   }
@@ -69,6 +77,15 @@ export async function openPage(t, { context, query = "", scale = 1, locale = "pt
   page.clocked = clock;
   await holdTime(page);
   return page;
+}
+
+// The page's breaches of its policy, as the browser tells them on its console.
+export function hearViolations(page) {
+  page.on("console", (message) => {
+    if (/Content Security Policy/.test(message.text())) {
+      violations.push(message.text());
+    }
+  });
 }
 
 // From the menu on, the page's time stands still but for the test's own steps.

@@ -4,9 +4,8 @@
 // the menu came back. The ways the storage fails players follow, each a case.
 import assert from "node:assert/strict";
 import { promises as fs } from "node:fs";
-import { createServer } from "node:http";
 import path from "node:path";
-import { after, before, describe, it } from "node:test";
+import { before, describe, it } from "node:test";
 import {
   browser, Desktop, desktopGame, GameLayout, listTexts, MenuText, MessageBoxText, openPage, PageTexts,
   playGame, reload, scratch, ScoreFile, Seed, site, startGame, store, storedBytes,
@@ -120,19 +119,10 @@ const FaultsFor = {
   complete: ["closeTab"],
 };
 
-// Where a held tab's synchronous request goes: it never answers, and the test hears of it.
-let holdServer;
-let holdUrl;
+// Where a held tab's synchronous request goes, on the site's own origin as the page's policy
+// allows: it never answers, and the test hears of it.
+const holdUrl = () => `${site.url}hold`;
 let onHold = () => {};
-before(async () => {
-  holdServer = createServer(() => onHold());
-  await new Promise((resolve) => holdServer.listen(0, "127.0.0.1", resolve));
-  holdUrl = `http://127.0.0.1:${holdServer.address().port}/hold`;
-});
-after(() => {
-  holdServer.closeAllConnections();
-  holdServer.close();
-});
 
 const FastPeriod = 40;
 const box = (page) => page.locator("dialog.messageBox[open]");
@@ -154,7 +144,8 @@ async function faultyPage(t, old, { hearsPut = false, init = null, unseen = fals
     return openPage(t);
   }
   const context = await browser.newContext({ viewport: Desktop, locale: "pt-BR", acceptDownloads: true });
-  await context.addInitScript(injectFaults, { holdUrl, hearsPut });
+  await context.route(holdUrl(), () => onHold());
+  await context.addInitScript(injectFaults, { holdUrl: holdUrl(), hearsPut });
   await context.addInitScript(storeAccess);
   if (init) {
     await context.addInitScript(init);

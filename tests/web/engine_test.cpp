@@ -1,8 +1,10 @@
 #include "core/game.h"
+#include "tests/web/page_host.h"
 #include "web/engine/velmor_web.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -31,6 +33,12 @@ int LoadMenu(const std::optional<std::string>& stored) {
 
 int Record(const std::optional<std::string>& stored) {
     return stored ? velmor_record(stored->data(), Length(*stored)) : velmor_record(nullptr, -1);
+}
+
+// The name for a damaged copy, where same and taken (one name a line) are stored.
+std::string CopyName(std::string_view same, std::string_view taken) {
+    velmor_copy_name(same.data(), Length(same), taken.data(), Length(taken));
+    return Output();
 }
 
 int Play(std::string_view name) {
@@ -195,7 +203,8 @@ TEST(WebEngine, ALostGameStopsForGoodAndRecordsOnlyABetterScore) {
     velmor_clock_resume(0.0);
     EXPECT_LT(velmor_next_tick(), 0.0);
     EXPECT_EQ(velmor_key(VK_LEFT), 0);
-    EXPECT_EQ(velmor_end_pause(), 500);
+    const std::vector<std::string>& calls = pagehost::Calls();
+    EXPECT_NE(std::find(calls.begin(), calls.end(), "pause 500"), calls.end());
 
     const std::string better = " 0 \r\n 1 \r\n 0 \r\nAna\r\n" + std::string(" 99999 \r\n");
     EXPECT_EQ(Record(better), 0);
@@ -224,14 +233,91 @@ TEST(WebEngine, DamagedBytesAreToldOnceAndTheirWholeEntriesKept) {
     const std::string kept = " 0 \r\n 2 \r\n 0 \r\nRui\r\n 500 \r\nAna\r\n";
     EXPECT_EQ(Output().substr(0, kept.size()), kept);
 
-    velmor_copy_name(0);
-    const std::string copy = Output();
+    const std::string copy = CopyName("", "");
     EXPECT_EQ(copy, "Velmor.dat.bak");
-    velmor_copy_name(2);
-    EXPECT_EQ(Output(), "Velmor.dat.2.bak");
+    EXPECT_EQ(CopyName("", "Velmor.dat\nVelmor.dat.bak\nVelmor.dat.1.bak"), "Velmor.dat.2.bak");
+    const std::string stored = "Velmor.dat.2.bak\nVelmor.dat\nnotes\nVelmor.dat.bak";
+    velmor_copies_in_order(stored.data(), Length(stored));
+    EXPECT_EQ(Output(), "Velmor.dat.bak\nVelmor.dat.2.bak\n");
     velmor_damage_message(copy.data(), Length(copy));
     EXPECT_EQ(Output(), "O arquivo de recordes Velmor.dat está danificado. Uma cópia foi guardada "
                         "em Velmor.dat.bak.");
+}
+
+// Ends a game at the medium speed, recorded on the stored bytes: gives what the host was asked
+// from the game's loss to the record.
+std::vector<std::string> LoseAGame(const std::optional<std::string>& stored, int wantedFlags) {
+    StartAt(2, "Ana");
+    pagehost::Calls().clear();
+    PlayToTheEnd(NoKey);
+    EXPECT_EQ(Record(stored), wantedFlags);
+    return std::exchange(pagehost::Calls(), {});
+}
+
+// The run ends the game through the page's host, in the desktop's order; the record's
+// transaction begins with the pause, and the menu waits for both.
+TEST(WebEngine, TheRunEndsAGameThroughThePagesHost) {
+    LoadMenu(std::nullopt);
+    const std::vector<std::string> begun{"sound gameover.wav", "beep", "pause 500", "record"};
+    EXPECT_EQ(LoseAGame(std::nullopt, VELMOR_SCORES_CHANGED), begun);
+    velmor_recorded("", 0);
+    EXPECT_TRUE(pagehost::Calls().empty());
+    velmor_pause_over();
+    EXPECT_EQ(pagehost::Calls(), (std::vector<std::string>{"menu", "close"}));
+    // Late or repeated answers find nothing waiting.
+    velmor_pause_over();
+    velmor_message_closed();
+    EXPECT_EQ(Record(std::nullopt), 0);
+    EXPECT_EQ(pagehost::Calls().size(), 2U);
+}
+
+TEST(WebEngine, AFailedRecordIsToldBeforeTheMenuComesBack) {
+    LoadMenu(std::nullopt);
+    LoseAGame(std::nullopt, VELMOR_SCORES_CHANGED);
+    velmor_pause_over();
+    velmor_record_failed(VELMOR_STORAGE_FULL);
+    EXPECT_EQ(pagehost::Calls(),
+              std::vector<std::string>{"message Não foi possível gravar os recordes em Velmor.dat: "
+                                       "não há espaço no disco."});
+    velmor_message_closed();
+    EXPECT_EQ(pagehost::Calls().back(), "close");
+}
+
+// Damage the menu has not seen is told at the game's end, once in the page's life.
+TEST(WebEngine, DamageFoundAtTheEndIsToldOnceWithItsCopy) {
+    LoadMenu(std::nullopt);
+    velmor_score_file_replaced();
+    const std::string damaged = " 0 \r\n 1 \r\n 0 \r\nRui\r\n 5 \r\nBi";
+    for (const bool first : {true, false}) {
+        LoseAGame(damaged, VELMOR_SCORES_DAMAGED | VELMOR_SCORES_CHANGED);
+        const std::string copy = "Velmor.dat.bak";
+        velmor_recorded(copy.data(), Length(copy));
+        velmor_pause_over();
+        if (first) {
+            EXPECT_EQ(pagehost::Calls(),
+                      std::vector<std::string>{"message O arquivo de recordes Velmor.dat está "
+                                               "danificado. Uma cópia foi guardada em "
+                                               "Velmor.dat.bak."});
+            velmor_message_closed();
+        }
+        EXPECT_EQ(std::exchange(pagehost::Calls(), {}).back(), "close") << first;
+    }
+}
+
+// A record whose transaction failed kept no copy of the damage it met, and told only the
+// failure: the menu's next load still tells the damage, with the copy it keeps.
+TEST(WebEngine, DamageMetByAFailedRecordIsToldAtTheNextLoad) {
+    LoadMenu(std::nullopt);
+    velmor_score_file_replaced();
+    const std::string damaged = " 0 \r\n 1 \r\n 0 \r\nRui\r\n 5 \r\nBi";
+    LoseAGame(damaged, VELMOR_SCORES_DAMAGED | VELMOR_SCORES_CHANGED);
+    velmor_record_failed(VELMOR_STORAGE_REFUSED);
+    velmor_pause_over();
+    ASSERT_EQ(pagehost::Calls().size(), 1U);
+    EXPECT_EQ(pagehost::Calls()[0].rfind("message Não foi possível gravar", 0), 0U);
+    velmor_message_closed();
+    pagehost::Calls().clear();
+    EXPECT_EQ(LoadMenu(damaged), VELMOR_SCORES_DAMAGED | VELMOR_SCORES_TELL);
 }
 
 // The name box asks the run's own rule: a few of its cases, as they cross.
@@ -304,6 +390,12 @@ TEST(WebEngine, TellsAFailedStorageAsTheDesktopTellsAFailedDisk) {
         {velmor_cannot_read_message, VELMOR_STORAGE_NOT_BYTES,
          "Não foi possível ler os recordes em Velmor.dat: o navegador guarda outra coisa em seu "
          "lugar."},
+        {velmor_cannot_read_message, VELMOR_STORAGE_NEWER,
+         "Não foi possível ler os recordes em Velmor.dat: os recordes guardados são de uma versão "
+         "mais nova do jogo."},
+        {velmor_cannot_write_message, VELMOR_STORAGE_NEWER,
+         "Não foi possível gravar os recordes em Velmor.dat: os recordes guardados são de uma "
+         "versão mais nova do jogo."},
     };
     for (const auto& c : cases) {
         c.message(c.failure);

@@ -4,20 +4,23 @@
 #include "core/game_host.h"
 #include "core/game_state.h"
 #include "core/random_source.h"
+#include "run/game_end.h"
 #include "run/language.h"
 #include "run/menu.h"
 #include "run/name_rule.h"
 #include "run/run_state.h"
 #include "scores/damaged_copy.h"
-#include "scores/end_game.h"
+#include "scores/score_file.h"
 #include "scores/score_messages.h"
+#include "scores/score_record.h"
 #include "scores/score_state.h"
 #include "scores/score_text.h"
 #include "web/engine/gravity_clock.h"
-#include "web/engine/score_bytes.h"
 
+#include <algorithm>
 #include <array>
 #include <bitset>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <optional>
@@ -41,8 +44,9 @@ namespace {
 constexpr const char* ScoreFileName = "Velmor.dat";
 
 // The state the desktop's windows share for the whole run, and the game's window on the world:
-// what the rules ask of it becomes events for the page.
-class Engine final : public GameHost {
+// what the rules ask of it becomes events for the page, and what the run asks of it goes to the
+// page's host.
+class Engine final : public GameHost, public RunHost {
 public:
     RunState Run;
     MenuLoad Menu;
@@ -58,6 +62,12 @@ public:
     std::vector<int> WellTaken;
     std::vector<int> PreviewTaken;
     std::string Output;
+    // What the run waits for the page's host to finish, and the record's step on the bytes.
+    Then PauseOver;
+    Then MessageClosed;
+    RecordStep Record;
+    Recorded RecordDone;
+    RecordedBytes LastRecord;
 
     // The events of a call into the game, the squares it changed among them.
     int takeEvents() {
@@ -73,7 +83,9 @@ public:
     }
 
     void setTimerPeriod(int milliseconds) override { Clock.restart(Moment, milliseconds); }
-    void playSound(std::string_view) override { Events |= VELMOR_ROW_SOUND; }
+    void playSound(std::string_view fileName) override {
+        velmor_host_sound(fileName.data(), static_cast<int>(fileName.size()));
+    }
     void focusGameWindow() override { Events |= VELMOR_FOCUS_GAME; }
     void setScoreCaption(std::int32_t score) override {
         Caption = score;
@@ -85,6 +97,32 @@ public:
         Clock.stop();
         Lost = true;
         Events |= VELMOR_GAME_LOST;
+        EndGame(Run, ScoreFileName, *this);
+    }
+
+    void beep() override { velmor_host_beep(); }
+    void pause(int milliseconds, Then over) override {
+        PauseOver = std::move(over);
+        velmor_host_pause(milliseconds);
+    }
+    void recordInFile(RecordStep record, Recorded done) override {
+        Record = std::move(record);
+        RecordDone = std::move(done);
+        velmor_host_record();
+    }
+    void showMessage(const std::string& text, Then closed) override {
+        MessageClosed = std::move(closed);
+        velmor_host_message(text.data(), static_cast<int>(text.size()));
+    }
+    void showMenuWindow() override { velmor_host_show_menu(); }
+    void closeGameWindow() override { velmor_host_close_game(); }
+
+    // The record's transaction is over: the run hears what came of it.
+    void recorded(const GameRecord& record) {
+        Record = nullptr;
+        if (Recorded done = std::exchange(RecordDone, nullptr)) {
+            done(record);
+        }
     }
 };
 
@@ -115,12 +153,40 @@ std::string_view TextOf(const char* text, int length) {
                       : std::string_view();
 }
 
+// The score file as the page stores it: its bytes, or nothing before the first record.
+using StoredScoreFile = std::optional<std::string_view>;
+
 // Stored bytes as the page hands them: none stored when the length is negative.
-std::optional<std::string_view> StoredBytes(const char* bytes, int length) {
+StoredScoreFile StoredBytes(const char* bytes, int length) {
     if (length < 0) {
         return std::nullopt;
     }
     return TextOf(bytes, length);
+}
+
+// The page hands over no more than one byte past the largest score file, so that no stored value
+// can take the engine's memory: bytes past that size are damage.
+bool Oversized(StoredScoreFile stored) {
+    return stored && stored->size() > LargestScoreFile;
+}
+
+// Fills the tables (the caller has cleared them) from the stored bytes, as the desktop reads its
+// file; true when the bytes are damaged (the whole entries before the damage are kept).
+bool ReadScoreBytes(ScoreState& state, StoredScoreFile stored) {
+    if (!stored) {
+        return false;
+    }
+    const ScoreText text = ReadScoreText(*stored);
+    state.ScoreTable = text.Tables.ScoreTable;
+    state.EntryCount = text.Tables.EntryCount;
+    return text.Damaged || Oversized(stored);
+}
+
+// Takes the continuation a call of the host left, and runs it.
+void Resume(RunHost::Then& then) {
+    if (RunHost::Then resumed = std::exchange(then, nullptr)) {
+        resumed();
+    }
 }
 
 // Why the browser's storage failed, as the desktop says why its disk did.
@@ -130,9 +196,18 @@ std::string StorageReason(int failure) {
         return ReasonText(std::make_error_code(std::errc::no_space_on_device));
     case VELMOR_STORAGE_NOT_BYTES:
         return NotBytesReason();
+    case VELMOR_STORAGE_NEWER:
+        return NewerStorageReason();
     default:
         return StorageRefusedReason();
     }
+}
+
+// Why the storage kept nothing of a change. Bytes of another kind stored in the score file's
+// place are an old file that cannot be read, which the desktop never replaces either.
+std::string WriteFailureReason(int failure) {
+    return failure == VELMOR_STORAGE_NOT_BYTES ? UnreadableOldFileReason(NotBytesReason())
+                                               : StorageReason(failure);
 }
 
 bool ValidLevel(int level) {
@@ -364,32 +439,95 @@ VELMOR_EXPORT int velmor_preview_change(int place) {
     return TakenAt(TheEngine().PreviewTaken, place);
 }
 
-VELMOR_EXPORT int velmor_end_pause() {
-    return EndPauseMilliseconds;
+VELMOR_EXPORT void velmor_pause_over() {
+    Resume(TheEngine().PauseOver);
 }
 
 VELMOR_EXPORT int velmor_record(const char* bytes, int length) {
     Engine& e = TheEngine();
-    const RecordedBytes recorded =
-        RecordInBytes(e.Run.Scores, e.Run.Game.Score, StoredBytes(bytes, length));
-    int flags = DamageFlags(recorded.Damaged, recorded.Damaged && TakeDamageReport(e.Run));
-    if (recorded.Changed) {
-        PutOutput(recorded.Bytes);
+    if (!e.Record) {
+        return 0;
+    }
+    const StoredScoreFile stored = StoredBytes(bytes, length);
+    e.LastRecord = e.Record(stored ? SourceOfBytes(*stored) : ByteSource{});
+    if (Oversized(stored) && e.LastRecord.Read == TablesRead::Whole) {
+        e.LastRecord.Read = TablesRead::Damaged;
+    }
+    int flags = e.LastRecord.Read == TablesRead::Damaged ? VELMOR_SCORES_DAMAGED : 0;
+    if (e.LastRecord.Changed) {
+        PutOutput(e.LastRecord.Bytes);
         flags |= VELMOR_SCORES_CHANGED;
     }
     return flags;
+}
+
+VELMOR_EXPORT void velmor_recorded(const char* copyName, int length) {
+    Engine& e = TheEngine();
+    const std::string_view copy = TextOf(copyName, length);
+    GameRecord record;
+    record.ReadFrom = ScoreFileName;
+    record.Read.Damaged = e.LastRecord.Read == TablesRead::Damaged;
+    record.Read.BackupPath = std::u8string(copy.begin(), copy.end());
+    record.Changed = e.LastRecord.Changed;
+    e.recorded(record);
+}
+
+VELMOR_EXPORT void velmor_record_failed(int failure) {
+    GameRecord record;
+    record.ReadFrom = ScoreFileName;
+    record.Write = ScoreFileWrite{false, WriteFailureReason(failure)};
+    TheEngine().recorded(record);
+}
+
+VELMOR_EXPORT void velmor_message_closed() {
+    Resume(TheEngine().MessageClosed);
+}
+
+VELMOR_EXPORT int velmor_sounds() {
+    std::string names;
+    for (const char* sound : RunSounds) {
+        names += sound;
+        names += '\n';
+    }
+    return PutOutput(std::move(names));
 }
 
 VELMOR_EXPORT int velmor_file_name() {
     return PutOutput(ScoreFileName);
 }
 
-VELMOR_EXPORT int velmor_copy_name(int number) {
-    return PutOutput(DamagedCopyName(ScoreFileName, number).string());
+VELMOR_EXPORT int velmor_copy_name(const char* same, int sameLength, const char* taken,
+                                   int takenLength) {
+    const std::vector<std::string> sameNames = ListItems(TextOf(same, sameLength), '\n');
+    const std::vector<std::string> takenNames = ListItems(TextOf(taken, takenLength), '\n');
+    const auto holds = [&](const std::filesystem::path& name) {
+        const auto listed = [&](const std::vector<std::string>& names) {
+            return std::find(names.begin(), names.end(), name.string()) != names.end();
+        };
+        if (listed(sameNames)) {
+            return CopyNameHolds::SameBytes;
+        }
+        return listed(takenNames) ? CopyNameHolds::OtherBytes : CopyNameHolds::Nothing;
+    };
+    return PutOutput(ChooseDamagedCopyName(ScoreFileName, holds).Path.string());
 }
 
 VELMOR_EXPORT void velmor_score_file_replaced() {
     ForgetDamageReport(TheEngine().Run);
+}
+
+VELMOR_EXPORT int velmor_copies_in_order(const char* names, int length) {
+    const std::vector<std::string> stored = ListItems(TextOf(names, length), '\n');
+    std::string copies;
+    // Each copy took the first free name in turn, so there are fewer of them than stored names.
+    for (int number = 0; number < static_cast<int>(stored.size()); ++number) {
+        const std::string name = DamagedCopyName(ScoreFileName, number).string();
+        if (std::find(stored.begin(), stored.end(), name) != stored.end()) {
+            copies += name;
+            copies += '\n';
+        }
+    }
+    return PutOutput(std::move(copies));
 }
 
 VELMOR_EXPORT int velmor_damage_message(const char* copyName, int length) {
@@ -411,12 +549,7 @@ VELMOR_EXPORT int velmor_cannot_read_message(int failure) {
 }
 
 VELMOR_EXPORT int velmor_cannot_write_message(int failure) {
-    // Bytes of another kind stored in its place are an old file that cannot be read, which the
-    // desktop never replaces either.
-    const std::string reason = failure == VELMOR_STORAGE_NOT_BYTES
-                                   ? UnreadableOldFileReason(NotBytesReason())
-                                   : StorageReason(failure);
-    return PutOutput(CannotWriteMessage(ScoreFileName, reason));
+    return PutOutput(CannotWriteMessage(ScoreFileName, WriteFailureReason(failure)));
 }
 
 } // extern "C"

@@ -10,6 +10,12 @@
 //
 // There is one engine per page, living as long as the page: the state the desktop's windows share
 // for the whole run (the game, the tables, the speed, the player's name, the seed) lives here.
+//
+// The page calls in with the player's keys, its clock and its storage's bytes; the engine calls
+// out to the page's host (the velmor_host_ functions at the end) for what the run does outside
+// the rules: its sounds, the end of a game and the windows it leaves. Where the host's work takes
+// time (the pause, the storage, a message box), the page answers when it is over, and the run
+// goes on from there.
 
 #include <cstdint>
 
@@ -46,10 +52,12 @@ int velmor_set_seed(const char* text, int length);
 // What velmor_menu_load() and velmor_record() tell, as bits.
 enum VelmorScoresFlags : int {
     // The stored bytes are damaged: the whole entries before the damage were kept. The page keeps
-    // the stored bytes aside under a name of velmor_copy_name() before anything replaces them.
+    // the stored bytes aside under the name velmor_copy_name() gives before anything replaces
+    // them.
     VELMOR_SCORES_DAMAGED = 1,
-    // The player is to be told about the damage (velmor_damage_message()); once per page's life
-    // and file put in place, as the desktop tells once per run.
+    // velmor_menu_load() only: the player is to be told about the damage
+    // (velmor_damage_message()); once per page's life and file put in place, as the desktop tells
+    // once per run.
     VELMOR_SCORES_TELL = 2,
     // velmor_record() only: the table took the score; the output holds the new file's bytes,
     // which the page stores in place of the old ones.
@@ -93,13 +101,12 @@ enum VelmorEvents : int {
     VELMOR_WELL_CHANGED = 1,    // squares of the well changed: velmor_take_well_changes()
     VELMOR_PREVIEW_CHANGED = 2, // squares of the preview changed: velmor_take_preview_changes()
     VELMOR_SCORE_CHANGED = 4,   // the score caption shows velmor_score()
-    VELMOR_ROW_SOUND = 8,       // play "row.wav" (a new sound stops the one playing)
     VELMOR_FOCUS_GAME = 16,     // give the game window the keyboard
     // The pause box: the page holds the clock with velmor_clock_hold(); when the player closes
     // the box it calls velmor_clock_resume().
     VELMOR_PAUSE = 32,
-    // The game is lost; the clock has stopped for good. The page plays "gameover.wav", beeps,
-    // waits velmor_end_pause() without blocking, then records with velmor_record().
+    // The game is lost; the clock has stopped for good, and the run ends the game through the
+    // host.
     VELMOR_GAME_LOST = 64,
 };
 
@@ -149,14 +156,24 @@ int velmor_preview_change(int place);
 
 // ---- End of a game ----
 
-// How long the well stands still after a lost game before the result is recorded, in ms.
-int velmor_end_pause();
+// The host's pause is over.
+void velmor_pause_over();
 
-// Records the lost game for the player at the speed played, in the tables read again from the
-// stored bytes (length < 0: none is stored): the page holds its storage lock from reading those
-// bytes to storing the new ones. Gives VelmorScoresFlags; with VELMOR_SCORES_CHANGED the output
-// holds the bytes to store. The page then loads the menu again.
+// The record the run asked for with velmor_host_record(), on the bytes stored now (length < 0:
+// none is stored), read in the storage's transaction that then stores what this gives. Gives
+// VelmorScoresFlags; with VELMOR_SCORES_CHANGED the output holds the bytes to store.
 int velmor_record(const char* bytes, int length);
+// The record's transaction is complete: damaged bytes were kept aside under copyName (UTF-8).
+void velmor_recorded(const char* copyName, int length);
+// The record's transaction failed, a VelmorStorageFailure, and stored nothing.
+void velmor_record_failed(int failure);
+
+// The player closed the message box that velmor_host_message() showed.
+void velmor_message_closed();
+
+// The sound files the host plays, one a line, for a page that readies them before the first
+// game. UTF-8 into the output; gives its length.
+int velmor_sounds();
 
 // ---- The score file ----
 
@@ -164,12 +181,17 @@ int velmor_record(const char* bytes, int length);
 // though the run told of damage before.
 void velmor_score_file_replaced();
 
-// The name under which the page keeps its score file ("Velmor.dat"), and the names for damaged
-// copies of it: 0 gives "Velmor.dat.bak", n > 0 "Velmor.dat.n.bak". The page keeps a damaged
-// file under the first name that is free or that already holds the same bytes. UTF-8 into the
-// output; gives its length.
+// The name under which the page keeps its score file ("Velmor.dat"). UTF-8 into the output;
+// gives its length.
 int velmor_file_name();
-int velmor_copy_name(int number);
+// The name under which the page keeps a damaged file's copy, as the desktop chooses it: same
+// lists the stored names that already hold the copy's bytes, taken every other stored name, each
+// list one name a line. A name in same serves again; any other is free. UTF-8 into the output;
+// gives its length.
+int velmor_copy_name(const char* same, int sameLength, const char* taken, int takenLength);
+// The copies among the stored names, in the order they were made; both lists one name a line.
+// UTF-8 into the output; gives its length.
+int velmor_copies_in_order(const char* names, int length);
 
 // The message telling the player that the stored file was damaged and kept aside under copyName.
 // UTF-8 into the output; gives its length.
@@ -191,11 +213,34 @@ enum VelmorStorageFailure : int {
     VELMOR_STORAGE_REFUSED = 2,
     // Something other than bytes is stored under the score file's name.
     VELMOR_STORAGE_NOT_BYTES = 3,
+    // The stored files are kept in the form of a newer version of the game, which this one cannot
+    // open.
+    VELMOR_STORAGE_NEWER = 4,
 };
 
 // The desktop's messages for a score file that could not be read, or written, for that failure.
 // UTF-8 into the output; give its length.
 int velmor_cannot_read_message(int failure);
 int velmor_cannot_write_message(int failure);
+
+// ---- The page's host ----
+
+// What the run asks of the page, called from inside the calls above; texts are UTF-8 in the
+// engine's memory, valid for the call only.
+// A sound file to start (a new sound stops the one playing), and the beep.
+void velmor_host_sound(const char* fileName, int length);
+void velmor_host_beep();
+// The game stands still for milliseconds, the page going on: velmor_pause_over() once passed.
+void velmor_host_pause(int milliseconds);
+// The lost game to record: a readwrite transaction on the storage that reads the score file, asks
+// velmor_record() with its bytes, keeps damaged bytes aside and stores what it gives; then
+// velmor_recorded() or velmor_record_failed().
+void velmor_host_record();
+// An exclamation box over the game window: velmor_message_closed() once the player closes it.
+void velmor_host_message(const char* text, int length);
+// A new menu window, which loads the stored file; then the game window closed without the quit
+// question.
+void velmor_host_show_menu();
+void velmor_host_close_game();
 
 } // extern "C"

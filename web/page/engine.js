@@ -1,6 +1,7 @@
 // The engine: the game's rules, clock, end of game, menu tables and score file, compiled from
 // the desktop program's own C++ to WebAssembly. This module only carries numbers, texts and
-// bytes across; every decision is the engine's.
+// bytes across; every decision is the engine's. What the run asks of the page goes to the host
+// the page gives it, which answers here when its work is over.
 import { ScoresFlags, StorageFailures } from "./enums.js";
 import createVelmor from "./velmor.mjs";
 
@@ -147,17 +148,45 @@ class Engine {
     return Array.from({ length: count }, (_, place) => this.m._velmor_preview_change(place));
   }
 
-  // ---- the end of a game and the score file ----
+  // ---- the run's host ----
 
-  endPause() {
-    return this.m._velmor_end_pause();
+  // host: { playSound(name), beep(), pause(milliseconds), record(), showMessage(text),
+  // showMenuWindow(), closeGameWindow() }, called from inside the engine's calls.
+  setHost(host) {
+    this.m.host = host;
   }
 
-  // The flags, and the bytes to store when the table took the score.
+  sounds() {
+    return this.outputText(this.m._velmor_sounds()).split("\n").filter(Boolean);
+  }
+
+  pauseOver() {
+    this.m._velmor_pause_over();
+  }
+
+  // The record the run asked for, on the bytes stored now (null: none): whether they are damaged,
+  // and what to store in their place (null: nothing).
   record(bytes) {
     const flags = this.withBytes(bytes, (address, length) => this.m._velmor_record(address, length));
-    return { flags, bytes: flags & ScoresFlags.changed ? this.output() : null };
+    return { damaged: Boolean(flags & ScoresFlags.damaged),
+      store: flags & ScoresFlags.changed ? this.output() : null };
   }
+
+  // The record's transaction is complete; damaged bytes were kept under the name copy.
+  recorded(copy) {
+    this.withText(copy, (address, length) => this.m._velmor_recorded(address, length));
+  }
+
+  // The record's transaction failed: kind is a storage failure's ("full", "refused", "notBytes").
+  recordFailed(kind) {
+    this.m._velmor_record_failed(StorageFailures[kind]);
+  }
+
+  messageClosed() {
+    this.m._velmor_message_closed();
+  }
+
+  // ---- the score file ----
 
   fileName() {
     return this.outputText(this.m._velmor_file_name());
@@ -167,8 +196,17 @@ class Engine {
     this.m._velmor_score_file_replaced();
   }
 
-  copyName(number) {
-    return this.outputText(this.m._velmor_copy_name(number));
+  // The copies among the stored names, in the order they were made.
+  copiesInOrder(names) {
+    return this.outputText(this.withText(names.join("\n"),
+      (address, length) => this.m._velmor_copies_in_order(address, length))).split("\n").filter(Boolean);
+  }
+
+  // The name for a damaged file's copy, where the names same hold its bytes and taken others.
+  copyName(same, taken) {
+    return this.outputText(this.withText(same.join("\n"), (sameAddress, sameLength) =>
+      this.withText(taken.join("\n"), (takenAddress, takenLength) =>
+        this.m._velmor_copy_name(sameAddress, sameLength, takenAddress, takenLength))));
   }
 
   damageMessage(copyName) {
@@ -185,7 +223,7 @@ class Engine {
   }
 
   // The desktop's messages for a score file the storage could not read or write; kind is a
-  // storage failure's ("full", "refused", "notBytes").
+  // storage failure's ("full", "refused", "notBytes", "newer").
   cannotReadMessage(kind) {
     return this.outputText(this.m._velmor_cannot_read_message(StorageFailures[kind]));
   }
@@ -197,6 +235,54 @@ class Engine {
 
 /** @typedef {Engine} VelmorEngine */
 
-export async function loadEngine() {
-  return new Engine(await createVelmor());
+// Why the engine could not load: "connection" (the network failed, or the answer was cut off),
+// the status of the server's answer (404, 503 ...), or "damaged" (its file is not a whole engine
+// of this page's build: cut short, or of another version).
+export class LoadFailure extends Error {
+  /** @param {"connection" | "damaged" | number} reason */
+  constructor(reason, cause) {
+    super(`the engine could not load: ${reason}`, { cause });
+    this.reason = reason;
+  }
+}
+
+// The engine's file as the page's preload asks for it, onProgress(received, total) hearing each
+// part as it comes; total is 0 where the answer does not say how long it is (a compressed one
+// says how many bytes travel, not how many arrive).
+async function fetchEngine(onProgress) {
+  let response;
+  try {
+    response = await fetch("velmor.wasm", { credentials: "same-origin" });
+  } catch (error) {
+    throw new LoadFailure("connection", error);
+  }
+  if (!response.ok) {
+    throw new LoadFailure(response.status);
+  }
+  const total = response.headers.has("Content-Encoding") ? 0 : Number(response.headers.get("Content-Length") ?? 0);
+  const parts = [];
+  let received = 0;
+  try {
+    const reader = response.body.getReader();
+    for (let part = await reader.read(); !part.done; part = await reader.read()) {
+      parts.push(part.value);
+      received += part.value.length;
+      onProgress(received, total);
+    }
+  } catch (error) {
+    throw new LoadFailure("connection", error);
+  }
+  const bytes = new Uint8Array(received);
+  parts.reduce((at, part) => (bytes.set(part, at), at + part.length), 0);
+  return bytes;
+}
+
+// The engine, its file fetched and compiled; fails with a LoadFailure.
+export async function loadEngine(onProgress = () => {}) {
+  const wasmBinary = await fetchEngine(onProgress);
+  try {
+    return new Engine(await createVelmor({ wasmBinary }));
+  } catch (error) {
+    throw new LoadFailure("damaged", error);
+  }
 }

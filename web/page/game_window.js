@@ -56,16 +56,11 @@ function label(name) {
 }
 
 export class GameWindow {
-  // engine: the engine, whose game this window shows; sound: the player of the game's sounds;
-  // onEnd(): the game is lost; onQuit(): the player chose to leave.
-  /**
-   * @param {import("./engine.js").VelmorEngine} engine
-   * @param {import("./sound.js").SoundPlayer} sound
-   */
-  constructor(desktop, engine, sound, { onEnd, onQuit }) {
+  // engine: the engine, whose game this window shows, and whose run ends it; onQuit(): the player
+  // chose to leave.
+  /** @param {import("./engine.js").VelmorEngine} engine */
+  constructor(desktop, engine, { onQuit }) {
     this.engine = engine;
-    this.sound = sound;
-    this.onEnd = onEnd;
     this.onQuit = onQuit;
     const { frame, client } = makeWindow(desktop, {
       name: "Velmor", caption: Title, place: Place, onClose: () => this.askToQuit(),
@@ -207,7 +202,7 @@ export class GameWindow {
   }
 
   // What a tick or a key changed: the squares (alone, in index order, so a higher index lies in
-  // front), the score, a sound, the keyboard, the pause, the end. Then the clock's next tick.
+  // front), the score, the keyboard, the pause, the end. Then the clock's next tick.
   apply(events) {
     if (events & Events.wellChanged) {
       for (const k of this.engine.wellChanges()) {
@@ -221,9 +216,6 @@ export class GameWindow {
     }
     if (events & Events.scoreChanged) {
       this.setScoreCaption(this.engine.score());
-    }
-    if (events & Events.rowSound) {
-      this.sound.play("row.wav");
     }
     if (events & Events.focusGame) {
       this.client.focus({ preventScroll: true });
@@ -315,11 +307,10 @@ export class GameWindow {
     }
   }
 
+  // The run ends the game from here on; the window takes no key meanwhile.
   endGame() {
     this.ended = true;
-    this.sound.buzz();
     clearTimeout(this.timer);
-    this.onEnd();
   }
 
   close() {

@@ -1,33 +1,54 @@
 // The page: the engine, the menu window first, a game window for each game, the score file kept
 // in the browser. ?seed=N draws the pieces from N, as the desktop program's --seed N does.
-import { loadEngine, ScoresFlags } from "./engine.js";
+import { Arrival } from "./arrival.js";
+import { loadEngine } from "./engine.js";
 import { GameWindow } from "./game_window.js";
 import { MenuLayout } from "./layout.js";
 import { MenuWindow } from "./menu_window.js";
-import { askYesNo, showExclamation } from "./message_box.js";
+import { askYesNo, messageBoxOpen, showExclamation } from "./message_box.js";
 import { PageTexts } from "./page_texts.mjs";
 import { SoundPlayer } from "./sound.js";
 import * as storage from "./storage.js";
-import { chooseLanguage, tr } from "./texts.js";
+import { chooseLanguage, chooseLanguageBeforeEngine, tr } from "./texts.js";
 
 class Page {
   /** @param {import("./engine.js").VelmorEngine} engine */
   constructor(engine, { storageRefused }) {
     this.engine = engine;
     this.desktop = document.getElementById("desktop");
-    this.sound = new SoundPlayer();
-    storage.nameScoreFile(engine.fileName());
+    this.sound = new SoundPlayer(engine.sounds());
+    storage.nameScoreFile(engine.fileName(), (same, taken) => engine.copyName(same, taken));
     storage.limitScoreFiles(engine.largestScoreFile());
+    engine.setHost(this.runHost());
     // A browser that refuses the page any storage is told of once, at the first menu.
     this.notice = storageRefused ? tr(PageTexts.storageRefused) : "";
     this.buildScoreFileControls();
     storage.onChangeElsewhere(() => this.menu?.refresh().then(() => this.showStoredFiles()));
+    // A newer version of the game in another tab has taken the stored files: this page opens it
+    // at once from the menu, or once the game being played has ended.
+    storage.onNewerVersion(() => {
+      this.newer = true;
+      if (this.menu && !messageBoxOpen()) {
+        this.openNewerVersion();
+      }
+    });
   }
 
+  async openNewerVersion() {
+    await showExclamation(tr(PageTexts.openingNewer));
+    reloadForNewerVersion();
+  }
+
+  // The menu, or where a newer version has taken the stored files meanwhile, that version.
   async showMenuWindow() {
+    if (this.newer) {
+      await this.openNewerVersion();
+      return;
+    }
     this.menu = new MenuWindow(this.desktop, this.engine, {
       onPlay: () => this.startGame(),
       onClose: () => this.end(),
+      reserved: this.fileControls,
     });
     await this.menu.load();
     this.fileControls.hidden = false;
@@ -45,48 +66,64 @@ class Page {
     this.menu.close();
     this.menu = null;
     this.fileControls.hidden = true;
-    this.game = new GameWindow(this.desktop, this.engine, this.sound, {
-      onEnd: () => this.endGame(),
-      onQuit: () => this.end(),
-    });
+    this.game = new GameWindow(this.desktop, this.engine, { onQuit: () => this.end() });
   }
 
-  // The end sound and the beep, the well held still a moment (the page itself goes on), and the
-  // menu again. The record is stored as the pause begins, so a tab closed or hidden during it
-  // still keeps it; the menu comes back once the storage has said whether it did.
-  async endGame() {
-    this.sound.play("gameover.wav");
-    this.sound.beep();
-    const saving = this.recordGame();
-    await new Promise((resolve) => setTimeout(resolve, this.engine.endPause()));
-    const message = await saving;
-    if (message) {
-      await showExclamation(message);
-    }
-    this.game.close();
-    this.game = null;
-    await this.showMenuWindow();
+  // What the run asks of the page, as the engine calls it: the page goes on through the pause,
+  // the storage's transaction and a message box, and tells the engine when each is over.
+  runHost() {
+    const engine = this.engine;
+    return {
+      playSound: (name) => this.sound.play(name),
+      beep: () => {
+        this.sound.beep();
+        this.sound.buzz();
+      },
+      pause: (milliseconds) => setTimeout(() => engine.pauseOver(), milliseconds),
+      record: () => this.recordGame(),
+      showMessage: (text) => showExclamation(text).then(() => engine.messageClosed()),
+      showMenuWindow: () => this.showMenuWindow(),
+      closeGameWindow: () => {
+        this.game.close();
+        this.game = null;
+      },
+    };
   }
 
-  // The lost game recorded in the stored file read afresh; gives what the player is to hear: a
-  // damaged file kept aside, a save that failed (nothing stored then), or nothing.
+  // The lost game recorded in the stored file read afresh, in one transaction; the engine hears
+  // whether it was stored, and where damaged bytes were kept.
   async recordGame() {
-    let flags = 0;
+    let changed = false;
+    let copy;
     try {
-      const copy = await storage.recordInScoreFile((bytes) => {
-        const result = this.engine.record(bytes);
-        flags = result.flags;
-        return { store: result.bytes, damaged: Boolean(flags & ScoresFlags.damaged) };
-      }, (number) => this.engine.copyName(number));
-      // At the page's first record the browser is asked, once, to keep the records for good.
-      if (flags & ScoresFlags.changed && !this.keepAsked) {
-        this.keepAsked = true;
-        this.askToKeep = true;
-      }
-      return flags & ScoresFlags.tell ? this.engine.damageMessage(copy) : "";
+      copy = await storage.recordInScoreFile((bytes) => {
+        const step = this.engine.record(bytes);
+        changed = step.store !== null;
+        return step;
+      });
     } catch (failure) {
-      return this.engine.cannotWriteMessage(storage.failureKind(failure));
+      this.engine.recordFailed(this.failureKind(failure));
+      return;
     }
+    // At the page's first record the browser is asked, once, to keep the records for good.
+    if (changed && !this.keepAsked) {
+      this.keepAsked = true;
+      this.askToKeep = true;
+    }
+    this.engine.recorded(copy);
+  }
+
+  // The kind of a failed change of the stored files; a newer version's files are opened in that
+  // version once the player has been told.
+  failureKind(failure) {
+    const kind = storage.failureKind(failure);
+    this.newer ||= kind === "newer";
+    return kind;
+  }
+
+  // Why a change of the stored files failed, in the desktop's words.
+  cannotWriteMessage(failure) {
+    return this.engine.cannotWriteMessage(this.failureKind(failure));
   }
 
   // The program has ended: the desktop keeps only the program's icon, which starts it again.
@@ -112,7 +149,7 @@ class Page {
   // earlier files, and whether the browser keeps the records for good.
   buildScoreFileControls() {
     this.fileControls = document.getElementById("scoreFile");
-    this.fileControls.style.paddingInline = `${MenuLayout.place.x}px`;
+    this.fileControls.style.setProperty("--menu-x", `${MenuLayout.place.x}px`);
     this.fileControls.setAttribute("aria-label", tr(PageTexts.scoreFile));
     const fileName = this.engine.fileName();
     const download = this.downloadButton(fileName, () => this.engine.emptyScoreFile());
@@ -149,10 +186,8 @@ class Page {
   // The copies kept beside the score file, each downloadable, and whether the browser keeps the
   // records for good; after the first record it is asked to.
   async showStoredFiles() {
-    const fileName = this.engine.fileName();
     const names = await storage.storedNames().catch(() => []);
-    const copies = names.filter((name) => name !== fileName).sort();
-    this.copies.replaceChildren(...copies.map((name) => this.downloadButton(name)));
+    this.copies.replaceChildren(...this.engine.copiesInOrder(names).map((name) => this.downloadButton(name)));
     const keeping = await storage.persistence({ ask: this.askToKeep === true });
     this.askToKeep = false;
     this.keeping.textContent = tr({ kept: PageTexts.keptForGood, mayGo: PageTexts.mayGo,
@@ -177,29 +212,93 @@ class Page {
       return;
     }
     try {
-      await storage.replaceScoreFile(bytes, (number) => this.engine.copyName(number));
+      await storage.replaceScoreFile(bytes);
       this.engine.scoreFileReplaced();
     } catch (failure) {
-      await showExclamation(this.engine.cannotWriteMessage(storage.failureKind(failure)));
+      await showExclamation(this.cannotWriteMessage(failure));
     }
     this.menu?.close();
     await this.showMenuWindow();
   }
 }
 
+// The page arrives: its loading shown at once, in the browser's language until the engine can
+// choose; the engine, tried again after a failure as the player or the network asks; the
+// storage, unless it belongs to a newer version of the game; then the menu.
+chooseLanguageBeforeEngine();
+const arrival = new Arrival();
 // Every face the page's style declares, taken at once from what the HTML preloads, not when the
 // menu's first layout asks for it: the menu is drawn in them from its first frame.
 const faces = Promise.all([...document.fonts].map((face) => face.load()));
-const engine = await loadEngine();
+const engine = await arrivingEngine();
 document.documentElement.lang = chooseLanguage(engine);
 const seed = new URLSearchParams(location.search).get("seed");
 if (seed !== null) {
   engine.setSeed(seed);
 }
-await new Page(engine, { storageRefused: await storage.storageRefused() }).showMenuWindow();
+const storageRefused = await storage.storageRefused().catch(() => meetNewerVersion());
+forgetReloadForNewerVersion();
+await new Page(engine, { storageRefused }).showMenuWindow();
+arrival.remove();
 // Ready when the player sees it whole: the faces are shown blank until they arrive.
 await faces;
 document.body.dataset.ready = "menu";
 performance.mark("menu ready");
 // The files for offline play are fetched once the menu is up, not in the way of its own.
 import("./register-offline.js");
+
+// The engine, loaded again after each failure once the player or the network asks.
+async function arrivingEngine() {
+  for (;;) {
+    try {
+      return await loadEngine((received, total) => arrival.progress(received, total));
+    } catch (failure) {
+      const { reason } = /** @type {import("./engine.js").LoadFailure} */ (failure);
+      await arrival.failed(tr(PageTexts.cannotLoad).replace("%1", loadFailureReason(reason)));
+    }
+  }
+}
+
+// Why the engine could not load, in the player's words.
+function loadFailureReason(reason) {
+  if (reason === "connection") {
+    return tr(PageTexts.connectionFailed);
+  }
+  if (reason === "damaged") {
+    return tr(PageTexts.engineDamaged);
+  }
+  return tr(PageTexts.serverAnswered).replace("%1", reason);
+}
+
+// The stored files are a newer version's: the page reloads once to get that version. Where the
+// reload brought this one again (the site went back to an older version, or is out of reach), it
+// says so and tries again when asked or when the network is back; it never puts files of the tab
+// in the place of records that exist.
+/** @returns {Promise<never>} */
+async function meetNewerVersion() {
+  if (!reloadedForNewerVersion()) {
+    arrival.tell(tr(PageTexts.openingNewer));
+    reloadForNewerVersion();
+  } else {
+    await arrival.failed(engine.cannotReadMessage("newer"));
+    location.reload();
+  }
+  return new Promise(() => {});
+}
+
+// Whether this tab has reloaded to open a newer version, kept in its place in the tab's history,
+// which a reload keeps.
+function reloadedForNewerVersion() {
+  return history.state?.reloadedForNewer === true;
+}
+
+function reloadForNewerVersion() {
+  history.replaceState({ ...history.state, reloadedForNewer: true }, "");
+  location.reload();
+}
+
+function forgetReloadForNewerVersion() {
+  if (reloadedForNewerVersion()) {
+    history.replaceState({ ...history.state, reloadedForNewer: false }, "");
+  }
+}

@@ -27,11 +27,13 @@ function element(tag, properties = {}) {
 
 export class MenuWindow {
   // engine: the engine, whose menu this window shows; onPlay(): the game window is due;
-  // onClose(): the player closed the menu, which ends the program.
+  // onClose(): the player closed the menu, which ends the program; reserved: the page's controls
+  // beside the window, whose room it keeps free.
   /** @param {import("./engine.js").VelmorEngine} engine */
-  constructor(desktop, engine, { onPlay, onClose }) {
+  constructor(desktop, engine, { onPlay, onClose, reserved }) {
     this.engine = engine;
     this.onPlay = onPlay;
+    this.reserved = reserved;
     this.speedNames = MenuText.speedNames.map(tr);
     const { frame, client } = makeWindow(desktop, {
       name: "Velmor2", caption: Title, place: MenuLayout.place, onClose,
@@ -202,7 +204,7 @@ export class MenuWindow {
       const copy = await storage.readScoreFile((bytes) => {
         menu = this.engine.loadMenu(bytes);
         return Boolean(menu.flags & ScoresFlags.damaged);
-      }, (number) => this.engine.copyName(number));
+      });
       if (menu.flags & ScoresFlags.tell) {
         this.notice = this.engine.damageMessage(copy);
       }
@@ -233,7 +235,7 @@ export class MenuWindow {
   async show() {
     if (this.frame.hidden) {
       this.frame.hidden = false;
-      keepOnScreen(this.frame, this.client);
+      keepOnScreen(this.frame, this.client, { reserved: this.reserved });
     }
     this.text1.focus();
     if (this.notice) {

@@ -6,14 +6,16 @@
 // fit only moves and scales what is drawn, so a game goes on through it tick for tick.
 
 // The room the screen leaves the window, in CSS pixels: the page's style sets how much of the
-// bottom edge and of either side its own controls keep (see #touchControls), none by default.
+// bottom edge, of either side and of the right side its own controls keep (see #touchControls
+// and #scoreFile), none by default.
 function room(reserved) {
   const style = reserved && getComputedStyle(reserved);
   const kept = (name) => (style && parseFloat(style.getPropertyValue(name))) || 0;
   const side = kept("--room-side");
   const bottom = kept("--room-bottom");
+  const end = kept("--room-end");
   const { clientWidth, clientHeight } = document.documentElement;
-  return { x: side, y: 0, width: clientWidth - 2 * side, height: clientHeight - bottom };
+  return { x: side, y: 0, width: clientWidth - 2 * side - end, height: clientHeight - bottom };
 }
 
 const holds = (area, { x, y, width, height }) =>

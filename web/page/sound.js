@@ -1,11 +1,12 @@
 // The game's sounds through Web Audio: the same generated WAV files as the desktop program, and
 // a short beep. A new sound stops the one playing. The browser lets sound start only after the
 // player has pressed something, so the first press of "JOGAR!" opens the audio.
-const Files = ["row.wav", "gameover.wav"];
 const BeepSeconds = 0.1;
 
 export class SoundPlayer {
-  constructor() {
+  // files: the names of the sounds the engine plays, decoded once the audio opens.
+  constructor(files) {
+    this.files = files;
     this.buffers = new Map();
     this.playing = null;
   }
@@ -17,7 +18,7 @@ export class SoundPlayer {
       return;
     }
     this.context = new AudioContext();
-    for (const name of Files) {
+    for (const name of this.files) {
       fetch(`sounds/${name}`)
         .then((response) => response.arrayBuffer())
         .then((data) => this.context.decodeAudioData(data))

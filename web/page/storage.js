@@ -15,6 +15,8 @@
 const Files = "files";
 
 let scoreFileName = "";
+/** @type {(same: string[], taken: string[]) => string} */
+let copyNameFor = () => "";
 /** @type {Promise<IDBDatabase> | null} */
 let database = self.scoreDatabase;
 /** @type {Map<string, unknown> | null} */
@@ -22,24 +24,30 @@ let tabFiles = null;
 // Other tabs of the page hear of each change, so their menus show it.
 const news = "BroadcastChannel" in self ? new BroadcastChannel("Velmor") : null;
 
-// The name the engine gives the score file, which storage and downloads use from then on.
-export function nameScoreFile(name) {
+// The name the engine gives the score file, which storage and downloads use from then on, and
+// how it names a damaged file's copy: nameCopy(same, taken) is given the stored names that hold
+// the copy's bytes and those that hold others.
+export function nameScoreFile(name, nameCopy) {
   scoreFileName = name;
+  copyNameFor = nameCopy;
 }
 
 // A failure of the storage that the player is told of: full, or refused (blocked, cleared,
-// closed, aborted), or something other than bytes stored where the score file should be.
+// closed, aborted), or something other than bytes stored where the score file should be, or the
+// files kept by a newer version of the game, whose database this page cannot open.
 export class StorageFailure extends Error {
-  /** @param {"full" | "refused" | "notBytes"} kind */
+  /** @param {"full" | "refused" | "notBytes" | "newer"} kind */
   constructor(kind, cause) {
     super(`score file storage: ${kind}`, { cause });
     this.kind = kind;
   }
 }
 
+const Kinds = { QuotaExceededError: "full", VersionError: "newer" };
+
 /** @returns {StorageFailure} */
 const failureOf = (error) => error instanceof StorageFailure ? error
-  : new StorageFailure(error?.name === "QuotaExceededError" ? "full" : "refused", error);
+  : new StorageFailure(Kinds[error?.name] ?? "refused", error);
 
 // The kind of storage failure an error of this module's calls was.
 export const failureKind = (error) => failureOf(error).kind;
@@ -47,9 +55,16 @@ export const failureKind = (error) => failureOf(error).kind;
 function opened() {
   database ??= self.openScoreDatabase();
   return database.then((db) => {
-    // Cleared site data or a newer page closes the connection: the next change opens it again.
+    // Cleared site data or a newer page closes the connection: the next change opens it again,
+    // or, where a newer version of the game has opened the files, hears that it cannot.
     db.onclose = () => { database = null; };
-    db.onversionchange = () => { db.close(); database = null; };
+    db.onversionchange = (event) => {
+      db.close();
+      database = null;
+      if (event.newVersion !== null && event.newVersion > db.version) {
+        heardOfNewer();
+      }
+    };
     return db;
   }, (error) => {
     database = null;
@@ -57,16 +72,28 @@ function opened() {
   });
 }
 
-// True when the browser lets the page keep nothing: the files then live in the tab.
+// True when the browser lets the page keep nothing: the files then live in the tab. Fails with a
+// StorageFailure "newer" when the files are a newer version's, which are never set aside for
+// files in the tab.
 export async function storageRefused() {
   if (tabFiles === null) {
     try {
       await opened();
-    } catch {
+    } catch (error) {
+      if (failureKind(error) === "newer") {
+        throw failureOf(error);
+      }
       tabFiles = new Map();
     }
   }
   return tabFiles !== null;
+}
+
+let heardOfNewer = () => {};
+// Runs newer() when a newer version of the game, in another tab, has opened the stored files:
+// from then on this page can neither read nor write them.
+export function onNewerVersion(newer) {
+  heardOfNewer = newer;
 }
 
 // The bytes of a stored value: bytes as stored, or those of a buffer or a text kept in their
@@ -156,22 +183,21 @@ async function transact(mode, work) {
 
 const same = (a, b) => a.length === b.length && a.every((byte, at) => byte === b[at]);
 
-// Keeps a file's value beside it, under the first of the names nameOf(0), nameOf(1) ... that is
-// free or already holds the same bytes, so no copy is replaced and none is made twice; gives that
+// Keeps the score file's value beside it, under the name the engine chooses from what each stored
+// file holds: one that holds the same bytes serves again, and a free one takes them. Gives that
 // name.
-async function keepAside(files, value, nameOf) {
+async function keepAside(files, value) {
   const bytes = bytesOfOrNull(value);
-  for (let number = 0; ; number += 1) {
-    const name = nameOf(number);
-    const kept = await files.readValue(name);
-    if (kept === null) {
-      await files.write(name, bytes ? Uint8Array.from(bytes) : value);
-      return name;
-    }
-    if (bytes && same(bytesOfOrNull(kept) ?? [], bytes)) {
-      return name;
-    }
+  const holding = { same: [], taken: [] };
+  for (const name of await files.names()) {
+    const kept = name === scoreFileName ? null : bytesOfOrNull(await files.readValue(name));
+    holding[bytes && kept && same(kept, bytes) ? "same" : "taken"].push(name);
   }
+  const name = copyNameFor(holding.same, holding.taken);
+  if (!holding.same.includes(name)) {
+    await files.write(name, bytes ? Uint8Array.from(bytes) : value);
+  }
+  return name;
 }
 
 function bytesOfOrNull(value) {
@@ -192,14 +218,13 @@ const limited = (bytes) => bytes && bytes.length > largest ? bytes.subarray(0, l
 
 // The stored score file read as the engine reads it: read(bytes) is given its bytes (null when
 // none is stored yet) and says whether they are damaged; damaged bytes are kept aside at once,
-// under the first free name of nameOf, before anything could replace them. Gives that name, or
-// "". Fails with a StorageFailure.
-export async function readScoreFile(read, nameOf) {
+// before anything could replace them. Gives the copy's name, or "". Fails with a StorageFailure.
+export async function readScoreFile(read) {
   const stored = await transact("readonly", (files) => files.readValue(scoreFileName));
-  return read(limited(bytesOf(stored))) ? keepCopy(stored, nameOf) : "";
+  return read(limited(bytesOf(stored))) ? keepCopy(stored) : "";
 }
 
-const keepCopy = (value, nameOf) => transact("readwrite", (files) => keepAside(files, value, nameOf));
+const keepCopy = (value) => transact("readwrite", (files) => keepAside(files, value));
 
 async function changeScoreFile(work) {
   const copy = await transact("readwrite", work);
@@ -211,11 +236,11 @@ async function changeScoreFile(work) {
 // none is stored), and gives what to store in their place (null: nothing) and whether they were
 // damaged, to be kept aside first. One transaction, whole or not at all; gives the name of the
 // copy kept, or "". Fails with a StorageFailure, having stored nothing.
-export function recordInScoreFile(record, nameOf) {
+export function recordInScoreFile(record) {
   return changeScoreFile(async (files) => {
     const stored = await files.readValue(scoreFileName);
     const { store, damaged } = record(limited(bytesOf(stored)));
-    const copy = damaged ? await keepAside(files, stored, nameOf) : "";
+    const copy = damaged ? await keepAside(files, stored) : "";
     if (store) {
       await files.write(scoreFileName, Uint8Array.from(store));
     }
@@ -223,13 +248,13 @@ export function recordInScoreFile(record, nameOf) {
   });
 }
 
-// Puts bytes in place of the stored score file, whatever that holds: it is kept aside first,
-// under the first free name of nameOf. Gives that name, or "" when nothing was stored. Fails with
-// a StorageFailure, having changed nothing.
-export function replaceScoreFile(bytes, nameOf) {
+// Puts bytes in place of the stored score file, whatever that holds: it is kept aside first.
+// Gives the copy's name, or "" when nothing was stored. Fails with a StorageFailure, having
+// changed nothing.
+export function replaceScoreFile(bytes) {
   return changeScoreFile(async (files) => {
     const stored = await files.readValue(scoreFileName);
-    const copy = stored !== null ? await keepAside(files, stored, nameOf) : "";
+    const copy = stored !== null ? await keepAside(files, stored) : "";
     await files.write(scoreFileName, Uint8Array.from(bytes));
     return copy;
   });

@@ -18,6 +18,16 @@ export function chooseLanguage(engine) {
   return language === "pt" ? "pt-BR" : language;
 }
 
+// Until the engine has come, the page speaks the first of the browser's languages that it has, by
+// their language part, or English: the engine's own rule, for the texts the page tells before the
+// engine can choose (its loading, and why it could not load).
+export function chooseLanguageBeforeEngine() {
+  const spoken = ["pt", ...Object.keys(translations)];
+  const language = (navigator.languages ?? [navigator.language])
+    .map((tag) => tag.split(/[-_.@]/)[0].toLowerCase()).find((code) => spoken.includes(code)) ?? "en";
+  table = translations[language] ?? null;
+}
+
 // The text in the player's language, or as written when it has no translation there.
 export function tr(text) {
   return table?.[text] || text;

@@ -80,10 +80,43 @@ const ControlKeys = {
   shiftLeft: Keys.left, turn: Keys.up, shiftRight: Keys.right, drop: Keys.down, pause: Keys.pause,
 };
 
+// Held, the shift and drop controls repeat as a held key does, at the keyboard's auto-repeat
+// delay and rate as Windows and GNOME set them by default: a half second, then thirty a second.
+const Repeating = new Set(["shiftLeft", "shiftRight", "drop"]);
+const RepeatDelay = 500;
+const RepeatInterval = 33;
+
+// Plays play() again and again while the pointer that pressed the button holds it, and while the
+// button is on the page; gives what stops it.
+function repeatWhileHeld(button, pointerId, play) {
+  const held = new AbortController();
+  let timer = 0;
+  const stop = () => {
+    clearTimeout(timer);
+    held.abort();
+  };
+  const again = () => {
+    if (!button.isConnected) {
+      stop();
+      return;
+    }
+    play();
+    timer = setTimeout(again, RepeatInterval);
+  };
+  timer = setTimeout(again, RepeatDelay);
+  button.setPointerCapture(pointerId);
+  for (const name of ["pointerup", "pointercancel", "lostpointercapture"]) {
+    button.addEventListener(name, stop, { signal: held.signal });
+  }
+  return stop;
+}
+
 // The controls for shift left, turn, shift right, drop and pause, outside the game window: the
 // page's style shows them on a screen whose pointer is a finger, and places them for the thumbs.
 // A press plays its key at once; a click from the keyboard or a screen reader does too.
 export function makeTouchControls(onKey) {
+  // One control repeats at a time, and a press of another stops it, as with held keys.
+  let stopRepeat = () => {};
   const controls = document.createElement("div");
   controls.id = "touchControls";
   controls.setAttribute("role", "group");
@@ -98,6 +131,10 @@ export function makeTouchControls(onKey) {
     button.addEventListener("pointerdown", (event) => {
       event.preventDefault();
       onKey(code);
+      stopRepeat();
+      if (Repeating.has(name)) {
+        stopRepeat = repeatWhileHeld(button, event.pointerId, () => onKey(code));
+      }
     });
     button.addEventListener("click", (event) => {
       if (event.detail === 0) {

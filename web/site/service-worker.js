@@ -17,21 +17,40 @@ self.addEventListener("activate", (event) => {
       .then(() => self.clients.claim()));
 });
 
-// The site's own files come from the cache, the page by any of its addresses (./, index.html,
-// with any query such as ?seed=N) as the page; what the cache lacks (an install icon) is fetched
-// once and kept.
+// The page and its engine are asked of the network first, so that a visit plays the version the
+// site serves now, and the two are always of one build; the cache gives them when the network
+// fails or has not answered in NetworkWait. The site's other files come from the cache, the page
+// by any of its addresses (./, index.html, with any query such as ?seed=N); what the cache lacks
+// (an install icon) is fetched once and kept.
+const NetworkWait = 3000;
+
 self.addEventListener("fetch", (event) => {
   const request = event.request;
-  if (request.method !== "GET" || new URL(request.url).origin !== self.location.origin) {
+  const url = new URL(request.url);
+  if (request.method !== "GET" || url.origin !== self.location.origin) {
     return;
   }
-  event.respondWith(
-    caches.open(CACHE).then((cache) =>
-      cache.match(request.mode === "navigate" ? "./" : request).then((kept) =>
-        kept || fetch(request).then((response) => {
-          if (response.ok) {
-            cache.put(request, response.clone());
-          }
-          return response;
-        }))));
+  const kept = caches.open(CACHE).then((cache) => cache.match(request.mode === "navigate" ? "./" : request));
+  const fresh = request.mode === "navigate" || url.pathname.endsWith("/velmor.wasm");
+  event.respondWith(fresh ? networkFirst(request, kept) : kept.then((found) => found || fetchAndKeep(request)));
 });
+
+// The network's answer, or the cache's where the network fails, answers with an error, or has
+// not answered in NetworkWait (the network's then, where the cache has none).
+function networkFirst(request, kept) {
+  const answered = fetch(request).then(
+    (response) => (response.ok ? response : kept.then((found) => found ?? response)),
+    () => kept.then((found) => found ?? Response.error()));
+  const late = new Promise((resolve) => setTimeout(resolve, NetworkWait))
+    .then(() => kept).then((found) => found ?? answered);
+  return Promise.race([answered, late]);
+}
+
+function fetchAndKeep(request) {
+  return fetch(request).then((response) => {
+    if (response.ok) {
+      caches.open(CACHE).then((cache) => cache.put(request, response.clone()));
+    }
+    return response;
+  });
+}

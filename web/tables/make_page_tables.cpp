@@ -253,7 +253,6 @@ Value Enums() {
         {"Events", Fields{{"wellChanged", VELMOR_WELL_CHANGED},
                           {"previewChanged", VELMOR_PREVIEW_CHANGED},
                           {"scoreChanged", VELMOR_SCORE_CHANGED},
-                          {"rowSound", VELMOR_ROW_SOUND},
                           {"focusGame", VELMOR_FOCUS_GAME},
                           {"pause", VELMOR_PAUSE},
                           {"gameLost", VELMOR_GAME_LOST}}},
@@ -262,7 +261,8 @@ Value Enums() {
                                {"changed", VELMOR_SCORES_CHANGED}}},
         {"StorageFailures", Fields{{"full", VELMOR_STORAGE_FULL},
                                    {"refused", VELMOR_STORAGE_REFUSED},
-                                   {"notBytes", VELMOR_STORAGE_NOT_BYTES}}},
+                                   {"notBytes", VELMOR_STORAGE_NOT_BYTES},
+                                   {"newer", VELMOR_STORAGE_NEWER}}},
         // The virtual-key codes of the game's keys, as the engine takes them.
         {"Keys", Fields{{"left", VK_LEFT},
                         {"up", VK_UP},

@@ -4,6 +4,8 @@ export interface VelmorModule {
   readonly HEAPU8: Uint8Array;
   _malloc(size: number): number;
   _free(address: number): void;
+  // The page's host, which the engine's calls out to the page reach.
+  host?: object;
   readonly [exported: `_velmor_${string}`]: (...values: number[]) => number;
 }
 

@@ -1,8 +1,8 @@
-#include "scores/end_game.h"
+#include "run/game_end.h"
 
-#include "score_test_support.h"
 #include "scores/score_file.h"
 #include "scores/score_system.h"
+#include "tests/scores/score_test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -22,8 +22,9 @@ std::string FileState(const fs::path& path) {
     return fs::exists(path) ? scoretest::ReadBytes(path) : "no file";
 }
 
-// Keeps every call in order, with the score file's bytes where they tell the order apart.
-class RecordingHost final : public EndGameHost {
+// Keeps every call in order, with the score file's bytes where they tell the order apart. It
+// answers every call at once, as the desktop's program does, and keeps the file as it does.
+class RecordingHost final : public RunHost {
 public:
     explicit RecordingHost(fs::path scoreFile) : m_scoreFile(std::move(scoreFile)) {}
 
@@ -33,12 +34,17 @@ public:
         calls.emplace_back("sound " + std::string(fileName));
     }
     void beep() override { calls.emplace_back("beep"); }
-    void pause() override { calls.emplace_back("pause, file: " + FileState(m_scoreFile)); }
-    void reportReadFailure(const std::string& message) override {
-        calls.emplace_back("read box: " + message);
+    void pause(int milliseconds, Then over) override {
+        calls.emplace_back("pause " + std::to_string(milliseconds) +
+                           ", file: " + FileState(m_scoreFile));
+        over();
     }
-    void reportWriteFailure(const std::string& message) override {
-        calls.emplace_back("box: " + message);
+    void recordInFile(RecordStep record, Recorded done) override {
+        done(RecordInScoreFile(record, m_scoreFile));
+    }
+    void showMessage(const std::string& text, Then closed) override {
+        calls.emplace_back("box: " + text);
+        closed();
     }
     void showMenuWindow() override { calls.emplace_back("menu, file: " + FileState(m_scoreFile)); }
     void closeGameWindow() override { calls.emplace_back("close"); }
@@ -66,8 +72,15 @@ protected:
         fs::last_write_time(scoreFile, fs::file_time_type::clock::now() - std::chrono::hours(24));
     }
 
+    // The game ends with this score, as its last tick left it.
+    void endGame(std::int32_t score, const fs::path& file, RecordingHost& host) {
+        run.Game.Score = score;
+        EndGame(run, file, host);
+    }
+
     fs::path scoreFile;
-    ScoreState scores;
+    RunState run;
+    ScoreState& scores = run.Scores;
 };
 
 const std::string AnaAt120 = " 0 \r\n 1 \r\n 0 \r\nAna\r\n 120 \r\n";
@@ -77,10 +90,10 @@ TEST_F(EndGameTest, SoundBeepPauseRecordMenuCloseInThisOrder) {
     scores.PlayerName = "Ana";
     RecordingHost host(scoreFile);
 
-    EndGame(scores, 120, scoreFile, host);
+    endGame(120, scoreFile, host);
 
     EXPECT_EQ(host.calls,
-              (std::vector<std::string>{"sound gameover.wav", "beep", "pause, file: no file",
+              (std::vector<std::string>{"sound gameover.wav", "beep", "pause 500, file: no file",
                                         "menu, file: " + AnaAt120, "close"}));
 }
 
@@ -109,7 +122,7 @@ TEST_P(EndGameFileTest, WritesTheFileOnlyWhenTheTableChanged) {
     const auto stamp = game.before.empty() ? fs::file_time_type{} : fs::last_write_time(scoreFile);
     RecordingHost host(scoreFile);
 
-    EndGame(scores, game.score, scoreFile, host);
+    endGame(game.score, scoreFile, host);
 
     EXPECT_EQ(FileState(scoreFile), game.after);
     EXPECT_EQ(fs::last_write_time(scoreFile) != stamp, game.written);
@@ -139,7 +152,7 @@ TEST_F(EndGameTest, AFileThatCannotBeWrittenIsReportedAndTheGameStillReturnsToTh
     scores.PlayerName = "Rui";
     RecordingHost host(unwritable);
 
-    EndGame(scores, 50, unwritable, host);
+    endGame(50, unwritable, host);
 
     ASSERT_EQ(host.calls.size(), 6U);
     EXPECT_EQ(host.calls[3].rfind(
@@ -157,11 +170,11 @@ TEST_F(EndGameTest, AFileDamagedDuringTheGameIsToldBeforeTheMenuComesBack) {
     scores.PlayerName = "Ana";
     RecordingHost host(scoreFile);
 
-    EndGame(scores, 120, scoreFile, host);
+    endGame(120, scoreFile, host);
 
     EXPECT_EQ(host.calls,
-              (std::vector<std::string>{"sound gameover.wav", "beep", "pause, file:  1 \r\n",
-                                        "read box: O arquivo de recordes " + scoreFile.string() +
+              (std::vector<std::string>{"sound gameover.wav", "beep", "pause 500, file:  1 \r\n",
+                                        "box: O arquivo de recordes " + scoreFile.string() +
                                             " está danificado. Uma cópia foi guardada em " +
                                             scoreFile.string() + ".bak.",
                                         "menu, file: " + AnaAt120, "close"}));
@@ -180,12 +193,12 @@ TEST_F(EndGameTest, AFolderLockedElsewhereIsToldAfterABoundedWaitAndTheMenuComes
     const scoretest::FolderLockedElsewhere held(m_folder);
     const auto start = std::chrono::steady_clock::now();
 
-    EndGame(scores, 500, scoreFile, host);
+    endGame(500, scoreFile, host);
 
     EXPECT_GE(std::chrono::steady_clock::now() - start,
               std::chrono::milliseconds(FolderLockWaitMilliseconds));
     EXPECT_EQ(host.calls, (std::vector<std::string>{
-                              "sound gameover.wav", "beep", "pause, file: " + AnaAt120,
+                              "sound gameover.wav", "beep", "pause 500, file: " + AnaAt120,
                               "box: Não foi possível gravar os recordes em " + scoreFile.string() +
                                   ": a pasta do arquivo está bloqueada por outro programa.",
                               "menu, file: " + AnaAt120, "close"}));
