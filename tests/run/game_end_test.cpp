@@ -180,7 +180,8 @@ TEST_F(EndGameTest, AFileDamagedDuringTheGameIsToldBeforeTheMenuComesBack) {
                                         "menu, file: " + AnaAt120, "close"}));
 }
 
-#ifndef _WIN32
+// The page has no other process to hold its storage, nor folders to lock.
+#if !defined(_WIN32) && !defined(__EMSCRIPTEN__)
 // A folder kept locked by another program (a copy stopped in the middle of its save, say) is
 // waited for a bounded time; then the player is told the game was not recorded, and the menu
 // comes with the file as it was.
