@@ -64,8 +64,10 @@ inline constexpr int FolderLockWaitMilliseconds = 2000;
 // the same folder. LockFolder waits for it up to FolderLockWaitMilliseconds, then holds it; where
 // the folder cannot be locked, or another program held it through the whole wait, it gives a
 // handle that UnlockFolder passes over. The system gives the lock up for a copy that ends.
+// The handle of a lock not held.
+inline constexpr std::intptr_t NoLockHandle = -1;
 struct FolderLock {
-    std::intptr_t handle; // as the system gives it
+    std::intptr_t handle = NoLockHandle; // as the system gives it
     bool heldElsewhere = false;
 };
 FolderLock LockFolder(const std::filesystem::path& folder);

@@ -134,7 +134,7 @@ FolderLock LockFolder(const fs::path& folder) {
            errno == EWOULDBLOCK) {
         if (std::chrono::steady_clock::now() >= until) {
             close(opened);
-            return {-1, true};
+            return {.heldElsewhere = true};
         }
         std::this_thread::sleep_for(LockAskedAgainAfter);
     }
