@@ -105,5 +105,33 @@ TEST(ChosenFaults, TheSaveGoesOnOrRefusesAndKeepsWhatThePlayerSet) {
     fs::remove_all(folder);
 }
 
+// The copy of a damaged file that cannot be written or flushed whole is removed again and not
+// claimed: the player is not told of a copy that is not there.
+TEST(ChosenFaults, ADamagedFilesCopyThatFailsIsNotClaimed) {
+    const fs::path folder =
+        fs::temp_directory_path() / ("velmor-faults-" + std::to_string(std::random_device{}()));
+    fs::create_directories(folder);
+    const fs::path path = folder / "Velmor.dat";
+    filebytes::WriteBytes(path, " 1 \r\n");
+    ScoreState state;
+    StartRecording();
+    ASSERT_FALSE(ReadScoreFile(state, path).BackupPath.empty());
+    const std::vector<std::string> calls = StopRecording().calls;
+    fs::remove(folder / "Velmor.dat.bak");
+
+    for (const char* call : {"write", "fsync"}) {
+        const auto at = std::find(calls.begin(), calls.end(), call);
+        ASSERT_NE(at, calls.end()) << call << " is not made";
+        StartRecording(static_cast<int>(at - calls.begin()), Fault::NoSpace);
+        const ScoreFileRead read = ReadScoreFile(state, path);
+        StopRecording();
+        EXPECT_TRUE(read.Damaged) << call;
+        EXPECT_EQ(read.BackupPath, fs::path{}) << call;
+        EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator{}), 1)
+            << call << ": the failed copy is left";
+    }
+    fs::remove_all(folder);
+}
+
 } // namespace
 } // namespace velmor::crashtest
