@@ -24,6 +24,12 @@ CHECKS += check-translations
 run: build
 	$(BUILD)/app/velmor
 
+# The shared tables' server on this machine, on 127.0.0.1:8080 with its tables in
+# build/tables.db, until Ctrl-C.
+.PHONY: tables
+tables: build
+	$(BUILD)/tables/velmor-tables --listen 127.0.0.1:8080 --database sqlite:$(BUILD)/tables.db
+
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j$(JOBS)
 
@@ -37,19 +43,22 @@ translations: deps
 check-translations: deps
 	scripts/translations check
 
-# The Debian package, build/velmor_<version>_<arch>.deb.
+# The Debian packages, build/velmor_<version>_<arch>.deb and the table server's,
+# build/velmor-tables_<version>_<arch>.deb.
 package: build
-	cd $(BUILD) && cpack
+	cd $(BUILD) && cpack && cpack --config CPackTablesConfig.cmake
 
 # The game's start-up, memory, CPU, tick period and exit against a bare window's, on Xvfb and in
 # a headless Wayland compositor, and its start-up and memory against a desktop puzzle game's.
 bench: build
 	@scripts/install-deps bench
 	/usr/bin/python3 bench/run_bench.py $(BUILD)
+	$(BUILD)/bench/tables_bench
+	$(BUILD)/bench/tables_load $(BUILD)/tables/velmor-tables
 
 # The browser edition: the engine built with emscripten in build-web/, every warning an error, the
 # site assembled in build-web/site/ with the art and sounds that the desktop's tree draws and the
-# layout and enum modules that it makes from the C++ headers, and served on 127.0.0.1 (the address
+# tables that it makes from the game's sources, and served on 127.0.0.1 (the address
 # is printed). Debian's emscripten runs its JavaScript tools with the node on the PATH, which finds
 # Debian's node modules only through NODE_PATH; the tests run under node, whose own fetch cannot
 # load a wasm file.
@@ -113,7 +122,7 @@ format:
 check: $(CHECKS)
 
 # The page's modules type-checked with their JSDoc by Debian's TypeScript, as web/tsconfig.json
-# has it, beside the layout and enum modules the game's tree makes; nothing is emitted.
+# has it, beside the tables the game's tree makes; nothing is emitted.
 check-page: deps
 	$(CONFIGURE) -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release
 	cmake --build $(BUILD) -j$(JOBS) --target velmor_page_tables
@@ -134,7 +143,7 @@ check-clang: clang-tree
 # clang-tidy with the committed .clang-tidy on every file of ours: those of the Clang tree, then
 # those that only the portable services' tree builds. The toolkit's generated files (moc, rcc) are
 # left out, but their headers are made first for the files that include them.
-OURS := ^$(CURDIR)/(app|assets|bench|core|platform|run|scores|tests|ui|web)/
+OURS := ^$(CURDIR)/(app|assets|bench|core|look|platform|run|scores|tables|tests|texts|ui|web)/
 check-tidy: clang-tree fallbacks-tree
 	cmake --build build-clang --target autogen -j$(JOBS)
 	run-clang-tidy -p build-clang -j $(JOBS) -quiet '$(OURS)'
@@ -160,22 +169,22 @@ check-crash: deps
 	cmake --build $(BUILD) -j$(JOBS) --target crash_replay crash_replay_without_flushes
 	cd $(BUILD) && ctest --output-on-failure -j$(JOBS) -L '^crash$$'
 
-# The score file's fuzz targets, built with clang++ and libFuzzer under AddressSanitizer and
-# UndefinedBehaviorSanitizer.
+# The score file's and the game log's fuzz targets, built with clang++ and libFuzzer under
+# AddressSanitizer and UndefinedBehaviorSanitizer.
 FUZZ_BUILD := build-fuzz
 .PHONY: fuzz-build
 fuzz-build: deps
 	$(CONFIGURE) -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
 	  -DVELMOR_FUZZ_WITH_LIBFUZZER=ON \
 	  -DCMAKE_CXX_FLAGS="-fsanitize=address,undefined,fuzzer-no-link -fno-sanitize-recover=all"
-	cmake --build $(FUZZ_BUILD) -j$(JOBS) --target fuzz_read_score_file fuzz_record_game
+	cmake --build $(FUZZ_BUILD) -j$(JOBS) --target fuzz_read_score_file fuzz_record_game fuzz_read_game_log
 
 # Each fuzz target for a bounded count of inputs (FUZZ_RUNS, 50,000 unless set); any crash fails.
 .PHONY: check-fuzz
 check-fuzz: fuzz-build
 	tests/fuzz/run_fuzzers.sh check $(FUZZ_BUILD)
 
-# Both fuzz targets until Ctrl-C, or for FUZZ_SECONDS; the corpus grows in build-fuzz/fuzz-corpus.
+# Every fuzz target until Ctrl-C, or for FUZZ_SECONDS; the corpus grows in build-fuzz/fuzz-corpus.
 .PHONY: fuzz
 fuzz: fuzz-build
 	tests/fuzz/run_fuzzers.sh fuzz $(FUZZ_BUILD)

@@ -2,6 +2,7 @@
 
 #include "core/random_source.h"
 #include "scores/score_messages.h"
+#include "texts/texts.h"
 #include "ui/language.h"
 
 #include <QString>
@@ -12,16 +13,14 @@ namespace velmor {
 
 namespace {
 
-constexpr const char* Context = "velmor::CommandLine";
-
 // A line of the command line's in the player's language.
 std::string Line(const Translations& words, const char* source) {
-    return words.text(Context, source).toStdString();
+    return words.text(text::command_line::Context, source).toStdString();
 }
 
 // The same with its one argument put in.
 std::string Line(const Translations& words, const char* source, std::string_view argument) {
-    return words.text(Context, source)
+    return words.text(text::command_line::Context, source)
         .arg(QString::fromUtf8(argument.data(), static_cast<qsizetype>(argument.size())))
         .toStdString();
 }
@@ -47,10 +46,7 @@ std::optional<std::string> OptionValue(std::string_view name, int argc, const ch
     const std::string_view rest = argument.substr(name.size());
     if (rest.empty()) {
         if (index + 1 >= argc) {
-            error = Line(words,
-                         QT_TRANSLATE_NOOP("velmor::CommandLine",
-                                           "velmor: falta o valor de %1 (veja velmor --help)."),
-                         name);
+            error = Line(words, text::command_line::MissingValue, name);
             return std::string();
         }
         return std::string(argv[++index]);
@@ -72,30 +68,18 @@ void ReadArgument(CommandLine& line, int argc, const char* const* argv, int& ind
     } else if (const auto file =
                    OptionValue("--score-file", argc, argv, index, words, line.error)) {
         if (file->empty() && line.error.empty()) {
-            line.error =
-                Line(words, QT_TRANSLATE_NOOP("velmor::CommandLine",
-                                              "velmor: --score-file espera o caminho de um "
-                                              "arquivo, não um texto vazio."));
+            line.error = Line(words, text::command_line::EmptyScoreFile);
         }
         line.scoreFile = PathOfArgument(*file);
     } else if (const auto seed = OptionValue("--seed", argc, argv, index, words, line.error)) {
         line.seed = SeedFromText(*seed);
         if (!line.seed && line.error.empty()) {
-            line.error = Line(words, QT_TRANSLATE_NOOP("velmor::CommandLine",
-                                                       "velmor: --seed espera um número inteiro de "
-                                                       "0 a 18446744073709551615."));
+            line.error = Line(words, text::command_line::BadSeed);
         }
     } else if (argument.substr(0, 1) == "-") {
-        line.error = Line(words,
-                          QT_TRANSLATE_NOOP("velmor::CommandLine",
-                                            "velmor: opção desconhecida: %1 (veja velmor --help)."),
-                          argument);
+        line.error = Line(words, text::command_line::UnknownOption, argument);
     } else {
-        line.error =
-            Line(words,
-                 QT_TRANSLATE_NOOP("velmor::CommandLine",
-                                   "velmor: argumento inesperado: %1 (veja velmor --help)."),
-                 argument);
+        line.error = Line(words, text::command_line::UnexpectedArgument, argument);
     }
 }
 
@@ -110,27 +94,7 @@ CommandLine ReadCommandLine(int argc, const char* const* argv, const Translation
 }
 
 std::string HelpText(const std::filesystem::path& defaultScoreFile, const Translations& words) {
-    return Line(
-        words,
-        QT_TRANSLATE_NOOP(
-            "velmor::CommandLine",
-            "Uso: velmor [--score-file ARQUIVO] [--seed N] [--help] [--version]\n"
-            "\n"
-            "Velmor, um jogo de blocos que caem.\n"
-            "\n"
-            "Opções:\n"
-            "  --score-file ARQUIVO  Guarda os recordes no arquivo ARQUIVO.\n"
-            "  --seed N              Sorteia as peças a partir da semente N, em vez da hora do\n"
-            "                        dia.\n"
-            "  -h, --help            Mostra esta ajuda.\n"
-            "  --version             Mostra a versão do programa.\n"
-            "\n"
-            "Ambiente:\n"
-            "  VELMOR_SCORE_FILE     O arquivo dos recordes quando --score-file não é dado.\n"
-            "\n"
-            "Sem nenhum dos dois, os recordes ficam em:\n"
-            "  %1\n"),
-        DisplayedPath(defaultScoreFile));
+    return Line(words, text::command_line::Help, DisplayedPath(defaultScoreFile));
 }
 
 } // namespace velmor

@@ -3,6 +3,7 @@
 #include "app/command_line.h"
 #include "platform/score_file_path.h"
 #include "run/language.h"
+#include "texts/texts.h"
 #include "ui/language.h"
 #include "ui/program.h"
 
@@ -69,20 +70,12 @@ struct StartFailureLines {
 StartFailureLines FailureLines;
 
 void PrepareStartFailureLines(const velmor::Translations& words) {
-    constexpr const char* context = "velmor::Start";
     FailureLines.noDisplay =
-        words
-            .text(context, QT_TRANSLATE_NOOP("velmor::Start",
-                                             "velmor: não foi possível abrir as janelas: nenhuma "
-                                             "tela disponível (verifique DISPLAY ou "
-                                             "WAYLAND_DISPLAY)."))
-            .toUtf8();
+        words.text(velmor::text::start::Context, velmor::text::start::NoDisplay).toUtf8();
     FailureLines.failed =
-        words.text(context, QT_TRANSLATE_NOOP("velmor::Start",
-                                              "velmor: não foi possível abrir as janelas: %1"));
-    FailureLines.fewColors = words.text(
-        context, QT_TRANSLATE_NOOP("velmor::Start", "a tela tem %1 bits de cor por ponto, e o "
-                                                    "jogo precisa de pelo menos %2"));
+        words.text(velmor::text::start::Context, velmor::text::start::WindowsFailed);
+    FailureLines.fewColors =
+        words.text(velmor::text::start::Context, velmor::text::start::FewColors);
 }
 
 // The toolkit paints a window only on a screen of thousands of colours or more: on one of 256

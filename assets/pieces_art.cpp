@@ -1,6 +1,6 @@
 #include "assets/art.h"
 
-#include "ui/layout.h"
+#include "look/layout.h"
 
 #include <QPainter>
 #include <QPolygonF>

@@ -1,7 +1,7 @@
 #include "assets/art.h"
 
 #include "assets/font_faces.h"
-#include "ui/layout.h"
+#include "look/layout.h"
 
 #include <QFont>
 #include <QFontDatabase>

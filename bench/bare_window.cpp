@@ -1,7 +1,7 @@
 #include "bench/bare_window.h"
 
 #include "core/game.h"
-#include "ui/layout.h"
+#include "look/layout.h"
 
 #include <QLabel>
 #include <QPainter>

@@ -1,6 +1,6 @@
 #include "platform/message_box.h"
 
-#include "run/texts.h"
+#include "texts/texts.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -56,9 +56,9 @@ void MakeRoomForTheTitle(QMessageBox& box) {
 void ShowOk(QWidget* parent, QMessageBox::Icon icon, const QString& text) {
     QMessageBox box(icon, Title, BoxText(text), QMessageBox::NoButton, parent);
     MakeRoomForTheTitle(box);
-    box.setDefaultButton(
-        box.addButton(QCoreApplication::translate("velmor::MessageBox", text::message_box::Ok),
-                      QMessageBox::AcceptRole));
+    box.setDefaultButton(box.addButton(
+        QCoreApplication::translate(text::message_box::Context, text::message_box::Ok),
+        QMessageBox::AcceptRole));
     box.exec();
 }
 
@@ -92,10 +92,10 @@ void ShowExclamation(QWidget* parent, const QString& text) {
 bool AskYesNo(QWidget* parent, const QString& text) {
     QMessageBox box(QMessageBox::Warning, Title, BoxText(text), QMessageBox::NoButton, parent);
     MakeRoomForTheTitle(box);
-    QPushButton* yes =
-        box.addButton(QCoreApplication::translate("velmor::MessageBox", text::message_box::Yes),
-                      QMessageBox::YesRole);
-    box.addButton(QCoreApplication::translate("velmor::MessageBox", text::message_box::No),
+    QPushButton* yes = box.addButton(
+        QCoreApplication::translate(text::message_box::Context, text::message_box::Yes),
+        QMessageBox::YesRole);
+    box.addButton(QCoreApplication::translate(text::message_box::Context, text::message_box::No),
                   QMessageBox::NoRole);
     box.setDefaultButton(yes);
     box.exec();

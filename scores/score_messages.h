@@ -1,8 +1,7 @@
 #pragma once
 
-// Every text that the score file gives the player, in the player's language. Each is one whole
-// sentence or clause with named places for the path and the reason, so that it can be put into
-// another language as a whole; the translators find each where it is marked, below its context.
+// What the score file tells the player, in the player's language: the texts of texts/texts.h
+// with the path and the reason put in.
 
 #include <filesystem>
 #include <string>

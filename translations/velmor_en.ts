@@ -13,18 +13,22 @@
     </message>
     <message>
         <source>Baixar %1</source>
+        <extracomment>%1 is the file&apos;s name</extracomment>
         <translation>Download %1</translation>
     </message>
     <message>
         <source>Carregar %1</source>
+        <extracomment>%1 is the file&apos;s name</extracomment>
         <translation>Load %1</translation>
     </message>
     <message>
         <source>O arquivo %1 é grande demais para ser um arquivo de recordes.</source>
+        <extracomment>%1 is the file&apos;s name</extracomment>
         <translation>The file %1 is too large to be a high score file.</translation>
     </message>
     <message>
         <source>Os recordes guardados serão trocados pelos do arquivo %1, e os de agora ficarão numa cópia. Continuar?</source>
+        <extracomment>%1 is the file&apos;s name</extracomment>
         <translation>The stored high scores will be replaced by those of the file %1, and the current ones kept in a copy. Continue?</translation>
     </message>
     <message>
@@ -77,6 +81,7 @@
     </message>
     <message>
         <source>Não foi possível carregar o jogo: %1.</source>
+        <extracomment>%1 is why, a clause such as &quot;a conexão falhou&quot;</extracomment>
         <translation>The game could not be loaded: %1.</translation>
     </message>
     <message>
@@ -85,11 +90,12 @@
     </message>
     <message>
         <source>o servidor respondeu com o erro %1</source>
+        <extracomment>%1 is the server&apos;s number of the error, such as 404</extracomment>
         <translation>the server answered with error %1</translation>
     </message>
     <message>
         <source>o arquivo do jogo chegou incompleto ou é de outra versão</source>
-        <translation>the game's file arrived incomplete or is from another version</translation>
+        <translation>the game&apos;s file arrived incomplete or is from another version</translation>
     </message>
     <message>
         <source>A página tentará de novo sozinha quando a rede voltar.</source>
@@ -108,6 +114,7 @@
     <name>velmor::CommandLine</name>
     <message>
         <source>velmor: falta o valor de %1 (veja velmor --help).</source>
+        <extracomment>%1 is the option: --seed or --score-file</extracomment>
         <translation>velmor: %1 needs a value (see velmor --help).</translation>
     </message>
     <message>
@@ -120,10 +127,12 @@
     </message>
     <message>
         <source>velmor: opção desconhecida: %1 (veja velmor --help).</source>
+        <extracomment>%1 is the option as given</extracomment>
         <translation>velmor: unknown option: %1 (see velmor --help).</translation>
     </message>
     <message>
         <source>velmor: argumento inesperado: %1 (veja velmor --help).</source>
+        <extracomment>%1 is the argument as given</extracomment>
         <translation>velmor: unexpected argument: %1 (see velmor --help).</translation>
     </message>
     <message>
@@ -144,6 +153,7 @@ Ambiente:
 Sem nenhum dos dois, os recordes ficam em:
   %1
 </source>
+        <extracomment>%1 is the score file used when none is given</extracomment>
         <translation>Usage: velmor [--score-file FILE] [--seed N] [--help] [--version]
 
 Velmor, a falling blocks game.
@@ -161,6 +171,57 @@ Environment:
 With neither of them, the score tables are kept in:
   %1
 </translation>
+    </message>
+</context>
+<context>
+    <name>velmor::GameLog</name>
+    <message>
+        <source>grande demais para o registro de uma partida</source>
+        <translation>too large for the log of a game</translation>
+    </message>
+    <message>
+        <source>não é o registro de uma partida</source>
+        <translation>not the log of a game</translation>
+    </message>
+    <message>
+        <source>registro num formato que esta versão não conhece</source>
+        <translation>a log in a format this version does not know</translation>
+    </message>
+    <message>
+        <source>registro de regras que esta versão não conhece</source>
+        <translation>a log of rules this version does not know</translation>
+    </message>
+    <message>
+        <source>registro de uma velocidade que não existe</source>
+        <translation>a log of a speed that does not exist</translation>
+    </message>
+    <message>
+        <source>o registro acaba antes do fim</source>
+        <translation>the log ends before its end</translation>
+    </message>
+    <message>
+        <source>registro danificado</source>
+        <translation>a damaged log</translation>
+    </message>
+    <message>
+        <source>mais tiques do que uma partida pode durar</source>
+        <translation>more ticks than a game can last</translation>
+    </message>
+    <message>
+        <source>há teclas depois do fim do jogo</source>
+        <translation>there are keys after the end of the game</translation>
+    </message>
+    <message>
+        <source>o jogo acabou antes do tique em que o registro diz que acabou</source>
+        <translation>the game ended before the tick at which the log says it ended</translation>
+    </message>
+    <message>
+        <source>o jogo não acabou no tique em que o registro diz que acabou</source>
+        <translation>the game did not end at the tick at which the log says it ended</translation>
+    </message>
+    <message>
+        <source>o jogo acabou com outra pontuação que a do registro</source>
+        <translation>the game ended with another score than the log&apos;s</translation>
     </message>
 </context>
 <context>
@@ -356,29 +417,34 @@ With neither of them, the score tables are kept in:
         <translation>the path is too long</translation>
     </message>
     <message>
-        <source>o arquivo existente não pode ser lido ({reason})</source>
-        <translation>the existing file cannot be read ({reason})</translation>
+        <source>o arquivo existente não pode ser lido (%1)</source>
+        <extracomment>%1 is why it cannot be read, a clause such as &quot;permissão negada&quot;</extracomment>
+        <translation>the existing file cannot be read (%1)</translation>
     </message>
     <message>
-        <source>não foi possível guardar uma cópia do arquivo danificado em {path}</source>
-        <translation>a copy of the damaged file could not be kept at {path}</translation>
+        <source>não foi possível guardar uma cópia do arquivo danificado em %1</source>
+        <extracomment>%1 is the path of the copy</extracomment>
+        <translation>a copy of the damaged file could not be kept at %1</translation>
     </message>
     <message>
-        <source>Não foi possível ler os recordes em {path}: {reason}.</source>
-        <translation>The high scores in {path} could not be read: {reason}.</translation>
+        <source>Não foi possível ler os recordes em %1: %2.</source>
+        <extracomment>%1 is the score file&apos;s path, %2 why it cannot be read, a clause such as &quot;permissão negada&quot;</extracomment>
+        <translation>The high scores in %1 could not be read: %2.</translation>
     </message>
     <message>
-        <source>O arquivo de recordes {path} está danificado.</source>
-        <translation>The high score file {path} is damaged.</translation>
+        <source>O arquivo de recordes %1 está danificado.</source>
+        <extracomment>%1 is the score file&apos;s path</extracomment>
+        <translation>The high score file %1 is damaged.</translation>
     </message>
     <message>
-        <source> Uma cópia foi guardada em {path}.</source>
-        <extracomment>Follows the sentence above, so it starts with a space; {path} is the copy</extracomment>
-        <translation> A copy was kept at {path}.</translation>
+        <source> Uma cópia foi guardada em %1.</source>
+        <extracomment>Follows the sentence above, so it starts with a space; %1 is the copy&apos;s path</extracomment>
+        <translation> A copy was kept at %1.</translation>
     </message>
     <message>
-        <source>Não foi possível gravar os recordes em {path}: {reason}.</source>
-        <translation>The high scores could not be saved in {path}: {reason}.</translation>
+        <source>Não foi possível gravar os recordes em %1: %2.</source>
+        <extracomment>%1 is the score file&apos;s path, %2 why it cannot be written, a clause such as &quot;permissão negada&quot;</extracomment>
+        <translation>The high scores could not be saved in %1: %2.</translation>
     </message>
     <message>
         <source>uma pasta do caminho não existe</source>
@@ -449,8 +515,9 @@ With neither of them, the score tables are kept in:
         <translation>the file on the network is no longer available</translation>
     </message>
     <message>
-        <source>erro do sistema número {number}</source>
-        <translation>system error number {number}</translation>
+        <source>erro do sistema número %1</source>
+        <extracomment>%1 is the system&apos;s number of the error</extracomment>
+        <translation>system error number %1</translation>
     </message>
     <message>
         <source>a pasta do arquivo está bloqueada por outro programa</source>
@@ -488,10 +555,12 @@ With neither of them, the score tables are kept in:
     </message>
     <message>
         <source>velmor: não foi possível abrir as janelas: %1</source>
+        <extracomment>%1 is the toolkit&apos;s own account, in English</extracomment>
         <translation>velmor: the windows could not open: %1</translation>
     </message>
     <message>
         <source>a tela tem %1 bits de cor por ponto, e o jogo precisa de pelo menos %2</source>
+        <extracomment>Goes into the line above at its %1; %1 is the screen&apos;s colour bits a point, %2 the fewest the game takes</extracomment>
         <translation>the screen has %1 colour bits per pixel, and the game needs at least %2</translation>
     </message>
 </context>

@@ -1,45 +1,19 @@
 #include "ui/accessibility.h"
 
-#include "ui/contact_link.h"
-#include "ui/game_window.h"
-#include "ui/menu_window.h"
-
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QVariant>
+#include <QWidget>
 
 namespace velmor {
 
 namespace {
 
-// A contact link: a link that a screen reader may focus, though Tab and the mouse never give it
-// the focus, and press.
-class ContactLinkAccessible final : public QAccessibleWidget {
-public:
-    explicit ContactLinkAccessible(ContactLink* link)
-        : QAccessibleWidget(link, QAccessible::Link) {}
+// The mark of a widget that reads as a window.
+constexpr const char* ReadsAsWindow = "velmorReadsAsWindow";
 
-    QAccessible::State state() const override {
-        QAccessible::State state = QAccessibleWidget::state();
-        state.focusable = true;
-        return state;
-    }
-
-    QStringList actionNames() const override { return {pressAction(), setFocusAction()}; }
-
-    void doAction(const QString& actionName) override {
-        if (actionName == pressAction()) {
-            emit static_cast<ContactLink*>(widget())->activated();
-        } else {
-            QAccessibleWidget::doAction(actionName);
-        }
-    }
-};
-
-QAccessibleInterface* VelmorInterface(const QString&, QObject* object) {
-    if (auto* link = qobject_cast<ContactLink*>(object)) {
-        return new ContactLinkAccessible(link);
-    }
-    if (qobject_cast<MenuWindow*>(object) || qobject_cast<GameWindow*>(object)) {
+QAccessibleInterface* WindowInterface(const QString&, QObject* object) {
+    if (object->isWidgetType() && object->property(ReadsAsWindow).toBool()) {
         return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Window);
     }
     return nullptr;
@@ -47,12 +21,13 @@ QAccessibleInterface* VelmorInterface(const QString&, QObject* object) {
 
 } // namespace
 
-void InstallAccessibleInterfaces() {
+void ReadAsWindow(QWidget& window) {
     static const bool installed = [] {
-        QAccessible::installFactory(VelmorInterface);
+        QAccessible::installFactory(WindowInterface);
         return true;
     }();
     Q_UNUSED(installed);
+    window.setProperty(ReadsAsWindow, true);
 }
 
 } // namespace velmor

@@ -1,10 +1,11 @@
 #pragma once
 
+class QWidget;
+
 namespace velmor {
 
-// Tells screen readers what the toolkit cannot tell by itself: the program's two windows are
-// windows (a bare widget would read as a filler), and its contact links are links that can be
-// focused and pressed. Every window and link calls it; it acts once.
-void InstallAccessibleInterfaces();
+// Tells screen readers that the widget is a window, which the toolkit cannot tell by itself: a
+// bare widget would read as a filler. Each of the program's windows calls it as it is made.
+void ReadAsWindow(QWidget& window);
 
 } // namespace velmor

@@ -4,11 +4,11 @@
 #include "platform/message_box.h"
 #include "platform/sound.h"
 #include "platform/virtual_key.h"
-#include "run/texts.h"
+#include "texts/texts.h"
 #include "ui/accessibility.h"
+#include "ui/language.h"
 #include "ui/layout_qt.h"
 #include "ui/program_icon.h"
-#include "ui/settings.h"
 #include "ui/window_place.h"
 
 #include <QCloseEvent>
@@ -169,7 +169,7 @@ GameWindow::GameWindow(GameState& state, RandomSource& random, SoundPlayer& soun
                           Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                           Qt::WindowCloseButtonHint),
       m_state(state), m_random(random), m_sound(sound) {
-    InstallAccessibleInterfaces();
+    ReadAsWindow(*this);
     buildControls();
     StartGame(m_state, *this, m_random);
     // The first showing paints every square.

@@ -2,6 +2,7 @@
 
 #include "run/language.h"
 #include "scores/score_messages.h"
+#include "texts/texts.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -92,6 +93,10 @@ Translations::Translations(std::string_view language) {
 QString Translations::text(const char* context, const char* source) const {
     const QString translated = m_game.translate(context, source);
     return translated.isEmpty() ? QString::fromUtf8(source) : translated;
+}
+
+QString CreditLineText() {
+    return QCoreApplication::translate(text::CreditLineContext, text::CreditLine);
 }
 
 void Translations::install() {

@@ -17,6 +17,9 @@ std::vector<std::string> TranslatedLanguages();
 // environment, Windows in the user interface languages the player chose.
 std::vector<std::string> SystemLanguages();
 
+// The credit line, which both windows show, in the language installed.
+QString CreditLineText();
+
 // The game's texts and the toolkit's own in one language. Made before the application exists, so
 // that the command line speaks it too; installed into the application once it exists.
 class Translations {

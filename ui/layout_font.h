@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/layout.h"
+#include "look/layout.h"
 
 #include <QFont>
 

@@ -3,19 +3,20 @@
 #include "assets/art.h"
 #include "assets/bundled.h"
 #include "assets/raw_image.h"
+#include "look/settings.h"
 #include "platform/message_box.h"
 #include "platform/shell_open.h"
 #include "run/menu.h"
 #include "run/name_rule.h"
-#include "run/texts.h"
 #include "scores/score_file.h"
 #include "scores/score_state.h"
+#include "texts/texts.h"
 #include "ui/accessibility.h"
 #include "ui/contact_link.h"
 #include "ui/drawn_picture.h"
+#include "ui/language.h"
 #include "ui/layout_qt.h"
 #include "ui/program_icon.h"
-#include "ui/settings.h"
 #include "ui/window_place.h"
 
 #include <QGroupBox>
@@ -167,7 +168,7 @@ private:
 
 MenuWindow::MenuWindow(ProgramState& state, QWidget* parent) : QWidget(parent), m_state(state) {
     setAttribute(Qt::WA_DeleteOnClose);
-    InstallAccessibleInterfaces();
+    ReadAsWindow(*this);
     buildControls();
     describeForScreenReaders();
     load();

@@ -6,9 +6,10 @@ there gives the toolkit's reason in that line instead, and one on a screen of 25
 that it has too few. On a desktop in English, or in a language
 the program does not have, the help and those lines are in English.
 
-Usage: command_line_test.py PATH_TO_VELMOR VERSION (under xvfb-run, whose display only the cases
-that ask for it see)"""
+Usage: command_line_test.py PATH_TO_VELMOR VERSION TEXTS_JSON (under xvfb-run, whose display only
+the cases that ask for it see); TEXTS_JSON holds every text of the game, as the build makes it."""
 
+import json
 import os
 import pwd
 import re
@@ -17,6 +18,8 @@ import sys
 import tempfile
 
 VELMOR, VERSION = os.path.abspath(sys.argv[1]), sys.argv[2]
+with open(sys.argv[3], encoding="utf-8") as texts:
+    LINES = json.load(texts)["CommandLineText"]
 NO_DISPLAY = {"DISPLAY": None, "WAYLAND_DISPLAY": None, "QT_QPA_PLATFORM": None,
               "XDG_SESSION_TYPE": None}
 ACCOUNT_HOME = pwd.getpwuid(os.getuid()).pw_dir
@@ -41,10 +44,21 @@ def run(arguments, environment, folder):
     return done.returncode, done.stdout.decode(), done.stderr.decode()
 
 
+def filled(text, *values):
+    """The text with each place %1, %2 ... holding its value."""
+    return re.sub(r"%(\d)", lambda place: values[int(place.group(1)) - 1], text)
+
+
+def line_of(name, *values):
+    """The pattern of a line of the command line's, its places holding the patterns given."""
+    return filled(re.escape(LINES[name]), *values)
+
+
+PORTUGUESE_HELP = LINES["help"]
 # Each language's help: its usage line, its options heading, and words of the other language
 # that must not show in it.
 HELP_WORDS = {
-    "pt": ("Uso: velmor [--score-file ARQUIVO] [--seed N] [--help] [--version]\n", "\nOpções:\n",
+    "pt": (PORTUGUESE_HELP.split("\n")[0] + "\n", "\nOpções:\n",
            r"\b(Usage|Options|Displays|Arguments)\b"),
     "en": ("Usage: velmor [--score-file FILE] [--seed N] [--help] [--version]\n", "\nOptions:\n",
            r"\b(Uso|Opções|Ambiente|arquivo|recordes)\b"),
@@ -52,13 +66,15 @@ HELP_WORDS = {
 
 
 def help_naming(default_file, language="pt"):
-    """Checks for a help wholly in the language that names both ways to the score file."""
+    """Checks for a help wholly in the language that names both ways to the score file; the
+    Portuguese one is the game's own text."""
     usage, options, foreign = HELP_WORDS[language]
 
     def check(out):
         wanted = [usage, options, "VELMOR_SCORE_FILE", f"\n  {default_file}\n"]
         missing = [text for text in wanted if text not in out]
-        return not missing and not re.findall(foreign, out)
+        whole = language != "pt" or out == filled(PORTUGUESE_HELP, default_file)
+        return not missing and whole and not re.findall(foreign, out)
     return check
 
 
@@ -71,9 +87,7 @@ def nothing(text):
     return text == ""
 
 
-SEE_HELP = r" \(veja velmor --help\)\."
-NO_SCREEN = (r"velmor: não foi possível abrir as janelas: nenhuma tela disponível "
-             r"\(verifique DISPLAY ou WAYLAND_DISPLAY\)\.")
+NO_SCREEN = line_of("noDisplay")
 
 # arguments, environment, exit code, what stdout must be, what stderr must be
 CASES = [
@@ -84,30 +98,26 @@ CASES = [
      help_naming(f"{ACCOUNT_HOME}/.local/share/Velmor/Velmor.dat"), nothing),
     (["--version"], {}, 0, lambda out: out == f"velmor {VERSION}\n", nothing),
     (["--seed", "5", "--version"], {}, 0, lambda out: out == f"velmor {VERSION}\n", nothing),
-    (["--bogus"], {}, 2, nothing, one_line("velmor: opção desconhecida: --bogus" + SEE_HELP)),
+    (["--bogus"], {}, 2, nothing, one_line(line_of("unknownOption", "--bogus"))),
     (["-platform", "offscreen"], {}, 2, nothing,
-     one_line("velmor: opção desconhecida: -platform" + SEE_HELP)),
-    (["extra"], {}, 2, nothing, one_line("velmor: argumento inesperado: extra" + SEE_HELP)),
-    (["--seed"], {}, 2, nothing, one_line("velmor: falta o valor de --seed" + SEE_HELP)),
-    (["--seed", "abc"], {}, 2, nothing,
-     one_line(r"velmor: --seed espera um número inteiro de 0 a 18446744073709551615\.")),
-    (["--seed=-1"], {}, 2, nothing, one_line(r"velmor: --seed espera um número inteiro .*\.")),
-    (["--seed", "18446744073709551616"], {}, 2, nothing,
-     one_line(r"velmor: --seed espera um número inteiro .*\.")),
-    (["--score-file", ""], {}, 2, nothing,
-     one_line(r"velmor: --score-file espera o caminho de um arquivo, não um texto vazio\.")),
-    (["--score-file="], {}, 2, nothing, one_line(r"velmor: --score-file espera .*\.")),
-    (["--score-file"], {}, 2, nothing, one_line("velmor: falta o valor de --score-file" + SEE_HELP)),
+     one_line(line_of("unknownOption", "-platform"))),
+    (["extra"], {}, 2, nothing, one_line(line_of("unexpectedArgument", "extra"))),
+    (["--seed"], {}, 2, nothing, one_line(line_of("missingValue", "--seed"))),
+    (["--seed", "abc"], {}, 2, nothing, one_line(line_of("badSeed"))),
+    (["--seed=-1"], {}, 2, nothing, one_line(line_of("badSeed"))),
+    (["--seed", "18446744073709551616"], {}, 2, nothing, one_line(line_of("badSeed"))),
+    (["--score-file", ""], {}, 2, nothing, one_line(line_of("emptyScoreFile"))),
+    (["--score-file="], {}, 2, nothing, one_line(line_of("emptyScoreFile"))),
+    (["--score-file"], {}, 2, nothing, one_line(line_of("missingValue", "--score-file"))),
     ([], {}, 1, nothing, one_line(NO_SCREEN)),
     (["--seed", "5", "--score-file", "scores.dat"], {"QT_QPA_PLATFORM": "xcb"}, 1, nothing,
      one_line(NO_SCREEN)),
     ([], {"DISPLAY": ":999"}, 1, nothing, one_line(NO_SCREEN)),
     ([], {"DISPLAY": REACHABLE_DISPLAY, "QT_QPA_PLATFORM": "bogus"}, 1, nothing,
-     one_line(r'velmor: não foi possível abrir as janelas: '
-              r'Could not find the Qt platform plugin "bogus" in ""; .*xcb.*\.')),
+     one_line(line_of("windowsFailed",
+                      r'Could not find the Qt platform plugin "bogus" in ""; .*xcb.*\.'))),
     ([], FEW_COLORS, 1, nothing,
-     one_line(r"velmor: não foi possível abrir as janelas: a tela tem 8 bits de cor por ponto, "
-              r"e o jogo precisa de pelo menos 15")),
+     one_line(line_of("windowsFailed", line_of("fewColors", "8", "15")))),
     # The desktop's language: Portuguese ones and the plain locale as above, English and any
     # language the program does not have in English.
     (["--help"], {"LANG": "pt_BR.UTF-8", "XDG_DATA_HOME": "/data"}, 0,

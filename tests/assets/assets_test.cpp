@@ -2,7 +2,7 @@
 #include "assets/art.h"
 #include "assets/bundled.h"
 #include "assets/raw_image.h"
-#include "ui/layout.h"
+#include "look/layout.h"
 
 #include <QColor>
 #include <QCryptographicHash>

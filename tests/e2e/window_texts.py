@@ -1,4 +1,4 @@
-"""The windows' texts as the build makes them from run/texts.h, read from the texts.json that it
+"""The game's texts as the build makes them from texts/texts.h, read from the texts.json that it
 writes beside the layout.json that VELMOR_LAYOUT names (<build>/web/tables): the tests take every
 text they look for from there."""
 

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
-# Runs the score file's fuzz targets, built with libFuzzer in the build tree given.
+# Runs the score file's and the game log's fuzz targets, built with libFuzzer in the build tree given.
 #   run_fuzzers.sh check BUILD  each target for FUZZ_RUNS inputs (50,000 unless set), side by
 #                               side, from the committed seeds alone, with a fixed seed; fails on
 #                               any crash and prints each run's statistics
-#   run_fuzzers.sh fuzz BUILD   both targets side by side until stopped (Ctrl-C), or for
+#   run_fuzzers.sh fuzz BUILD   every target side by side until stopped (Ctrl-C), or for
 #                               FUZZ_SECONDS; the corpus they grow is kept in BUILD/fuzz-corpus
 # Crash inputs are written to BUILD/fuzz-crashes; replay one with the target and its file.
 set -euo pipefail
@@ -11,7 +11,7 @@ set -euo pipefail
 mode=$1
 build=$(realpath "$2")
 seeds=$(realpath "$(dirname "$0")")/corpus
-targets=(read_score_file record_game)
+targets=(read_score_file record_game read_game_log)
 # Files a little larger than the largest real score file, and a long hand-edited line.
 options=(-max_len=8192 -print_final_stats=1)
 

@@ -9,8 +9,8 @@ import { describe, it } from "node:test";
 import { pathToFileURL } from "node:url";
 import { serveSite, siteFolder } from "./harness.mjs";
 import {
-  browser, Desktop, hearViolations, MessageBoxText, openPage, PageTexts, scratch, site, startGame, store,
-  violations,
+  browser, Desktop, hearViolations, MessageBoxText, openPage, PageTexts, scratch, ScoreFile, ScoreFileText, site,
+  startGame, store, violations,
 } from "./page_driver.mjs";
 
 const root = path.resolve(import.meta.dirname, "..", "..");
@@ -132,8 +132,8 @@ describe("the page's arrival", () => {
     if (!context) return;
     const url = site.url;
     const record = Array.from(Buffer.from(" 0 \r\n 1 \r\n 0 \r\nBia\r\n 20 \r\n", "latin1"));
-    const newer = "Não foi possível ler os recordes em Velmor.dat: os recordes guardados são de uma versão " +
-      `mais nova do jogo. ${PageTexts.triesAgain}`;
+    const newer = ScoreFileText.cannotRead.replace("%1", ScoreFile).replace("%2", ScoreFileText.newerStorage) +
+      ` ${PageTexts.triesAgain}`;
     const arrivals = (page) => {
       const seen = { count: 0 };
       page.on("domcontentloaded", () => { seen.count += 1; });
@@ -183,7 +183,7 @@ describe("the page's arrival", () => {
       }
     }
     assert.deepEqual(messages, [
-      "Não foi possível gravar os recordes em Velmor.dat: os recordes guardados são de uma versão mais nova do jogo.",
+      ScoreFileText.cannotWrite.replace("%1", ScoreFile).replace("%2", ScoreFileText.newerStorage),
       PageTexts.openingNewer,
     ]);
     await notice(playing).filter({ hasText: newer }).waitFor();

@@ -9,8 +9,8 @@ import { describe, it } from "node:test";
 import { siteFolder } from "./harness.mjs";
 import {
   boxIn, browser, control, Desktop, desktopGame, GameLayout, GameText, listTexts, loadFile, MenuLayout,
-  MenuText, MessageBoxText, openPage, PageTexts, playGame, reload, scratch, ScoreFile, Seed, site, startGame,
-  store, storedBytes, Title,
+  MenuText, MessageBoxText, openPage, PageTexts, playGame, reload, scratch, ScoreFile, ScoreFileText, Seed, site,
+  startGame, store, storedBytes, Title,
 } from "./page_driver.mjs";
 
 // Square i of a grid of the layout: its top-left corner and its middle.
@@ -455,7 +455,7 @@ describe("looks and language", () => {
       const box = page.locator("dialog.messageBox[open]");
       await box.waitFor();
       assert.ok((await box.locator("p").textContent()).startsWith(
-        shown("O arquivo de recordes {path} está danificado.").replace("{path}", "Velmor.dat")), locale);
+        shown(ScoreFileText.damaged).replace("%1", "Velmor.dat")), locale);
       await page.context().close();
     }
   });

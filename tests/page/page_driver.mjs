@@ -27,6 +27,9 @@ export let MenuText;
 export let GameText;
 export let MessageBoxText;
 export let PageTexts;
+// What the engine tells of the score file, from every text of the game as the desktop's tree
+// made them (texts.json).
+export let ScoreFileText;
 
 // The page's modules as the build made them, before it bundles them into the page's one.
 const pageModule = (name) => import(path.join(siteFolder(), "..", "page", name));
@@ -40,8 +43,9 @@ before(async () => {
     });
     site = await serveSite(siteFolder());
     ({ GameLayout, MenuLayout } = await pageModule("layout.js"));
-    ({ Title, MenuText, GameText, MessageBoxText } = await pageModule("window_texts.js"));
-    ({ PageTexts } = await pageModule("page_texts.mjs"));
+    ({ Title, MenuText, GameText, MessageBoxText, PageTexts } = await pageModule("game_texts.js"));
+    ({ ScoreFileText } = JSON.parse(await fs.readFile(path.resolve(process.env.VELMOR_TEXTS ??
+      "build/web/tables/texts.json"), "utf8")));
   }
   scratch = await fs.mkdtemp(path.join(os.tmpdir(), "velmor-page-"));
 });

@@ -8,7 +8,7 @@ import path from "node:path";
 import { before, describe, it } from "node:test";
 import {
   browser, Desktop, desktopGame, GameLayout, listTexts, MenuText, MessageBoxText, openPage, PageTexts,
-  playGame, reload, scratch, ScoreFile, Seed, site, startGame, store, storedBytes,
+  playGame, reload, scratch, ScoreFile, ScoreFileText, Seed, site, startGame, store, storedBytes,
 } from "./page_driver.mjs";
 
 // Put into the page before its scripts run. Once armed, the page's IndexedDB calls are counted as
@@ -261,7 +261,10 @@ function broken({ told, closed, stored, old, wanted, failureWords }) {
   return problems;
 }
 
-const WriteFailure = "Não foi possível gravar os recordes em Velmor.dat";
+// A failed save as the page tells it, in the desktop's words, with its reason; and what every such
+// message starts with.
+const writeFailure = (reason) => ScoreFileText.cannotWrite.replace("%1", ScoreFile).replace("%2", reason);
+const writeFailureStart = () => ScoreFileText.cannotWrite.replace("%1", ScoreFile).split("%2")[0];
 
 // The files of the cases: Bia's record at the fast speed, and the same once Ana's game has been
 // recorded in it; a damaged file, and the same once Ana's game has been recorded over it; a file
@@ -297,7 +300,7 @@ const changing = (which, { prepare, act, answer, afterwards, ...options }) => as
   const steps = closed ? [] : await disarm(page);
   await afterwards?.(page);
   const stored = await storedAfter(page, context);
-  return { steps, told, stored, problems: broken({ told, closed, stored, old, wanted, failureWords: WriteFailure }) };
+  return { steps, told, stored, problems: broken({ told, closed, stored, old, wanted, failureWords: writeFailureStart() }) };
 };
 
 // Ana's game at the fast speed, recorded over the stored file: wanted is the desktop's file.
@@ -386,7 +389,7 @@ describe("the score file when the storage fails", () => {
     const run = await fullAtTheEnd(t);
     if (!run) return;
     assert.deepEqual(run.problems, []);
-    assert.deepEqual(run.told, [`${WriteFailure}: não há espaço no disco.`]);
+    assert.deepEqual(run.told, [writeFailure(ScoreFileText.noSpace)]);
   });
 
   it("catches a page that reports its save before the transaction completes", async (t) => {
@@ -495,11 +498,11 @@ describe("the score file when the storage fails", () => {
     await reload(page);
     await box(page).waitFor();
     assert.equal(await box(page).locator("p").textContent(),
-      "Não foi possível ler os recordes em Velmor.dat: o navegador guarda outra coisa em seu lugar.");
+      ScoreFileText.cannotRead.replace("%1", ScoreFile).replace("%2", ScoreFileText.notBytes));
     await page.keyboard.press("Enter");
     await startGame(page, "Ana", 0);
     const { told } = await untilMenu(page, holding());
-    assert.match(told[0], new RegExp(`^${WriteFailure}: o arquivo existente não pode ser lido`));
+    assert.ok(told[0].startsWith(writeFailure(ScoreFileText.unreadableOldFile).split("%1")[0]), told[0]);
     // Loaded in its place, a file keeps the value aside, as it was.
     await markMenu(page);
     await page.locator("#scoreFile input[type=file]").setInputFiles(Files.loaded);

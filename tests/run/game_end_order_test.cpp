@@ -1,6 +1,8 @@
 #include "run/game_end.h"
 
 #include "scores/score_text.h"
+#include "texts/fill.h"
+#include "texts/texts.h"
 
 #include <gtest/gtest.h>
 
@@ -98,15 +100,16 @@ TEST_F(GameEndOrderTest, EachBoxWaitsForTheOneBeforeToClose) {
     outcome.ReadFrom = "Velmor.dat";
     outcome.Read.Damaged = true;
     outcome.Read.BackupPath = "Velmor.dat.bak";
-    outcome.Write = ScoreFileWrite{false, "o navegador recusou o armazenamento"};
+    outcome.Write = ScoreFileWrite{false, text::score_file::StorageRefused};
     host.keep(" 1 \r\n", outcome);
     host.pauseOver();
-    const std::string damaged = "box: O arquivo de recordes Velmor.dat está danificado. Uma "
-                                "cópia foi guardada em Velmor.dat.bak.";
+    const std::string damaged = "box: " + text::Filled(text::score_file::Damaged, {"Velmor.dat"}) +
+                                text::Filled(text::score_file::CopyKept, {"Velmor.dat.bak"});
     EXPECT_EQ(host.calls.back(), damaged);
     host.boxClosed();
-    EXPECT_EQ(host.calls.back(), "box: Não foi possível gravar os recordes em Velmor.dat: o "
-                                 "navegador recusou o armazenamento.");
+    const std::string refused = text::Filled(text::score_file::CannotWrite,
+                                             {"Velmor.dat", text::score_file::StorageRefused});
+    EXPECT_EQ(host.calls.back(), "box: " + refused);
     host.boxClosed();
     EXPECT_EQ(std::vector(host.calls.end() - 2, host.calls.end()),
               (std::vector<std::string>{"menu", "close"}));
@@ -117,7 +120,7 @@ TEST_F(GameEndOrderTest, EachBoxWaitsForTheOneBeforeToClose) {
     next.keep(" 1 \r\n", outcome);
     next.pauseOver();
     EXPECT_EQ(std::count(next.calls.begin(), next.calls.end(), damaged), 0);
-    EXPECT_EQ(next.calls.back().rfind("box: Não foi possível gravar", 0), 0U);
+    EXPECT_EQ(next.calls.back(), "box: " + refused);
 }
 
 // What the step makes of the old bytes, whoever keeps them.

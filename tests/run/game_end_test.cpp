@@ -155,9 +155,8 @@ TEST_F(EndGameTest, AFileThatCannotBeWrittenIsReportedAndTheGameStillReturnsToTh
     endGame(50, unwritable, host);
 
     ASSERT_EQ(host.calls.size(), 6U);
-    EXPECT_EQ(host.calls[3].rfind(
-                  "box: Não foi possível gravar os recordes em " + unwritable.string() + ": ", 0),
-              0U)
+    const std::string failed = text::Filled(text::score_file::CannotWrite, {unwritable.string()});
+    EXPECT_EQ(host.calls[3].rfind("box: " + failed.substr(0, failed.find("%2")), 0), 0U)
         << host.calls[3];
     EXPECT_EQ(host.calls[4], "menu, file: no file");
     EXPECT_EQ(host.calls[5], "close");
@@ -173,11 +172,11 @@ TEST_F(EndGameTest, AFileDamagedDuringTheGameIsToldBeforeTheMenuComesBack) {
     endGame(120, scoreFile, host);
 
     EXPECT_EQ(host.calls,
-              (std::vector<std::string>{"sound gameover.wav", "beep", "pause 500, file:  1 \r\n",
-                                        "box: O arquivo de recordes " + scoreFile.string() +
-                                            " está danificado. Uma cópia foi guardada em " +
-                                            scoreFile.string() + ".bak.",
-                                        "menu, file: " + AnaAt120, "close"}));
+              (std::vector<std::string>{
+                  "sound gameover.wav", "beep", "pause 500, file:  1 \r\n",
+                  "box: " + text::Filled(text::score_file::Damaged, {scoreFile.string()}) +
+                      text::Filled(text::score_file::CopyKept, {scoreFile.string() + ".bak"}),
+                  "menu, file: " + AnaAt120, "close"}));
 }
 
 // The page has no other process to hold its storage, nor folders to lock.

@@ -196,8 +196,8 @@ TEST_F(DamagedScoreFile, ThePlayerIsToldWhereTheCopyIs) {
     ScoreState state;
     const ScoreFileRead read = ReadChecked(" 9 \r\n", state);
     EXPECT_EQ(ReadFailureMessage(m_path, read),
-              "O arquivo de recordes " + m_path.string() + " está danificado. " +
-                  "Uma cópia foi guardada em " + m_path.string() + ".bak.");
+              Filled(file_text::Damaged, {m_path.string()}) +
+                  Filled(file_text::CopyKept, {m_path.string() + ".bak"}));
 }
 
 TEST_F(DamagedScoreFile, ACopyThatCannotBeMadeIsNotClaimed) {
@@ -207,8 +207,7 @@ TEST_F(DamagedScoreFile, ACopyThatCannotBeMadeIsNotClaimed) {
     const ScoreFileRead read = ReadScoreFile(state, path);
     EXPECT_TRUE(read.Damaged);
     EXPECT_TRUE(read.BackupPath.empty());
-    EXPECT_EQ(ReadFailureMessage(path, read),
-              "O arquivo de recordes " + path.string() + " está danificado.");
+    EXPECT_EQ(ReadFailureMessage(path, read), Filled(file_text::Damaged, {path.string()}));
     EXPECT_EQ(ReadBytes(path), " 9 \r\n");
     EXPECT_EQ(FolderNames(m_folder), std::vector<std::string>{path.filename().string()});
 }
@@ -225,8 +224,7 @@ TEST_F(DamagedScoreFile, AWriteLeavesADamagedFileThatCannotBeCopiedAside) {
     WriteBytes(path, " 1 \r\n");
     const ScoreFileWrite write = WriteScoreFile(StateOf(ExampleTables), path);
     EXPECT_FALSE(write.Ok);
-    EXPECT_EQ(write.Reason, "não foi possível guardar uma cópia do arquivo danificado em " +
-                                path.string() + ".bak");
+    EXPECT_EQ(write.Reason, Filled(file_text::DamagedCopyFailed, {path.string() + ".bak"}));
     EXPECT_EQ(ReadBytes(path), " 1 \r\n");
     EXPECT_EQ(FolderNames(m_folder), std::vector<std::string>{path.filename().string()});
 }
@@ -248,7 +246,7 @@ TEST_F(DamagedScoreFile, AStopBeforeTheRenameLeavesTheOldFileWhole) {
             return std::make_error_code(std::errc::io_error);
         });
     EXPECT_FALSE(write.Ok);
-    EXPECT_EQ(write.Reason, "erro de leitura ou gravação no disco");
+    EXPECT_EQ(write.Reason, file_text::DiskError);
     EXPECT_EQ(ReadBytes(m_path), ExampleBytes);
     EXPECT_EQ(FolderNames(m_folder), std::vector<std::string>{"Velmor.dat"});
 }
@@ -315,26 +313,25 @@ TEST_P(UnreadableScoreFile, IsToldWhyAndNeverReplaced) {
     const ScoreFileRead read = ReadScoreFile(state, path);
     EXPECT_FALSE(read.Damaged);
     EXPECT_EQ(read.Unreadable, GetParam().reason);
-    EXPECT_EQ(ReadFailureMessage(path, read), "Não foi possível ler os recordes em " +
-                                                  path.string() + ": " + GetParam().reason + ".");
+    EXPECT_EQ(ReadFailureMessage(path, read),
+              Filled(file_text::CannotRead, {path.string(), GetParam().reason}));
 
     const ScoreFileWrite write = WriteScoreFile(StateOf(ExampleTables), path);
     EXPECT_FALSE(write.Ok);
-    EXPECT_EQ(write.Reason, "o arquivo existente não pode ser lido (" + GetParam().reason + ")");
+    EXPECT_EQ(write.Reason, Filled(file_text::UnreadableOldFile, {GetParam().reason}));
     EXPECT_EQ(FolderNames(m_folder),
               std::vector<std::string>(std::filesystem::is_symlink(m_path) ? 1 : 0, "Velmor.dat"));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Causes, UnreadableScoreFile,
-    ::testing::Values(UnreadableCase{"symbolic link loop",
-                                     "há um ciclo de ligações simbólicas no caminho"},
-                      UnreadableCase{"read error", "erro de leitura ou gravação no disco"}),
-    [](const auto& info) {
-        std::string name = info.param.what;
-        std::replace(name.begin(), name.end(), ' ', '_');
-        return name;
-    });
+INSTANTIATE_TEST_SUITE_P(Causes, UnreadableScoreFile,
+                         ::testing::Values(UnreadableCase{"symbolic link loop",
+                                                          file_text::LinkLoop},
+                                           UnreadableCase{"read error", file_text::DiskError}),
+                         [](const auto& info) {
+                             std::string name = info.param.what;
+                             std::replace(name.begin(), name.end(), ' ', '_');
+                             return name;
+                         });
 
 TEST_F(DamagedScoreFile, AFileWithoutReadPermissionIsToldAsSuchAndKept) {
     WriteBytes(m_path, ExampleBytes);
@@ -350,9 +347,15 @@ TEST_F(DamagedScoreFile, AFileWithoutReadPermissionIsToldAsSuchAndKept) {
             std::exit(0);
         },
         ::testing::ExitedWithCode(0),
-        "^Não foi possível ler os recordes em [^\n]*/Velmor\\.dat: permissão negada\\.\n"
-        "Não foi possível gravar os recordes em [^\n]*/Velmor\\.dat: o arquivo existente não "
-        "pode ser lido \\(permissão negada\\)\\.\n$");
+        "^" +
+            TextPattern(file_text::CannotRead,
+                        {"[^\n]*/Velmor\\.dat", TextPattern(file_text::PermissionDenied, {})}) +
+            "\n" +
+            TextPattern(file_text::CannotWrite,
+                        {"[^\n]*/Velmor\\.dat", TextPattern(Filled(file_text::UnreadableOldFile,
+                                                                   {file_text::PermissionDenied}),
+                                                            {})}) +
+            "\n$");
     EXPECT_EQ(ReadBytes(m_path), ExampleBytes);
     EXPECT_EQ(FolderNames(m_folder), std::vector<std::string>{"Velmor.dat"});
 }

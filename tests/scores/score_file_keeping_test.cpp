@@ -37,8 +37,8 @@ protected:
         const ScoreFileRead read = ReadScoreFile(state, m_path);
         EXPECT_TRUE(read.Damaged);
         EXPECT_EQ(ReadFailureMessage(m_path, read),
-                  "O arquivo de recordes " + m_path.string() + " está danificado. " +
-                      "Uma cópia foi guardada em " + read.BackupPath.string() + ".");
+                  Filled(file_text::Damaged, {m_path.string()}) +
+                      Filled(file_text::CopyKept, {read.BackupPath.string()}));
         return read.BackupPath;
     }
 
@@ -194,7 +194,7 @@ TEST_F(KeptScoreFile, ALinkLoopOrAChainTooLongIsRefused) {
     std::filesystem::create_directories(InFolder("circle"));
     ChainLinks(InFolder("circle"), 2, "link0");
     const std::vector<std::string> before = EverythingIn(m_folder);
-    const std::string loop = "há um ciclo de ligações simbólicas no caminho";
+    const std::string loop = file_text::LinkLoop;
     for (const std::filesystem::path& path :
          {InFolder("too long") / "link0", InFolder("circle") / "link0"}) {
         SCOPED_TRACE(path);

@@ -32,7 +32,7 @@ TEST(ScoreFileReasons, NoSystemReasonIsTheLibrarysEnglish) {
         EXPECT_FALSE(reason.empty());
     }
     EXPECT_EQ(ReasonText(std::make_error_code(std::errc::no_such_file_or_directory)),
-              "uma pasta do caminho não existe");
+              file_text::NoFolder);
 }
 
 // A folder that takes the file: the trial leaves nothing behind.
@@ -184,8 +184,10 @@ TEST_F(PlayersScoreFile, AReadOnlyFileIsRefusedAndLeftAsItIs) {
             std::exit(0);
         },
         ::testing::ExitedWithCode(0),
-        "^\\[\\]\\[0\\]\\[Não foi possível gravar os recordes em [^\n]*/Velmor\\.dat: o arquivo "
-        "só permite leitura\\.\\]\n$");
+        "^\\[\\]\\[0\\]\\[" +
+            TextPattern(file_text::CannotWrite,
+                        {"[^\n]*/Velmor\\.dat", TextPattern(file_text::ReadOnlyFile, {})}) +
+            "\\]\n$");
     EXPECT_EQ(ReadBytes(m_path), ExampleBytes);
     EXPECT_EQ(FolderNames(m_folder), std::vector<std::string>{"Velmor.dat"});
 }
@@ -254,7 +256,8 @@ TEST_F(PlayersScoreFile, AFolderThatTakesNoNewFileIsToldUnlessTheFileIsThere) {
                          missing.Reason.c_str());
             std::exit(0);
         },
-        ::testing::ExitedWithCode(0), "^\\[1 0 permissão negada\\]\n$");
+        ::testing::ExitedWithCode(0),
+        "^\\[1 0 " + TextPattern(file_text::PermissionDenied, {}) + "\\]\n$");
     std::filesystem::permissions(m_folder, std::filesystem::perms::owner_all);
     EXPECT_EQ(FolderNames(m_folder), std::vector<std::string>{"Velmor.dat"});
 }

@@ -68,7 +68,7 @@ TEST_F(HeldScoreFile, ASaveGivesUpOnAFileHeldLongerAndSaysItIsInUse) {
     const ScoreFileWrite write = WriteScoreFile(ScoreState{}, m_path);
     CloseHandle(held);
     EXPECT_FALSE(write.Ok);
-    EXPECT_EQ(write.Reason, "o arquivo está em uso");
+    EXPECT_EQ(write.Reason, file_text::InUse);
     ExpectKeptWhole();
 }
 
@@ -139,10 +139,10 @@ TEST_F(HeldScoreFile, AFileNoOneElseMayOpenIsToldAsUnreadableAndKept) {
     const ScoreFileWrite write = WriteScoreFile(ScoreState{}, m_path);
     CloseHandle(held);
     EXPECT_FALSE(read.Damaged);
-    EXPECT_EQ(ReadFailureMessage(m_path, read), "Não foi possível ler os recordes em " +
-                                                    m_path.string() + ": o arquivo está em uso.");
+    EXPECT_EQ(ReadFailureMessage(m_path, read),
+              Filled(file_text::CannotRead, {m_path.string(), file_text::InUse}));
     EXPECT_FALSE(write.Ok);
-    EXPECT_EQ(write.Reason, "o arquivo existente não pode ser lido (o arquivo está em uso)");
+    EXPECT_EQ(write.Reason, Filled(file_text::UnreadableOldFile, {file_text::InUse}));
     ExpectKeptWhole();
 }
 
@@ -160,18 +160,17 @@ TEST_P(WindowsReasons, ReadAsTheGamesOwnText) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, WindowsReasons,
-    ::testing::Values(WindowsReason{ERROR_ACCESS_DENIED, "permissão negada"},
-                      WindowsReason{ERROR_SHARING_VIOLATION, "o arquivo está em uso"},
-                      WindowsReason{ERROR_LOCK_VIOLATION, "o arquivo está em uso"},
-                      WindowsReason{ERROR_DISK_FULL, "não há espaço no disco"},
-                      WindowsReason{ERROR_HANDLE_DISK_FULL, "não há espaço no disco"},
-                      WindowsReason{ERROR_WRITE_PROTECT, "o disco só permite leitura"},
-                      WindowsReason{ERROR_PATH_NOT_FOUND, "uma pasta do caminho não existe"},
-                      WindowsReason{ERROR_FILENAME_EXCED_RANGE, "o caminho é longo demais"},
-                      WindowsReason{ERROR_NOT_READY, "o disco não está disponível"},
-                      WindowsReason{ERROR_NOT_SAME_DEVICE,
-                                    "o arquivo e a sua pasta estão em discos diferentes"},
-                      WindowsReason{ERROR_CRC, "erro de leitura ou gravação no disco"}));
+    ::testing::Values(WindowsReason{ERROR_ACCESS_DENIED, file_text::PermissionDenied},
+                      WindowsReason{ERROR_SHARING_VIOLATION, file_text::InUse},
+                      WindowsReason{ERROR_LOCK_VIOLATION, file_text::InUse},
+                      WindowsReason{ERROR_DISK_FULL, file_text::NoSpace},
+                      WindowsReason{ERROR_HANDLE_DISK_FULL, file_text::NoSpace},
+                      WindowsReason{ERROR_WRITE_PROTECT, file_text::ReadOnlyDisk},
+                      WindowsReason{ERROR_PATH_NOT_FOUND, file_text::NoFolder},
+                      WindowsReason{ERROR_FILENAME_EXCED_RANGE, file_text::PathTooLong},
+                      WindowsReason{ERROR_NOT_READY, file_text::NoDisk},
+                      WindowsReason{ERROR_NOT_SAME_DEVICE, file_text::OtherDisk},
+                      WindowsReason{ERROR_CRC, file_text::DiskError}));
 
 // Windows denies the replacing of a folder as it denies the replacing of a file in use: the
 // player is told there is a folder, as on Linux, and the save does not wait for it.
@@ -180,7 +179,7 @@ TEST_F(ScoreFileTest, AFolderInTheFilesPlaceIsToldAsAFolder) {
     std::filesystem::create_directory(path);
     const ScoreFileWrite write = WriteScoreFile(ScoreState{}, path);
     EXPECT_FALSE(write.Ok);
-    EXPECT_EQ(write.Reason, "há uma pasta com esse nome");
+    EXPECT_EQ(write.Reason, file_text::FolderInTheWay);
     EXPECT_EQ(FolderNames(m_folder), std::vector<std::string>{"Velmor.dat"});
 }
 
@@ -192,7 +191,7 @@ TEST_F(ScoreFileTest, AReadOnlyFileIsToldAsReadOnlyAndKept) {
     const ScoreFileWrite write = WriteScoreFile(ScoreState{}, path);
     SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
     EXPECT_FALSE(write.Ok);
-    EXPECT_EQ(write.Reason, "o arquivo só permite leitura");
+    EXPECT_EQ(write.Reason, file_text::ReadOnlyFile);
     EXPECT_EQ(ReadBytes(path), ExampleBytes);
     EXPECT_EQ(FolderNames(m_folder), std::vector<std::string>{"Velmor.dat"});
 }

@@ -158,8 +158,7 @@ TEST_F(RecordGame, AFileThatCannotBeWrittenIsReportedWithTheReason) {
     EXPECT_TRUE(record.Changed);
     EXPECT_FALSE(record.Write.Ok);
     EXPECT_EQ(WriteFailureMessage(m_path, record.Write),
-              "Não foi possível gravar os recordes em " + m_path.string() +
-                  ": uma parte do caminho não é uma pasta.");
+              Filled(file_text::CannotWrite, {m_path.string(), file_text::NotAFolder}));
 }
 
 #ifndef _WIN32

@@ -2,6 +2,8 @@
 
 #include "scores/score_state.h"
 #include "tests/file_bytes.h"
+#include "texts/fill.h"
+#include "texts/texts.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +11,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <initializer_list>
 #include <ostream>
 #include <random>
 #include <string>
@@ -32,6 +35,22 @@ namespace scoretest {
 
 using filebytes::ReadBytes;
 using filebytes::WriteBytes;
+using text::Filled;
+namespace file_text = text::score_file;
+
+// A text of the game as a pattern of a death test's output: its letters as they are, each place
+// filled with a pattern of its own.
+inline std::string TextPattern(std::string_view text,
+                               std::initializer_list<std::string_view> places) {
+    std::string letters;
+    for (const char c : text) {
+        if (std::string_view(".[]{}()\\*+?^$|").find(c) != std::string_view::npos) {
+            letters += '\\';
+        }
+        letters += c;
+    }
+    return Filled(letters, places);
+}
 
 // Each test works in a folder of its own under the system's temporary folder, never near a
 // player's score file.

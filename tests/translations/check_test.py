@@ -14,7 +14,7 @@ import sys
 import tempfile
 
 CHECKOUT = pathlib.Path(sys.argv[1]).resolve()
-FOLDERS = ["app", "platform", "run", "scores", "ui", "web/page", "translations"]
+FOLDERS = ["app", "platform", "run", "scores", "texts", "ui", "translations"]
 failures = []
 
 
@@ -32,7 +32,7 @@ def check(folder):
 
 
 def add_text_to_code(folder):
-    path = folder / "run" / "texts.h"
+    path = folder / "texts" / "texts.h"
     code = path.read_text(encoding="utf-8")
     path.write_text(code.replace('"Nome:"', '"Nome do jogador:"'), encoding="utf-8")
     return "Nome do jogador:"
@@ -46,7 +46,7 @@ def add_text_to_rules(folder):
 
 
 def add_text_to_page(folder):
-    path = folder / "web" / "page" / "page_texts.mjs"
+    path = folder / "texts" / "texts.h"
     code = path.read_text(encoding="utf-8")
     path.write_text(code.replace('"Baixar %1"', '"Guardar %1"'), encoding="utf-8")
     return "Guardar %1"
@@ -71,7 +71,7 @@ def lose_a_place(folder):
 
 
 def drop_text_from_code(folder):
-    path = folder / "run" / "texts.h"
+    path = folder / "texts" / "texts.h"
     code = path.read_text(encoding="utf-8")
     path.write_text(code.replace('Marked("velmor::GameWindow", "Pause.")', '"Pause."'),
                     encoding="utf-8")

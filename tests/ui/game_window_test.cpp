@@ -446,8 +446,8 @@ TEST_F(GameWindowTest, PauseHoldsTheTimerUntilOkAndTheGameGoesOn) {
     EXPECT_EQ(seen.icon, QMessageBox::NoIcon);
     EXPECT_EQ(seen.buttons, QStringList{Text(text::message_box::Ok)});
     // The window manager's title bar shows "Velmor" beside the box's icon and close button.
-    const int titleWidth = QFontMetrics(QApplication::font("QMdiSubWindowTitleBar"))
-                               .horizontalAdvance(seen.title);
+    const int titleWidth =
+        QFontMetrics(QApplication::font("QMdiSubWindowTitleBar")).horizontalAdvance(seen.title);
     EXPECT_GE(seen.width, titleWidth + 100);
     EXPECT_FALSE(timerRan);
     EXPECT_TRUE(timer1()->isActive());

@@ -1,12 +1,13 @@
 // The game in the player's language: which language a desktop gets, every text of both windows in
 // English, Portuguese and plain desktops as the game was written, the toolkit's own words in the
 // same language, and a score file that never depends on the language.
+#include "look/settings.h"
 #include "run/language.h"
+#include "texts/fill.h"
 #include "ui/game_window.h"
 #include "ui/language.h"
 #include "ui/menu_window.h"
 #include "ui/program.h"
-#include "ui/settings.h"
 
 #include "message_box_probe.h"
 #include "widget_walk.h"
@@ -260,10 +261,10 @@ TEST_F(LanguageTest, TheScoreFilesMessagesSpeakThePlayersLanguage) {
     english.install();
     const auto [englishHome, translated] = boxes("en");
 
-    EXPECT_EQ(portuguese[0], QStringLiteral("O arquivo de recordes %1/Velmor.dat está danificado. "
-                                            "Uma cópia foi guardada em %1/Velmor.dat.bak.")
-                                 .arg(QString::fromStdString(portugueseHome.string()))
-                                 .toStdString());
+    const fs::path damaged = portugueseHome / "Velmor.dat";
+    EXPECT_EQ(portuguese[0],
+              text::Filled(text::score_file::Damaged, {damaged.string()}) +
+                  text::Filled(text::score_file::CopyKept, {damaged.string() + ".bak"}));
     const QString home = QString::fromStdString(englishHome.string());
     EXPECT_EQ(translated[0], QStringLiteral("The high score file %1/Velmor.dat is damaged. A copy "
                                             "was kept at %1/Velmor.dat.bak.")

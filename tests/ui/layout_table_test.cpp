@@ -1,8 +1,8 @@
 // The layout tables of both windows, kept here as the game's own description of its windows gives
-// them, are the layout the build makes from ui/layout.h (layout.json, which the page and the
+// them, are the layout the build makes from look/layout.h (layout.json, which the page and the
 // end-to-end tests read, and the same numbers the windows read): every number of it, nothing left
 // over. Every other test reads the layout; this one alone keeps a copy of it.
-#include "ui/layout.h"
+#include "look/layout.h"
 
 #include <QFile>
 #include <QJsonArray>

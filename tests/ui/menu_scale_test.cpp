@@ -1,7 +1,7 @@
 // The menu window on a screen of the scale that QT_SCALE_FACTOR gives: its picture and title are
 // drawn for the screen's own pixels and shown one to one, not enlarged from their own size.
 #include "assets/art.h"
-#include "ui/layout.h"
+#include "look/layout.h"
 #include "ui/menu_window.h"
 
 #include <QLabel>

@@ -1,6 +1,6 @@
+#include "look/settings.h"
 #include "ui/layout_qt.h"
 #include "ui/menu_window.h"
-#include "ui/settings.h"
 
 #include "message_box_probe.h"
 #include "window_text.h"
@@ -546,7 +546,8 @@ TEST_F(MenuWindowTest, ADamagedFileIsReportedOncePerRun) {
     open();
     QCoreApplication::processEvents();
     ASSERT_TRUE(box.seen());
-    EXPECT_TRUE(box.seen()->text.startsWith(QStringLiteral("O arquivo de recordes ")));
+    EXPECT_TRUE(box.seen()->text.startsWith(
+        Text(text::score_file::Damaged).section(QStringLiteral("%1"), 0, 0)));
     EXPECT_EQ(box.seen()->icon, QMessageBox::Warning);
 
     writeScoreFile(" 1 \r\n x \r\n");

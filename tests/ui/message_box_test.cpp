@@ -1,4 +1,5 @@
 #include "platform/message_box.h"
+#include "texts/texts.h"
 
 #include <QApplication>
 #include <QTextLayout>
@@ -31,8 +32,8 @@ QStringList WrappedLines(const QString& text, int width) {
 TEST(MessageBoxText, AWindowsPathBreaksAtItsSeparatorsNeverInsideTheDrive) {
     const QString path =
         QStringLiteral("C:\\users\\Joaozinho Silva\\AppData\\Roaming\\Velmor\\Velmor.dat");
-    const QString message = QString::fromUtf8("Não foi possível gravar os recordes em ") + path +
-                            QStringLiteral(": o arquivo está em uso.");
+    const QString message = QString::fromUtf8(text::score_file::CannotWrite)
+                                .arg(path, QString::fromUtf8(text::score_file::InUse));
     const QString shown = WithBreaksInWindowsPaths(message);
     EXPECT_EQ(QString(shown).remove(QChar(0x200B)).remove(QChar(0x2060)), message);
     for (int width = 120; width <= 520; width += 10) {

@@ -1,3 +1,4 @@
+#include "texts/fill.h"
 #include "ui/menu_window.h"
 #include "ui/program.h"
 
@@ -55,9 +56,9 @@ TEST_F(ProgramStartTest, AScoreFolderThatCannotBeMadeIsToldAtTheMenuBeforeAGame)
     start(scoreFile);
 
     ASSERT_TRUE(box.seen());
-    EXPECT_EQ(box.seen()->text.toStdString(), "Não foi possível gravar os recordes em " +
-                                                  scoreFile.string() +
-                                                  ": uma parte do caminho não é uma pasta.");
+    EXPECT_EQ(box.seen()->text.toStdString(),
+              text::Filled(text::score_file::CannotWrite,
+                           {scoreFile.string(), text::score_file::NotAFolder}));
     EXPECT_EQ(box.seen()->icon, QMessageBox::Warning);
 }
 
@@ -71,9 +72,9 @@ TEST_F(ProgramStartTest, AScoreFileThatNoSaveCanReplaceIsToldAtTheMenuBeforeAGam
     start(scoreFile);
 
     ASSERT_TRUE(box.seen());
-    EXPECT_EQ(box.seen()->text.toStdString(), "Não foi possível gravar os recordes em " +
-                                                  scoreFile.string() +
-                                                  ": há uma pasta com esse nome.");
+    EXPECT_EQ(box.seen()->text.toStdString(),
+              text::Filled(text::score_file::CannotWrite,
+                           {scoreFile.string(), text::score_file::FolderInTheWay}));
     EXPECT_EQ(box.seen()->icon, QMessageBox::Warning);
 }
 

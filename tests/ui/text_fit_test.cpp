@@ -1,10 +1,10 @@
 // Every text of both windows shows whole in its control, in every language and at the screen
 // scale that QT_SCALE_FACTOR gives: each text's ink measured with the control's own font on the
 // control's own screen, against the room the control gives it.
+#include "look/layout.h"
 #include "platform/sound.h"
 #include "ui/game_window.h"
 #include "ui/language.h"
-#include "ui/layout.h"
 #include "ui/menu_window.h"
 
 #include "widget_walk.h"

@@ -1,9 +1,9 @@
 #pragma once
 
-// The windows' texts as the toolkit holds them, read from run/texts.h: the tests compare what the
+// The windows' texts as the toolkit holds them, read from texts/texts.h: the tests compare what the
 // windows show and say with these, and window_texts_test.cpp alone keeps them in Portuguese.
 
-#include "run/texts.h"
+#include "texts/texts.h"
 
 #include <QString>
 

@@ -1,9 +1,9 @@
-// The windows' texts in Portuguese, kept here as the game shows them, letter for letter: every text
-// of run/texts.h, and the same texts in the module the build makes of them for the page
-// (texts.json, which the end-to-end tests read, the same as window_texts.js), nothing left over.
-// Every other test reads the texts from those; this one alone keeps a copy of them, so that a
-// reworded text is a decision made here too.
-#include "run/texts.h"
+// The game's texts in Portuguese, kept here as the game shows them, letter for letter: every text
+// of texts/texts.h, and the same texts in the table the build makes of them (texts.json, which the
+// end-to-end and the page's tests read; game_texts.js holds those the page shows), nothing left
+// over. Every other test reads the texts from those; this one alone keeps a copy of them, so that
+// a reworded text is a decision made here too.
+#include "texts/texts.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -21,14 +21,20 @@ namespace {
 namespace menu = text::menu;
 namespace game = text::game;
 namespace message_box = text::message_box;
+namespace page = text::page;
+namespace score_file = text::score_file;
+namespace command_line = text::command_line;
+namespace start = text::start;
+namespace game_log = text::game_log;
 
-// Where the page's module keeps a text, the text as run/texts.h has it, and as the game shows it.
+// Where texts.json keeps a text, the text as texts/texts.h has it, and as the game shows it.
 const struct {
     const char* path;
     const char* text;
     const char* portuguese;
 } Texts[] = {
     {"Title", text::Title, "Velmor"},
+    {"CreditLine", text::CreditLine, "Feito pela equipe Velmor"},
 
     {"MenuText.speedNames(0)", menu::SpeedNames[0], "Lento"},
     {"MenuText.speedNames(1)", menu::SpeedNames[1], "Médio"},
@@ -78,6 +84,146 @@ const struct {
     {"MessageBoxText.ok", message_box::Ok, "OK"},
     {"MessageBoxText.yes", message_box::Yes, "Sim"},
     {"MessageBoxText.no", message_box::No, "Não"},
+
+    {"PageTexts.close", page::Close, "Fechar"},
+    {"PageTexts.scoreFile", page::ScoreFile, "Arquivo de recordes"},
+    {"PageTexts.download", page::Download, "Baixar %1"},
+    {"PageTexts.load", page::Load, "Carregar %1"},
+    {"PageTexts.tooLarge", page::TooLarge,
+     "O arquivo %1 é grande demais para ser um arquivo de recordes."},
+    {"PageTexts.replace", page::Replace,
+     "Os recordes guardados serão trocados pelos do arquivo %1, e os de agora ficarão numa cópia. "
+     "Continuar?"},
+    {"PageTexts.storageRefused", page::StorageRefused,
+     "Este navegador não deixa a página guardar dados: os recordes valerão só enquanto esta aba "
+     "estiver aberta. Baixe o arquivo de recordes para não perdê-los."},
+    {"PageTexts.keptForGood", page::KeptForGood, "Os recordes ficam guardados neste navegador."},
+    {"PageTexts.mayGo", page::MayGo,
+     "O navegador pode apagar os recordes se lhe faltar espaço, e uma janela privativa os apaga ao "
+     "ser fechada: baixe o arquivo de recordes para guardá-los."},
+    {"PageTexts.tabOnly", page::TabOnly, "Os recordes valem só enquanto esta aba estiver aberta."},
+    {"PageTexts.copies", page::Copies, "Cópias guardadas"},
+    {"PageTexts.touchControls", page::TouchControls, "Controles do jogo"},
+    {"PageTexts.shiftLeft", page::ShiftLeft, "Mover para a esquerda"},
+    {"PageTexts.turn", page::Turn, "Girar"},
+    {"PageTexts.shiftRight", page::ShiftRight, "Mover para a direita"},
+    {"PageTexts.drop", page::Drop, "Derrubar"},
+    {"PageTexts.pause", page::Pause, "Pausar"},
+    {"PageTexts.loading", page::Loading, "Carregando o jogo…"},
+    {"PageTexts.cannotLoad", page::CannotLoad, "Não foi possível carregar o jogo: %1."},
+    {"PageTexts.connectionFailed", page::ConnectionFailed, "a conexão falhou"},
+    {"PageTexts.serverAnswered", page::ServerAnswered, "o servidor respondeu com o erro %1"},
+    {"PageTexts.engineDamaged", page::EngineDamaged,
+     "o arquivo do jogo chegou incompleto ou é de outra versão"},
+    {"PageTexts.triesAgain", page::TriesAgain,
+     "A página tentará de novo sozinha quando a rede voltar."},
+    {"PageTexts.tryAgain", page::TryAgain, "Tentar de novo"},
+    {"PageTexts.openingNewer", page::OpeningNewer,
+     "Os recordes guardados neste navegador são de uma versão mais nova do jogo: a página será "
+     "recarregada para abri-la."},
+
+    {"ScoreFileText.permissionDenied", score_file::PermissionDenied, "permissão negada"},
+    {"ScoreFileText.readOnlyDisk", score_file::ReadOnlyDisk, "o disco só permite leitura"},
+    {"ScoreFileText.noSpace", score_file::NoSpace, "não há espaço no disco"},
+    {"ScoreFileText.folderInTheWay", score_file::FolderInTheWay, "há uma pasta com esse nome"},
+    {"ScoreFileText.notAFolder", score_file::NotAFolder, "uma parte do caminho não é uma pasta"},
+    {"ScoreFileText.linkLoop", score_file::LinkLoop,
+     "há um ciclo de ligações simbólicas no caminho"},
+    {"ScoreFileText.diskError", score_file::DiskError, "erro de leitura ou gravação no disco"},
+    {"ScoreFileText.pathTooLong", score_file::PathTooLong, "o caminho é longo demais"},
+    {"ScoreFileText.noFolder", score_file::NoFolder, "uma pasta do caminho não existe"},
+    {"ScoreFileText.quotaSpent", score_file::QuotaSpent, "a cota de disco do jogador se esgotou"},
+    {"ScoreFileText.fileTooLargeForDisk", score_file::FileTooLargeForDisk,
+     "o arquivo ficou grande demais para o disco"},
+    {"ScoreFileText.tooManyOpenInProgram", score_file::TooManyOpenInProgram,
+     "há arquivos demais abertos no programa"},
+    {"ScoreFileText.tooManyOpenInSystem", score_file::TooManyOpenInSystem,
+     "há arquivos demais abertos no sistema"},
+    {"ScoreFileText.noMemory", score_file::NoMemory, "falta memória"},
+    {"ScoreFileText.otherDisk", score_file::OtherDisk,
+     "o arquivo e a sua pasta estão em discos diferentes"},
+    {"ScoreFileText.inUse", score_file::InUse, "o arquivo está em uso"},
+    {"ScoreFileText.busy", score_file::Busy, "o sistema está ocupado; tente de novo"},
+    {"ScoreFileText.interrupted", score_file::Interrupted, "a operação foi interrompida"},
+    {"ScoreFileText.refused", score_file::Refused, "o disco recusou a operação"},
+    {"ScoreFileText.notSupported", score_file::NotSupported, "o disco não permite essa operação"},
+    {"ScoreFileText.noDisk", score_file::NoDisk, "o disco não está disponível"},
+    {"ScoreFileText.tooManyLinks", score_file::TooManyLinks, "o arquivo tem ligações demais"},
+    {"ScoreFileText.fileTooLarge", score_file::FileTooLarge, "o arquivo é grande demais"},
+    {"ScoreFileText.timedOut", score_file::TimedOut, "o disco não respondeu a tempo"},
+    {"ScoreFileText.networkFileGone", score_file::NetworkFileGone,
+     "o arquivo na rede não está mais disponível"},
+    {"ScoreFileText.systemError", score_file::SystemError, "erro do sistema número %1"},
+    {"ScoreFileText.unreadableOldFile", score_file::UnreadableOldFile,
+     "o arquivo existente não pode ser lido (%1)"},
+    {"ScoreFileText.damagedCopyFailed", score_file::DamagedCopyFailed,
+     "não foi possível guardar uma cópia do arquivo danificado em %1"},
+    {"ScoreFileText.readOnlyFile", score_file::ReadOnlyFile, "o arquivo só permite leitura"},
+    {"ScoreFileText.storageRefused", score_file::StorageRefused,
+     "o navegador recusou o armazenamento"},
+    {"ScoreFileText.notBytes", score_file::NotBytes, "o navegador guarda outra coisa em seu lugar"},
+    {"ScoreFileText.newerStorage", score_file::NewerStorage,
+     "os recordes guardados são de uma versão mais nova do jogo"},
+    {"ScoreFileText.cannotRead", score_file::CannotRead,
+     "Não foi possível ler os recordes em %1: %2."},
+    {"ScoreFileText.damaged", score_file::Damaged, "O arquivo de recordes %1 está danificado."},
+    {"ScoreFileText.copyKept", score_file::CopyKept, " Uma cópia foi guardada em %1."},
+    {"ScoreFileText.cannotWrite", score_file::CannotWrite,
+     "Não foi possível gravar os recordes em %1: %2."},
+
+    {"GameLogText.tooLarge", game_log::TooLarge, "grande demais para o registro de uma partida"},
+    {"GameLogText.notAGameLog", game_log::NotAGameLog, "não é o registro de uma partida"},
+    {"GameLogText.unknownFormat", game_log::UnknownFormat,
+     "registro num formato que esta versão não conhece"},
+    {"GameLogText.unknownRules", game_log::UnknownRules,
+     "registro de regras que esta versão não conhece"},
+    {"GameLogText.unknownSpeed", game_log::UnknownSpeed,
+     "registro de uma velocidade que não existe"},
+    {"GameLogText.truncated", game_log::Truncated, "o registro acaba antes do fim"},
+    {"GameLogText.malformed", game_log::Malformed, "registro danificado"},
+    {"GameLogText.tooLong", game_log::TooLong, "mais tiques do que uma partida pode durar"},
+    {"GameLogText.keysAfterLoss", game_log::KeysAfterLoss, "há teclas depois do fim do jogo"},
+    {"GameLogText.lostEarlier", game_log::LostEarlier,
+     "o jogo acabou antes do tique em que o registro diz que acabou"},
+    {"GameLogText.noLoss", game_log::NoLoss,
+     "o jogo não acabou no tique em que o registro diz que acabou"},
+    {"GameLogText.wrongScore", game_log::WrongScore,
+     "o jogo acabou com outra pontuação que a do registro"},
+
+    {"CommandLineText.missingValue", command_line::MissingValue,
+     "velmor: falta o valor de %1 (veja velmor --help)."},
+    {"CommandLineText.emptyScoreFile", command_line::EmptyScoreFile,
+     "velmor: --score-file espera o caminho de um arquivo, não um texto vazio."},
+    {"CommandLineText.badSeed", command_line::BadSeed,
+     "velmor: --seed espera um número inteiro de 0 a 18446744073709551615."},
+    {"CommandLineText.unknownOption", command_line::UnknownOption,
+     "velmor: opção desconhecida: %1 (veja velmor --help)."},
+    {"CommandLineText.unexpectedArgument", command_line::UnexpectedArgument,
+     "velmor: argumento inesperado: %1 (veja velmor --help)."},
+    {"CommandLineText.help", command_line::Help,
+     "Uso: velmor [--score-file ARQUIVO] [--seed N] [--help] [--version]\n"
+     "\n"
+     "Velmor, um jogo de blocos que caem.\n"
+     "\n"
+     "Opções:\n"
+     "  --score-file ARQUIVO  Guarda os recordes no arquivo ARQUIVO.\n"
+     "  --seed N              Sorteia as peças a partir da semente N, em vez da hora do\n"
+     "                        dia.\n"
+     "  -h, --help            Mostra esta ajuda.\n"
+     "  --version             Mostra a versão do programa.\n"
+     "\n"
+     "Ambiente:\n"
+     "  VELMOR_SCORE_FILE     O arquivo dos recordes quando --score-file não é dado.\n"
+     "\n"
+     "Sem nenhum dos dois, os recordes ficam em:\n"
+     "  %1\n"},
+    {"CommandLineText.noDisplay", start::NoDisplay,
+     "velmor: não foi possível abrir as janelas: nenhuma tela disponível (verifique DISPLAY ou "
+     "WAYLAND_DISPLAY)."},
+    {"CommandLineText.windowsFailed", start::WindowsFailed,
+     "velmor: não foi possível abrir as janelas: %1"},
+    {"CommandLineText.fewColors", start::FewColors,
+     "a tela tem %1 bits de cor por ponto, e o jogo precisa de pelo menos %2"},
 };
 
 TEST(WindowTexts, ReadInPortugueseAsTheGameShowsThem) {

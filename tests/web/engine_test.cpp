@@ -1,5 +1,7 @@
 #include "core/game.h"
 #include "tests/web/page_host.h"
+#include "texts/fill.h"
+#include "texts/texts.h"
 #include "web/engine/velmor_web.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +16,9 @@
 
 namespace velmor {
 namespace {
+
+namespace file_text = text::score_file;
+using text::Filled;
 
 // The engine lives as long as the page, as one instance: each test starts from a menu load and
 // a new game, as the page does.
@@ -240,8 +245,8 @@ TEST(WebEngine, DamagedBytesAreToldOnceAndTheirWholeEntriesKept) {
     velmor_copies_in_order(stored.data(), Length(stored));
     EXPECT_EQ(Output(), "Velmor.dat.bak\nVelmor.dat.2.bak\n");
     velmor_damage_message(copy.data(), Length(copy));
-    EXPECT_EQ(Output(), "O arquivo de recordes Velmor.dat está danificado. Uma cópia foi guardada "
-                        "em Velmor.dat.bak.");
+    EXPECT_EQ(Output(), Filled(file_text::Damaged, {"Velmor.dat"}) +
+                            Filled(file_text::CopyKept, {"Velmor.dat.bak"}));
 }
 
 // Ends a game at the medium speed, recorded on the stored bytes: gives what the host was asked
@@ -277,8 +282,8 @@ TEST(WebEngine, AFailedRecordIsToldBeforeTheMenuComesBack) {
     velmor_pause_over();
     velmor_record_failed(VELMOR_STORAGE_FULL);
     EXPECT_EQ(pagehost::Calls(),
-              std::vector<std::string>{"message Não foi possível gravar os recordes em Velmor.dat: "
-                                       "não há espaço no disco."});
+              std::vector<std::string>{
+                  "message " + Filled(file_text::CannotWrite, {"Velmor.dat", file_text::NoSpace})});
     velmor_message_closed();
     EXPECT_EQ(pagehost::Calls().back(), "close");
 }
@@ -295,9 +300,9 @@ TEST(WebEngine, DamageFoundAtTheEndIsToldOnceWithItsCopy) {
         velmor_pause_over();
         if (first) {
             EXPECT_EQ(pagehost::Calls(),
-                      std::vector<std::string>{"message O arquivo de recordes Velmor.dat está "
-                                               "danificado. Uma cópia foi guardada em "
-                                               "Velmor.dat.bak."});
+                      std::vector<std::string>{"message " +
+                                               Filled(file_text::Damaged, {"Velmor.dat"}) +
+                                               Filled(file_text::CopyKept, {"Velmor.dat.bak"})});
             velmor_message_closed();
         }
         EXPECT_EQ(std::exchange(pagehost::Calls(), {}).back(), "close") << first;
@@ -314,7 +319,8 @@ TEST(WebEngine, DamageMetByAFailedRecordIsToldAtTheNextLoad) {
     velmor_record_failed(VELMOR_STORAGE_REFUSED);
     velmor_pause_over();
     ASSERT_EQ(pagehost::Calls().size(), 1U);
-    EXPECT_EQ(pagehost::Calls()[0].rfind("message Não foi possível gravar", 0), 0U);
+    const std::string failed = Filled(file_text::CannotWrite, {"Velmor.dat"});
+    EXPECT_EQ(pagehost::Calls()[0].rfind("message " + failed.substr(0, failed.find("%2")), 0), 0U);
     velmor_message_closed();
     pagehost::Calls().clear();
     EXPECT_EQ(LoadMenu(damaged), VELMOR_SCORES_DAMAGED | VELMOR_SCORES_TELL);
@@ -358,10 +364,10 @@ TEST(WebEngine, SpeaksTheBrowsersFirstLanguageItHasAndTellsItsMessagesInIt) {
     EXPECT_EQ(ChooseLanguage("en-GB", "en"), "en");
     EXPECT_EQ(ChooseLanguage("", "en"), "en");
 
-    const std::string damaged = "O arquivo de recordes {path} está danificado.";
-    const std::string copied = " Uma cópia foi guardada em {path}.";
-    Translate(damaged, "The high score file {path} is damaged.");
-    Translate(copied, " A copy was kept at {path}.");
+    const std::string damaged = file_text::Damaged;
+    const std::string copied = file_text::CopyKept;
+    Translate(damaged, "The high score file %1 is damaged.");
+    Translate(copied, " A copy was kept at %1.");
     const std::string copy = "Velmor.dat.bak";
     velmor_damage_message(copy.data(), Length(copy));
     EXPECT_EQ(Output(), "The high score file Velmor.dat is damaged. A copy was kept at "
@@ -379,23 +385,20 @@ TEST(WebEngine, TellsAFailedStorageAsTheDesktopTellsAFailedDisk) {
         std::string text;
     } cases[] = {
         {velmor_cannot_write_message, VELMOR_STORAGE_FULL,
-         "Não foi possível gravar os recordes em Velmor.dat: não há espaço no disco."},
+         Filled(file_text::CannotWrite, {"Velmor.dat", file_text::NoSpace})},
         {velmor_cannot_write_message, VELMOR_STORAGE_REFUSED,
-         "Não foi possível gravar os recordes em Velmor.dat: o navegador recusou o armazenamento."},
+         Filled(file_text::CannotWrite, {"Velmor.dat", file_text::StorageRefused})},
         {velmor_cannot_write_message, VELMOR_STORAGE_NOT_BYTES,
-         "Não foi possível gravar os recordes em Velmor.dat: o arquivo existente não pode ser lido "
-         "(o navegador guarda outra coisa em seu lugar)."},
+         Filled(file_text::CannotWrite,
+                {"Velmor.dat", Filled(file_text::UnreadableOldFile, {file_text::NotBytes})})},
         {velmor_cannot_read_message, VELMOR_STORAGE_REFUSED,
-         "Não foi possível ler os recordes em Velmor.dat: o navegador recusou o armazenamento."},
+         Filled(file_text::CannotRead, {"Velmor.dat", file_text::StorageRefused})},
         {velmor_cannot_read_message, VELMOR_STORAGE_NOT_BYTES,
-         "Não foi possível ler os recordes em Velmor.dat: o navegador guarda outra coisa em seu "
-         "lugar."},
+         Filled(file_text::CannotRead, {"Velmor.dat", file_text::NotBytes})},
         {velmor_cannot_read_message, VELMOR_STORAGE_NEWER,
-         "Não foi possível ler os recordes em Velmor.dat: os recordes guardados são de uma versão "
-         "mais nova do jogo."},
+         Filled(file_text::CannotRead, {"Velmor.dat", file_text::NewerStorage})},
         {velmor_cannot_write_message, VELMOR_STORAGE_NEWER,
-         "Não foi possível gravar os recordes em Velmor.dat: os recordes guardados são de uma "
-         "versão mais nova do jogo."},
+         Filled(file_text::CannotWrite, {"Velmor.dat", file_text::NewerStorage})},
     };
     for (const auto& c : cases) {
         c.message(c.failure);

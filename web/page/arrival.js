@@ -2,7 +2,7 @@
 // known; or why it could not load, with a button to try again, which the page also does by itself
 // once the network is back. It stands on the desktop where the windows will, in the browser's own
 // face, as the game's faces may still be on their way.
-import { PageTexts } from "./page_texts.mjs";
+import { PageTexts } from "./game_texts.js";
 import { tr } from "./texts.js";
 
 export class Arrival {

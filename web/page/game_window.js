@@ -3,14 +3,13 @@
 // its keys and its clock's ticks and shows what changed.
 import { Events } from "./engine.js";
 import { Keys } from "./enums.js";
+import { CreditLine, GameText, Title } from "./game_texts.js";
 import { GameLayout } from "./layout.js";
 import { askYesNo, messageBoxOpen, showMessage } from "./message_box.js";
 import { keepOnScreen } from "./screen_fit.js";
-import { settings } from "./settings.js";
 import { tr } from "./texts.js";
 import { followGestures, makeTouchControls } from "./touch_play.js";
 import { hex, makeWindow, place, setLook } from "./window_frame.js";
-import { GameText, Title } from "./window_texts.js";
 
 const Place = GameLayout.place;
 const Controls = GameLayout.controls;
@@ -99,7 +98,7 @@ export class GameWindow {
     title.textContent = Title;
     label1.append(title);
     const label2 = label("Label2");
-    label2.textContent = tr(settings.creditLine);
+    label2.textContent = tr(CreditLine);
     this.label3 = label("Label3");
     this.label3.setAttribute("role", "status");
     this.label3.setAttribute("aria-description", tr(GameText.scoreDescription));

@@ -2,11 +2,11 @@
 // in the browser. ?seed=N draws the pieces from N, as the desktop program's --seed N does.
 import { Arrival } from "./arrival.js";
 import { loadEngine } from "./engine.js";
+import { PageTexts } from "./game_texts.js";
 import { GameWindow } from "./game_window.js";
 import { MenuLayout } from "./layout.js";
 import { MenuWindow } from "./menu_window.js";
 import { askYesNo, messageBoxOpen, showExclamation } from "./message_box.js";
-import { PageTexts } from "./page_texts.mjs";
 import { SoundPlayer } from "./sound.js";
 import * as storage from "./storage.js";
 import { chooseLanguage, chooseLanguageBeforeEngine, tr } from "./texts.js";

@@ -2,14 +2,14 @@
 // title, the picture and the contact links, at the places of the desktop program's menu. What the
 // tables hold, which speed is chosen and whether a name may start a game is the engine's to say.
 import { ScoresFlags } from "./engine.js";
+import { CreditLine, MenuText, Title } from "./game_texts.js";
 import { MenuLayout } from "./layout.js";
 import { showExclamation } from "./message_box.js";
 import { keepOnScreen } from "./screen_fit.js";
-import * as storage from "./storage.js";
 import { settings } from "./settings.js";
+import * as storage from "./storage.js";
 import { tr } from "./texts.js";
 import { hex, makeWindow, place, setFont, setLook } from "./window_frame.js";
-import { MenuText, Title } from "./window_texts.js";
 
 const Controls = MenuLayout.controls;
 
@@ -58,7 +58,7 @@ export class MenuWindow {
       "MSWordArt1", Controls.MSWordArt1.place);
     title.setAttribute("aria-description", tr(MenuText.titleDescription));
     // The credit line and the links size themselves to their texts from their top-left corners.
-    const label1 = this.textLabel(element("div", { textContent: tr(settings.creditLine) }), "Label1");
+    const label1 = this.textLabel(element("div", { textContent: tr(CreditLine) }), "Label1");
     this.lblMail = this.link("lblMail", `mailto:${settings.contactMail}`, settings.contactMail,
       tr(MenuText.mailDescription));
     this.label3 = this.link("Label3", settings.contactHomepage, settings.contactHomepage,

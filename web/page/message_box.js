@@ -1,7 +1,7 @@
 // The game's message boxes: modal over the whole page, captioned "Velmor", answered with the
 // mouse or the keyboard. Enter answers with the default button, Escape with the last one.
+import { MessageBoxText, Title } from "./game_texts.js";
 import { tr } from "./texts.js";
-import { MessageBoxText, Title } from "./window_texts.js";
 
 const Exclamation =
   '<svg class="icon" viewBox="0 0 32 32" aria-hidden="true"><path d="M16 2 31 29H1Z" ' +

@@ -2,7 +2,7 @@
 // name the game's keys, by the codes the engine knows; the game window sends them on as it sends
 // the keyboard's.
 import { Keys } from "./enums.js";
-import { PageTexts } from "./page_texts.mjs";
+import { PageTexts } from "./game_texts.js";
 import { tr } from "./texts.js";
 
 // A stroke down drops the piece once it has gone this many rows of the well, more down than

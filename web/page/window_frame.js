@@ -1,7 +1,7 @@
 // A window on the page's desktop: a frame with the program icon, the caption and the title bar's
 // minimize and close buttons around a client area of the layout's size, whose top-left corner
 // stands where the desktop program puts it on the screen.
-import { PageTexts } from "./page_texts.mjs";
+import { PageTexts } from "./game_texts.js";
 import { tr } from "./texts.js";
 
 export const CaptionHeight = 22;

@@ -1,21 +1,26 @@
-// Makes the page's tables from the headers the game is built from, so that no number of them is
-// written again in JavaScript: layout.js from the windows' layouts (ui/layout.h), the same as
-// layout.json for the tests, layout.css with what the page's style needs of it before any module
-// runs, enums.js from the engine's enums (web/engine/velmor_web.h) and the game's key codes
-// (core/game.h), and window_texts.js from the windows' texts (run/texts.h), the same as
-// texts.json for the tests.
+// Makes every table the page reads from the sources the game is built from, so that no number or
+// text of them is written again in JavaScript: layout.js from the windows' layouts
+// (look/layout.h), the same as layout.json for the tests, layout.css with what the page's style
+// needs of it before any module runs, enums.js from the engine's enums (web/engine/velmor_web.h)
+// and the game's key codes (core/game.h), game_texts.js from the texts the page shows
+// (texts/texts.h), texts.json with every text for the tests, settings.js from the contact
+// addresses (look/settings.h), and translations.js from the translation files given, for each
+// language a table from the Portuguese text to its translation.
 //
-// Usage: velmor_make_page_tables OUTPUT_FOLDER
+// Usage: velmor_make_page_tables OUTPUT_FOLDER [translations/velmor_<language>.ts ...]
 #include "core/game.h"
-#include "run/texts.h"
-#include "ui/layout.h"
+#include "look/layout.h"
+#include "look/settings.h"
+#include "texts/texts.h"
 #include "web/engine/velmor_web.h"
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <utility>
@@ -38,6 +43,7 @@ struct Value {
     Value(Color color) : data(static_cast<long long>(color)) {}
     Value(double number) : data(number) {}
     Value(const char* text) : data(std::string(text)) {}
+    Value(std::string text) : data(std::move(text)) {}
     Value(List list) : data(std::move(list)) {}
     Value(Fields fields) : data(std::move(fields)) {}
 
@@ -67,15 +73,23 @@ private:
         m_out += text;
     }
 
-    // The headers' texts are font names and the windows' texts: no control character among them,
-    // nothing that needs more than quotes and backslashes.
+    // Quotes, backslashes and control characters (the help's new lines) escaped; every other
+    // character as it is, in UTF-8.
     void writeData(const std::string& text, int) {
         m_out += '"';
         for (const char c : text) {
             if (c == '"' || c == '\\') {
                 m_out += '\\';
+                m_out += c;
+            } else if (c == '\n') {
+                m_out += "\\n";
+            } else if (static_cast<unsigned char>(c) < 0x20) {
+                char escaped[8];
+                std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned>(c));
+                m_out += escaped;
+            } else {
+                m_out += c;
             }
-            m_out += c;
         }
         m_out += '"';
     }
@@ -276,11 +290,13 @@ List Texts(const std::array<const char*, 3>& texts) {
     return {texts[0], texts[1], texts[2]};
 }
 
-// The windows' texts, in Portuguese: the page puts each into the player's language as it shows it.
-Value WindowTexts() {
+// The texts the page shows, in Portuguese: the page puts each into the player's language as it
+// shows it.
+Fields PageShownTexts() {
     using namespace text;
     return Fields{
         {"Title", Title},
+        {"CreditLine", CreditLine},
         {"MenuText", Fields{{"speedNames", Texts(menu::SpeedNames)},
                             {"speedAdjectives", Texts(menu::SpeedAdjectives)},
                             {"nameLabel", menu::NameLabel},
@@ -312,7 +328,226 @@ Value WindowTexts() {
                             {"scoreFrameName", game::ScoreFrameName}}},
         {"MessageBoxText",
          Fields{{"ok", message_box::Ok}, {"yes", message_box::Yes}, {"no", message_box::No}}},
+        {"PageTexts", Fields{{"close", page::Close},
+                             {"scoreFile", page::ScoreFile},
+                             {"download", page::Download},
+                             {"load", page::Load},
+                             {"tooLarge", page::TooLarge},
+                             {"replace", page::Replace},
+                             {"storageRefused", page::StorageRefused},
+                             {"keptForGood", page::KeptForGood},
+                             {"mayGo", page::MayGo},
+                             {"tabOnly", page::TabOnly},
+                             {"copies", page::Copies},
+                             {"touchControls", page::TouchControls},
+                             {"shiftLeft", page::ShiftLeft},
+                             {"turn", page::Turn},
+                             {"shiftRight", page::ShiftRight},
+                             {"drop", page::Drop},
+                             {"pause", page::Pause},
+                             {"loading", page::Loading},
+                             {"cannotLoad", page::CannotLoad},
+                             {"connectionFailed", page::ConnectionFailed},
+                             {"serverAnswered", page::ServerAnswered},
+                             {"engineDamaged", page::EngineDamaged},
+                             {"triesAgain", page::TriesAgain},
+                             {"tryAgain", page::TryAgain},
+                             {"openingNewer", page::OpeningNewer}}},
     };
+}
+
+// Every text, in Portuguese, for the tests: those the page shows, and those the engine and the
+// desktop program tell (the score file's messages and reasons, a game log's faults, the command
+// line's).
+Value EveryText() {
+    using namespace text;
+    namespace file = score_file;
+    Fields texts = PageShownTexts();
+    texts.emplace_back("ScoreFileText", Fields{{"permissionDenied", file::PermissionDenied},
+                                               {"readOnlyDisk", file::ReadOnlyDisk},
+                                               {"noSpace", file::NoSpace},
+                                               {"folderInTheWay", file::FolderInTheWay},
+                                               {"notAFolder", file::NotAFolder},
+                                               {"linkLoop", file::LinkLoop},
+                                               {"diskError", file::DiskError},
+                                               {"pathTooLong", file::PathTooLong},
+                                               {"noFolder", file::NoFolder},
+                                               {"quotaSpent", file::QuotaSpent},
+                                               {"fileTooLargeForDisk", file::FileTooLargeForDisk},
+                                               {"tooManyOpenInProgram", file::TooManyOpenInProgram},
+                                               {"tooManyOpenInSystem", file::TooManyOpenInSystem},
+                                               {"noMemory", file::NoMemory},
+                                               {"otherDisk", file::OtherDisk},
+                                               {"inUse", file::InUse},
+                                               {"busy", file::Busy},
+                                               {"interrupted", file::Interrupted},
+                                               {"refused", file::Refused},
+                                               {"notSupported", file::NotSupported},
+                                               {"noDisk", file::NoDisk},
+                                               {"tooManyLinks", file::TooManyLinks},
+                                               {"fileTooLarge", file::FileTooLarge},
+                                               {"timedOut", file::TimedOut},
+                                               {"networkFileGone", file::NetworkFileGone},
+                                               {"systemError", file::SystemError},
+                                               {"unreadableOldFile", file::UnreadableOldFile},
+                                               {"damagedCopyFailed", file::DamagedCopyFailed},
+                                               {"readOnlyFile", file::ReadOnlyFile},
+                                               {"storageRefused", file::StorageRefused},
+                                               {"notBytes", file::NotBytes},
+                                               {"newerStorage", file::NewerStorage},
+                                               {"cannotRead", file::CannotRead},
+                                               {"damaged", file::Damaged},
+                                               {"copyKept", file::CopyKept},
+                                               {"cannotWrite", file::CannotWrite}});
+    texts.emplace_back("GameLogText", Fields{{"tooLarge", game_log::TooLarge},
+                                             {"notAGameLog", game_log::NotAGameLog},
+                                             {"unknownFormat", game_log::UnknownFormat},
+                                             {"unknownRules", game_log::UnknownRules},
+                                             {"unknownSpeed", game_log::UnknownSpeed},
+                                             {"truncated", game_log::Truncated},
+                                             {"malformed", game_log::Malformed},
+                                             {"tooLong", game_log::TooLong},
+                                             {"keysAfterLoss", game_log::KeysAfterLoss},
+                                             {"lostEarlier", game_log::LostEarlier},
+                                             {"noLoss", game_log::NoLoss},
+                                             {"wrongScore", game_log::WrongScore}});
+    texts.emplace_back("CommandLineText",
+                       Fields{{"missingValue", command_line::MissingValue},
+                              {"emptyScoreFile", command_line::EmptyScoreFile},
+                              {"badSeed", command_line::BadSeed},
+                              {"unknownOption", command_line::UnknownOption},
+                              {"unexpectedArgument", command_line::UnexpectedArgument},
+                              {"help", command_line::Help},
+                              {"noDisplay", start::NoDisplay},
+                              {"windowsFailed", start::WindowsFailed},
+                              {"fewColors", start::FewColors}});
+    return texts;
+}
+
+Value Settings() {
+    return Fields{
+        {"settings", Fields{{"contactMail", ContactMail}, {"contactHomepage", ContactHomepage}}}};
+}
+
+// The text of an element of a translation file with the entities of XML in their place; none
+// when it holds anything else (a character reference, an element), which the toolkit's tools do
+// not write for the game's texts.
+std::optional<std::string> Unescaped(std::string_view text) {
+    static constexpr std::pair<std::string_view, char> Entities[] = {
+        {"&amp;", '&'}, {"&lt;", '<'}, {"&gt;", '>'}, {"&quot;", '"'}, {"&apos;", '\''}};
+    std::string plain;
+    while (!text.empty()) {
+        if (text.front() == '<') {
+            return std::nullopt;
+        }
+        if (text.front() != '&') {
+            plain += text.front();
+            text.remove_prefix(1);
+            continue;
+        }
+        const auto* entity = std::ranges::find_if(
+            Entities, [text](const auto& named) { return text.starts_with(named.first); });
+        if (entity == std::end(Entities)) {
+            return std::nullopt;
+        }
+        plain += entity->second;
+        text.remove_prefix(entity->first.size());
+    }
+    return plain;
+}
+
+// What lies between <name...> and </name> from `from` on in the text, and where that closing tag
+// ends; the attributes of the opening tag in `attributes`. None when there is no such element.
+struct Element {
+    std::string_view attributes;
+    std::string_view content;
+    std::size_t end = 0;
+};
+
+std::optional<Element> NextElement(std::string_view text, std::string_view name, std::size_t from) {
+    const std::string open = std::string("<").append(name);
+    for (std::size_t at = text.find(open, from); at != std::string_view::npos;
+         at = text.find(open, at + 1)) {
+        const std::size_t afterName = at + open.size();
+        if (afterName >= text.size() ||
+            (text[afterName] != '>' && text[afterName] != ' ' && text[afterName] != '/')) {
+            continue;
+        }
+        const std::size_t tagEnd = text.find('>', afterName);
+        if (tagEnd == std::string_view::npos) {
+            return std::nullopt;
+        }
+        if (text[tagEnd - 1] == '/') {
+            return Element{text.substr(afterName, tagEnd - 1 - afterName), {}, tagEnd + 1};
+        }
+        const std::string close = std::string("</").append(name).append(">");
+        const std::size_t closeAt = text.find(close, tagEnd + 1);
+        if (closeAt == std::string_view::npos) {
+            return std::nullopt;
+        }
+        return Element{text.substr(afterName, tagEnd - afterName),
+                       text.substr(tagEnd + 1, closeAt - tagEnd - 1), closeAt + close.size()};
+    }
+    return std::nullopt;
+}
+
+// The language of velmor_<language>[_<region>].ts, in lower case: "pt" of velmor_pt_BR.ts.
+std::string LanguageOf(const std::filesystem::path& file) {
+    const std::string stem = file.stem().string();
+    const auto first = std::ranges::find(stem, '_');
+    const auto start = first == stem.end() ? stem.begin() : std::next(first);
+    std::string language(start, std::find(start, stem.end(), '_'));
+    std::ranges::transform(language, language.begin(),
+                           [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return language;
+}
+
+// From each translation file, every translation by its Portuguese text, as the toolkit's compiled
+// translations hold them (those unfinished too, those of texts no longer in the code not), the
+// first where a text is translated under several contexts; none when a file cannot be read.
+std::optional<Value> Translations(const std::vector<std::filesystem::path>& files) {
+    std::vector<std::pair<std::string, Fields>> languages;
+    for (const std::filesystem::path& file : files) {
+        std::ifstream stream(file, std::ios::binary);
+        if (!stream.is_open()) {
+            std::fprintf(stderr, "cannot read %s\n", file.string().c_str());
+            return std::nullopt;
+        }
+        const std::string text{std::istreambuf_iterator<char>(stream),
+                               std::istreambuf_iterator<char>()};
+        const std::string language = LanguageOf(file);
+        auto found =
+            std::ranges::find(languages, language, &decltype(languages)::value_type::first);
+        if (found == languages.end()) {
+            languages.emplace_back(language, Fields{});
+            found = std::prev(languages.end());
+        }
+        Fields& table = found->second;
+        for (auto message = NextElement(text, "message", 0); message;
+             message = NextElement(text, "message", message->end)) {
+            const auto source = NextElement(message->content, "source", 0);
+            const auto translation = NextElement(message->content, "translation", 0);
+            const auto original = source ? Unescaped(source->content) : std::nullopt;
+            const auto translated = translation ? Unescaped(translation->content) : std::nullopt;
+            if (!original || !translated) {
+                std::fprintf(stderr, "%s: a message that is not a plain text and its translation\n",
+                             file.string().c_str());
+                return std::nullopt;
+            }
+            const bool gone = translation->attributes.find("vanished") != std::string_view::npos ||
+                              translation->attributes.find("obsolete") != std::string_view::npos;
+            const bool blank = translated->find_first_not_of(" \t\r\n") == std::string::npos;
+            if (!gone && !blank &&
+                std::ranges::find(table, *original, &Fields::value_type::first) == table.end()) {
+                table.emplace_back(*original, *translated);
+            }
+        }
+    }
+    Fields tables;
+    for (auto& [language, table] : languages) {
+        tables.emplace_back(language, std::move(table));
+    }
+    return Value(std::move(tables));
 }
 
 std::string Json(const Value& value) {
@@ -334,9 +569,15 @@ std::string Module(const char* source, const Value& object) {
 // the page's first frame, before the modules set the windows' own fonts.
 std::string StyleSheet() {
     const layout::Font& font = layout::menu::DefaultFont;
-    return "/* Made by velmor_make_page_tables from ui/layout.h. */\n:root { --menu-font-size: " +
+    return "/* Made by velmor_make_page_tables from look/layout.h. */\n:root { --menu-font-size: " +
            std::to_string(layout::PixelSize(font)) +
            "px; --menu-font-weight: " + (font.bold ? "700" : "400") + "; }\n";
+}
+
+// A module whose default export is the value.
+std::string DefaultModule(const char* source, const Value& value) {
+    return std::string("// Made by velmor_make_page_tables from ") + source + ".\nexport default " +
+           Json(value) + ";\n";
 }
 
 bool WriteFile(const std::filesystem::path& path, const std::string& text) {
@@ -353,21 +594,29 @@ bool WriteFile(const std::filesystem::path& path, const std::string& text) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: velmor_make_page_tables OUTPUT_FOLDER\n");
+    if (argc < 2) {
+        std::fprintf(stderr,
+                     "usage: velmor_make_page_tables OUTPUT_FOLDER [TRANSLATION_FILE...]\n");
         return 2;
     }
     const std::filesystem::path folder = argv[1];
     std::error_code error;
     std::filesystem::create_directories(folder, error);
+    const std::optional<Value> translations =
+        Translations(std::vector<std::filesystem::path>(std::next(argv, 2), std::next(argv, argc)));
+    if (!translations) {
+        return 1;
+    }
     const Value layout = Fields{{"GameLayout", GameLayout()}, {"MenuLayout", MenuLayout()}};
-    const Value texts = WindowTexts();
-    const bool written = WriteFile(folder / "layout.js", Module("ui/layout.h", layout)) &&
-                         WriteFile(folder / "layout.json", Json(layout) + "\n") &&
-                         WriteFile(folder / "layout.css", StyleSheet()) &&
-                         WriteFile(folder / "enums.js",
-                                   Module("web/engine/velmor_web.h and core/game.h", Enums())) &&
-                         WriteFile(folder / "window_texts.js", Module("run/texts.h", texts)) &&
-                         WriteFile(folder / "texts.json", Json(texts) + "\n");
+    const bool written =
+        WriteFile(folder / "layout.js", Module("look/layout.h", layout)) &&
+        WriteFile(folder / "layout.json", Json(layout) + "\n") &&
+        WriteFile(folder / "layout.css", StyleSheet()) &&
+        WriteFile(folder / "enums.js",
+                  Module("web/engine/velmor_web.h and core/game.h", Enums())) &&
+        WriteFile(folder / "game_texts.js", Module("texts/texts.h", PageShownTexts())) &&
+        WriteFile(folder / "texts.json", Json(EveryText()) + "\n") &&
+        WriteFile(folder / "settings.js", Module("look/settings.h", Settings())) &&
+        WriteFile(folder / "translations.js", DefaultModule("translations/", *translations));
     return written ? 0 : 1;
 }
