@@ -96,8 +96,7 @@ std::string ReadOnlyFileReason() {
 }
 
 std::string FolderHeldElsewhereReason() {
-    return Spoken(
-        Marked("velmor::ScoreMessages", "a pasta do arquivo está bloqueada por outro programa"));
+    return Spoken(texts::FolderHeldElsewhere);
 }
 
 std::string StorageRefusedReason() {

@@ -197,11 +197,13 @@ TEST_F(EndGameTest, AFolderLockedElsewhereIsToldAfterABoundedWaitAndTheMenuComes
 
     EXPECT_GE(std::chrono::steady_clock::now() - start,
               std::chrono::milliseconds(FolderLockWaitMilliseconds));
-    EXPECT_EQ(host.calls, (std::vector<std::string>{
-                              "sound gameover.wav", "beep", "pause 500, file: " + AnaAt120,
-                              "box: Não foi possível gravar os recordes em " + scoreFile.string() +
-                                  ": a pasta do arquivo está bloqueada por outro programa.",
-                              "menu, file: " + AnaAt120, "close"}));
+    EXPECT_EQ(
+        host.calls,
+        (std::vector<std::string>{
+            "sound gameover.wav", "beep", "pause 500, file: " + AnaAt120,
+            "box: " + text::Filled(text::score_file::CannotWrite,
+                                   {scoreFile.string(), text::score_file::FolderHeldElsewhere}),
+            "menu, file: " + AnaAt120, "close"}));
 }
 #endif
 

@@ -171,7 +171,7 @@ TEST_F(RecordGame, AFolderLockedElsewhereRecordsNothing) {
     const GameRecord record = Play("Ana", 2, 500);
     EXPECT_FALSE(record.Changed);
     EXPECT_FALSE(record.Write.Ok);
-    EXPECT_EQ(record.Write.Reason, "a pasta do arquivo está bloqueada por outro programa");
+    EXPECT_EQ(record.Write.Reason, file_text::FolderHeldElsewhere);
     EXPECT_EQ(ReadBytes(m_path), bytes);
 }
 #endif
