@@ -114,6 +114,13 @@ build: deps
 	$(CONFIGURE) -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release
 	cmake --build $(BUILD) -j$(JOBS)
 
+# How many changes of one operator in core/, scores/ and run/ their own tests notice, each built
+# in the rules' tree alone; JOBS changes are tried at once. Not in CI nor in `make check`: it
+# takes some minutes.
+.PHONY: mutants
+mutants: deps
+	scripts/mutants --workers $(JOBS)
+
 deps:
 	@scripts/install-deps
 
