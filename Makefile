@@ -18,8 +18,13 @@ CHECKS += check-fuzz
 CHECKS += check-windows
 CHECKS += check-fallbacks
 CHECKS += check-translations
+CHECKS += check-tables
 
 .PHONY: run test build package bench deps format check $(CHECKS) clang-tree
+
+# The system's interpreter (it has Debian's python3-xlib) with the helpers that the end-to-end
+# tests, the Windows test and the benchmark share.
+TEST_PYTHON := PYTHONPATH=$(CURDIR)/tests/support /usr/bin/python3
 
 run: build
 	$(BUILD)/app/velmor
@@ -30,8 +35,10 @@ run: build
 tables: build
 	$(BUILD)/tables/velmor-tables --listen 127.0.0.1:8080 --database sqlite:$(BUILD)/tables.db
 
+# The tests that start PostgreSQL and a Redis Cluster of their own (label engines) are left to
+# check-tables.
 test: build
-	cd $(BUILD) && ctest --output-on-failure -j$(JOBS)
+	cd $(BUILD) && ctest --output-on-failure -j$(JOBS) -LE '^engines$$'
 
 # The translation sources in translations/ refreshed from the code: new texts come in unfinished
 # for the translators, texts gone from the code are dropped.
@@ -52,9 +59,10 @@ package: build
 # a headless Wayland compositor, and its start-up and memory against a desktop puzzle game's.
 bench: build
 	@scripts/install-deps bench
-	/usr/bin/python3 bench/run_bench.py $(BUILD)
+	VELMOR_LAYOUT=$(BUILD)/web/tables/layout.json $(TEST_PYTHON) bench/run_bench.py $(BUILD)
 	$(BUILD)/bench/tables_bench
 	$(BUILD)/bench/tables_load $(BUILD)/tables/velmor-tables
+	$(BUILD)/bench/tables_scale $(BUILD)/tables/velmor-tables
 
 # The browser edition: the engine built with emscripten in build-web/, every warning an error, the
 # site assembled in build-web/site/ with the art and sounds that the desktop's tree draws and the
@@ -106,6 +114,13 @@ build: deps
 	$(CONFIGURE) -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release
 	cmake --build $(BUILD) -j$(JOBS)
 
+# How many changes of one operator in core/, scores/ and run/ their own tests notice, each built
+# in the rules' tree alone; JOBS changes are tried at once. Not in CI nor in `make check`: it
+# takes some minutes.
+.PHONY: mutants
+mutants: deps
+	scripts/mutants --workers $(JOBS)
+
 deps:
 	@scripts/install-deps
 
@@ -113,6 +128,12 @@ format:
 	git ls-files '*.h' '*.cpp' | xargs clang-format -i
 
 check: $(CHECKS)
+
+# The table server on PostgreSQL and a Redis Cluster that the tests start themselves, as an
+# unprivileged user on loopback: the store's tests, several servers on one database, and the
+# faults under load.
+check-tables: build
+	cd $(BUILD) && ctest --output-on-failure -j$(JOBS) -L '^engines$$'
 
 # The page's modules type-checked with their JSDoc by Debian's TypeScript, as web/tsconfig.json
 # has it, beside the tables the game's tree makes; nothing is emitted.
@@ -212,8 +233,8 @@ check-windows: windows
 	tests/windows/run_under_wine.sh $(WINDOWS_RULES_BUILD)
 	cmake --build $(BUILD) -j$(JOBS) --target velmor velmor_page_tables
 	VELMOR_LAYOUT=$(BUILD)/web/tables/layout.json \
-	  /usr/bin/python3 tests/windows/program_test.py $(WINDOWS_BUILD)/velmor.exe $(BUILD)/app/velmor
+	  $(TEST_PYTHON) tests/windows/program_test.py $(WINDOWS_BUILD)/velmor.exe $(BUILD)/app/velmor
 	VELMOR_LAYOUT=$(BUILD)/web/tables/layout.json \
-	  /usr/bin/python3 tests/windows/launcher_test.py $(WINDOWS_BUILD)/velmor.exe
+	  $(TEST_PYTHON) tests/windows/launcher_test.py $(WINDOWS_BUILD)/velmor.exe
 	VELMOR_LAYOUT=$(BUILD)/web/tables/layout.json \
-	  /usr/bin/python3 tests/windows/installer_test.py $(WINDOWS_BUILD)/velmor.exe
+	  $(TEST_PYTHON) tests/windows/installer_test.py $(WINDOWS_BUILD)/velmor.exe

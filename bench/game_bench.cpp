@@ -1,6 +1,7 @@
 // How long the rules take for a gravity tick and for a key command in a long game played with a
 // fixed seed and random keys, and how many squares each tick gives the window to repaint.
 #include "core/game.h"
+#include "tests/quiet_host.h"
 
 #include <benchmark/benchmark.h>
 
@@ -11,27 +12,16 @@ namespace {
 
 using namespace velmor;
 
-class QuietHost final : public GameHost {
-public:
-    bool over = false;
-    void setTimerPeriod(int) override {}
-    void playSound(std::string_view) override {}
-    void focusGameWindow() override {}
-    void setScoreCaption(std::int32_t) override {}
-    void showPause() override {}
-    void endGame() override { over = true; }
-};
-
 constexpr int SteeringKeys[] = {VK_LEFT, VK_RIGHT, VK_UP, VK_DOWN, VK_LEFT, VK_RIGHT, VK_UP};
 
 struct Game {
     GameState state;
-    QuietHost host;
+    QuietGameHost host;
     SeededRandom random{2024};
 
     Game() { restart(); }
     void restart() {
-        host.over = false;
+        host.Lost = false;
         state.TickInterval = 40;
         StartGame(state, host, random);
         state.Shape1.takeChanged();
@@ -65,7 +55,7 @@ void BM_GravityTick(benchmark::State& run) {
         if (falling && game.state.PieceY == rowBefore - 1) {
             mostFalling = std::max(mostFalling, changed);
         }
-        if (game.host.over) {
+        if (game.host.Lost) {
             game.restart();
         }
     }
@@ -84,7 +74,7 @@ void BM_KeyCommand(benchmark::State& run) {
         run.SetIterationTime(Timed([&] { KeyDown(game.state, game.host, key); }));
         if (++keysSinceTick == 3) {
             GravityTick(game.state, game.host, game.random);
-            if (game.host.over) {
+            if (game.host.Lost) {
                 game.restart();
             }
             keysSinceTick = 0;

@@ -8,7 +8,7 @@
 // Usage: node bench/page_bench.mjs SITE_FOLDER [RUNS]
 import path from "node:path";
 import { pathToFileURL } from "node:url";
-import { launchBrowser, serveSite } from "../tests/page/harness.mjs";
+import { launchBrowser, serveSite } from "../tests/page/page_driver.mjs";
 
 // The site folder as given, relative to where the bench is run from or not; the build keeps the
 // page's modules beside it.

@@ -9,7 +9,8 @@ Where gnome-mines is installed (scripts/install-deps bench), its start-up and me
 measured in the same rounds as the lightest desktop puzzle game at hand. Then the browser
 edition's page in headless Chromium (bench/page_bench.mjs).
 
-Usage: run_bench.py BUILD_DIR [RUNS]"""
+Usage: run_bench.py BUILD_DIR [RUNS], with tests/support on PYTHONPATH and VELMOR_LAYOUT naming
+BUILD_DIR's web/tables/layout.json (make bench sets both)."""
 
 import os
 import select
@@ -22,13 +23,10 @@ import time
 
 from Xlib import X, display
 
-# The end-to-end tests' view of the X server: finding windows, closing them as a window manager
-# does; and the windows' layout as the build tree made it.
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "e2e"))
-if len(sys.argv) > 1:
-    os.environ.setdefault("VELMOR_LAYOUT", os.path.join(sys.argv[1], "web", "tables", "layout.json"))
-from game_window_test import Screen, wait_for  # noqa: E402
-from layout import FAST_OPTION, GAME_SIZE, MENU_PLACE, MENU_SIZE  # noqa: E402
+# The end-to-end tests' view of the X server: its own server, finding windows, closing them as a
+# window manager does; and the windows' layout as the build tree made it.
+from desktop_driver import Screen, start_xvfb, wait_for, xdotool
+from layout import FAST_OPTION, GAME_SIZE, MENU_PLACE, MENU_SIZE
 
 PLAY_SPAN = 5.0  # seconds of each game's play that count; a game left alone lasts longer
 GAMES = 2
@@ -46,23 +44,6 @@ PHASES = [("main", "main entered"), ("language", "language chosen"),
 LANGUAGES = {"game in English": {"LANG": "en_US.UTF-8"}}
 # Sounds go to a silent output, so they are decoded and played as on a desktop.
 SILENT_ALSA = "pcm.!default { type null }\nctl.!default { type hw card 0 }\n"
-
-
-def start_xvfb():
-    read_end, write_end = os.pipe()
-    server = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-noreset", "-nolisten",
-                               "tcp", "-screen", "0", "800x600x24"], pass_fds=(write_end,),
-                              stderr=subprocess.DEVNULL)
-    os.close(write_end)
-    number = b""
-    while not number.endswith(b"\n"):
-        chunk = os.read(read_end, 16)
-        if not chunk:
-            sys.exit("Xvfb did not start")
-        number += chunk
-    os.close(read_end)
-    os.environ["DISPLAY"] = ":" + number.decode().strip()
-    return server
 
 
 class ProcessScreen(Screen):
@@ -115,10 +96,6 @@ def cpu_share_over(pid, seconds):
     after = thread_cpu(pid)
     spent = sum(ns - before.get(task, 0) for task, ns in after.items())
     return spent / 1e9 / (time.monotonic() - start)
-
-
-def xdotool(*arguments):
-    subprocess.run(["xdotool", *arguments], check=True)
 
 
 def spawn(command, folder, phases=None, environment=None):

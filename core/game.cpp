@@ -126,8 +126,8 @@ void EraseLeftSquares(GameState& s) {
 }
 
 // Draws the piece at its new row. A square of a locked block ends the game; the cells drawn
-// before it stay drawn. Returns false when the game is over.
-bool DrawFallenPiece(GameState& s, GameHost& host) {
+// before it stay drawn.
+void DrawFallenPiece(GameState& s, GameHost& host) {
     for (int c = 1; c <= BoxSize; ++c) {
         for (int r = 1; r <= BoxSize; ++r) {
             if (!s.CurrentPiece.filled(c, r)) {
@@ -140,12 +140,11 @@ bool DrawFallenPiece(GameState& s, GameHost& host) {
             // still knows the cell is taken.
             if ((shown != EmptyColor && shown != s.CurrentColor) || s.Board.filled(x, y)) {
                 host.endGame();
-                return false;
+                return;
             }
             PaintCell(s, c, r, s.CurrentColor);
         }
     }
-    return true;
 }
 
 void ShowNextPiece(GameState& s) {

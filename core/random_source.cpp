@@ -2,15 +2,18 @@
 
 #include <charconv>
 #include <chrono>
+#include <cmath>
 #include <ctime>
 
 namespace velmor {
 
 double SeededRandom::draw() {
-    // Some standard libraries round the distribution up to 1.0 now and then; a kind needs a
-    // value below 1.
-    const double u = m_uniform(m_engine);
-    return u < 1.0 ? u : 0.0;
+    return UnitFromBits(m_engine());
+}
+
+double UnitFromBits(std::uint64_t bits) {
+    const double unit = static_cast<double>(bits) * 0x1p-64;
+    return unit < 1.0 ? unit : std::nextafter(1.0, 0.0);
 }
 
 std::uint64_t TimeOfDaySeed() {

@@ -24,8 +24,13 @@ public:
 
 private:
     std::mt19937_64 m_engine;
-    std::uniform_real_distribution<double> m_uniform{0.0, 1.0};
 };
+
+// The value in [0, 1) that the generator's 64 bits give: bits / 2^64 to the nearest double, the
+// top values (which round to 1) kept just below 1. Made here rather than by a standard
+// distribution, whose mapping each standard library defines its own way, so that a seed gives
+// the same kinds on every build.
+double UnitFromBits(std::uint64_t bits);
 
 // The seed the menu takes at every load: the time of day in seconds since local midnight,
 // fraction included, kept to the microsecond.

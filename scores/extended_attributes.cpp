@@ -55,12 +55,17 @@ std::error_code KeepAttributesOf(const fs::path& old, int file) {
     for (std::size_t at = 0; at < names.size() && !error; at = names.find('\0', at) + 1) {
         const char* name = names.c_str() + at;
         std::string value;
-        // An attribute removed meanwhile, or one this process may not read, stays behind.
-        if (QueryAttribute(
-                [&old, name](char* into, std::size_t size) {
-                    return getxattr(old.c_str(), name, into, size);
-                },
-                value)) {
+        error = QueryAttribute(
+            [&old, name](char* into, std::size_t size) {
+                return getxattr(old.c_str(), name, into, size);
+            },
+            value);
+        // An attribute removed meanwhile, or one this process may not read, stays behind; one
+        // the disk fails to give would be lost.
+        if (error) {
+            if (error == std::errc::no_message_available || MayNotBeSet(error)) {
+                error.clear();
+            }
             continue;
         }
         errno = 0;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "scores/score_state.h"
+#include "scores/score_system.h"
 #include "scores/score_text.h"
 
 #include <cstdint>
@@ -89,7 +90,8 @@ std::error_code WriteWholeFile(const std::filesystem::path& path, std::string_vi
 // Holds back every other copy of the program that records a game in the score file at path,
 // from construction to destruction, so that what one copy reads just before it writes cannot
 // be overwritten by another meanwhile. Where the folder cannot be locked (it is missing, or the
-// system refuses the lock) the game is recorded without it.
+// system refuses the lock) the game is recorded without it; where another program held it
+// through the whole wait, the game is not recorded.
 class ScoreFileLock {
 public:
     explicit ScoreFileLock(const std::filesystem::path& path);
@@ -97,8 +99,10 @@ public:
     ScoreFileLock(const ScoreFileLock&) = delete;
     ScoreFileLock& operator=(const ScoreFileLock&) = delete;
 
+    bool heldElsewhere() const { return m_folder.heldElsewhere; }
+
 private:
-    std::intptr_t m_folder; // the folder's lock, as the system gives it
+    FolderLock m_folder;
 };
 
 // The texts of the exclamation boxes that report a score file that is damaged or cannot be

@@ -95,6 +95,10 @@ std::string ReadOnlyFileReason() {
     return Spoken(texts::ReadOnlyFile);
 }
 
+std::string FolderHeldElsewhereReason() {
+    return Spoken(texts::FolderHeldElsewhere);
+}
+
 std::string StorageRefusedReason() {
     return Spoken(texts::StorageRefused);
 }

@@ -26,6 +26,8 @@ std::string ReasonText(std::error_code error);
 std::string UnreadableOldFileReason(std::string_view reason);
 std::string DamagedCopyFailedReason(const std::filesystem::path& copy);
 std::string ReadOnlyFileReason();
+// Why a game is not recorded: another program kept the file's folder locked through the wait.
+std::string FolderHeldElsewhereReason();
 // Why the browser's storage kept nothing: it refused the page, or its data went meanwhile.
 std::string StorageRefusedReason();
 // Why the browser's stored score file cannot be read: something other than bytes is kept there.

@@ -75,6 +75,10 @@ GameRecord RecordInScoreFile(const RecordStep& record, const std::filesystem::pa
                              const std::filesystem::path& formerPath) {
     const ScoreFileLock lock(path);
     GameRecord result;
+    if (lock.heldElsewhere()) {
+        result.Write = ScoreFileWrite{false, FolderHeldElsewhereReason()};
+        return result;
+    }
     result.ReadFrom = ScoreFileToRead(path, formerPath);
     RecordedBytes recorded;
     result.Read = ReadScoreFile(result.ReadFrom, [&](const ByteSource& old) {

@@ -43,9 +43,10 @@ using RecordStep = std::function<RecordedBytes(const ByteSource& old)>;
 
 // Runs record on the bytes of the score file at path and writes the bytes it gives back there
 // when the table changed, under the file's lock, so that no other copy of the program records
-// meanwhile. While no file is at path, the old
-// bytes are read from the file at formerPath, where there is one (ScoreFileToRead). A file the
-// system will not give is left as it is: the game is not recorded, and the write says why.
+// meanwhile. While no file is at path, the old bytes are read from the file at formerPath, where
+// there is one (ScoreFileToRead). A file the system will not give, or whose folder another
+// program keeps locked through the wait, is left as it is: the game is not recorded, and the
+// write says why.
 GameRecord RecordInScoreFile(const RecordStep& record, const std::filesystem::path& path,
                              const std::filesystem::path& formerPath = {});
 

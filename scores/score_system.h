@@ -54,10 +54,22 @@ int ProcessId();
 // Whether the process is there; one that cannot be asked about is taken to be.
 bool ProcessRuns(int id);
 
+// How long a save waits for another program's lock on the folder before it gives up: far longer
+// than another copy's save, short enough for the player waiting for the menu. A lock kept longer
+// (a copy stopped in the middle of its save, a network's lock service that does not answer) would
+// otherwise hold the finished game for good.
+inline constexpr int FolderLockWaitMilliseconds = 2000;
+
 // A lock on a folder, held from LockFolder to UnlockFolder, that every copy of the game takes for
-// the same folder. LockFolder waits for it, then holds it; where the folder cannot be locked it
-// gives a value that UnlockFolder passes over. The system gives the lock up for a copy that ends.
-using FolderLock = std::intptr_t;
+// the same folder. LockFolder waits for it up to FolderLockWaitMilliseconds, then holds it; where
+// the folder cannot be locked, or another program held it through the whole wait, it gives a
+// handle that UnlockFolder passes over. The system gives the lock up for a copy that ends.
+// The handle of a lock not held.
+inline constexpr std::intptr_t NoLockHandle = -1;
+struct FolderLock {
+    std::intptr_t handle = NoLockHandle; // as the system gives it
+    bool heldElsewhere = false;
+};
 FolderLock LockFolder(const std::filesystem::path& folder);
 void UnlockFolder(FolderLock lock);
 

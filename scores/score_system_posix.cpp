@@ -3,8 +3,10 @@
 #include "scores/extended_attributes.h"
 
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <string>
+#include <thread>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -31,6 +33,9 @@ template <typename Call> auto Uninterrupted(Call call) {
 int Open(const fs::path& path, int flags, mode_t mode = 0) {
     return Uninterrupted([&] { return open(path.c_str(), flags, mode); });
 }
+
+// Often enough that a lock given up is taken at once, as a player sees it.
+constexpr std::chrono::milliseconds LockAskedAgainAfter{10};
 
 int OpenFolder(const fs::path& folder) {
     return Open(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -118,17 +123,27 @@ bool ProcessRuns(int id) {
 }
 
 // The folder in which writes replace the file is locked itself, so no lock file is left beside
-// the scores.
+// the scores. The lock is asked for again and again rather than waited for, so that the wait
+// has an end; a folder the system will not lock is passed over.
 FolderLock LockFolder(const fs::path& folder) {
     const int opened = OpenFolder(folder);
-    while (opened >= 0 && flock(opened, LOCK_EX) != 0 && errno == EINTR) {
+    const auto until =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(FolderLockWaitMilliseconds);
+    while (opened >= 0 &&
+           Uninterrupted([opened] { return flock(opened, LOCK_EX | LOCK_NB); }) != 0 &&
+           errno == EWOULDBLOCK) {
+        if (std::chrono::steady_clock::now() >= until) {
+            close(opened);
+            return {.heldElsewhere = true};
+        }
+        std::this_thread::sleep_for(LockAskedAgainAfter);
     }
-    return opened;
+    return {opened};
 }
 
 void UnlockFolder(FolderLock lock) {
-    if (lock >= 0) {
-        close(static_cast<int>(lock));
+    if (lock.handle >= 0) {
+        close(static_cast<int>(lock.handle));
     }
 }
 

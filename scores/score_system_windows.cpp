@@ -241,13 +241,13 @@ FolderLock LockFolder(const std::filesystem::path& folder) {
                                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                       nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (opened == INVALID_HANDLE_VALUE) {
-        return 0;
+        return {};
     }
     BY_HANDLE_FILE_INFORMATION identity;
     const bool known = GetFileInformationByHandle(opened, &identity) != 0;
     CloseHandle(opened);
     if (!known) {
-        return 0;
+        return {};
     }
     // Global, so that copies in other sessions of the same account are kept apart too.
     const std::wstring name =
@@ -255,21 +255,21 @@ FolderLock LockFolder(const std::filesystem::path& folder) {
         std::to_wstring(identity.nFileIndexHigh) + L"-" + std::to_wstring(identity.nFileIndexLow);
     const HANDLE mutex = CreateMutexW(nullptr, FALSE, name.c_str());
     if (mutex == nullptr) {
-        return 0;
+        return {};
     }
     // An abandoned lock, left by a copy that ended while holding it, is taken over: the file it
     // guarded is whole, since every save replaces it in one step.
-    const DWORD waited = WaitForSingleObject(mutex, INFINITE);
+    const DWORD waited = WaitForSingleObject(mutex, FolderLockWaitMilliseconds);
     if (waited != WAIT_OBJECT_0 && waited != WAIT_ABANDONED) {
         CloseHandle(mutex);
-        return 0;
+        return {.heldElsewhere = waited == WAIT_TIMEOUT};
     }
-    return reinterpret_cast<FolderLock>(mutex);
+    return {reinterpret_cast<std::intptr_t>(mutex)};
 }
 
 void UnlockFolder(FolderLock lock) {
-    if (lock != 0) {
-        const auto mutex = reinterpret_cast<HANDLE>(lock);
+    if (lock.handle != NoLockHandle) {
+        const auto mutex = reinterpret_cast<HANDLE>(lock.handle);
         ReleaseMutex(mutex);
         CloseHandle(mutex);
     }

@@ -151,9 +151,6 @@ bool ReadInteger(LineReader& in, std::int32_t& value) {
 bool ReadTables(LineReader& in, ScoreState& state) {
     std::array<std::int32_t, SpeedLevels + 1> counts{};
     for (int level = 1; level <= SpeedLevels; ++level) {
-        state.EntryCount[level] = 0;
-    }
-    for (int level = 1; level <= SpeedLevels; ++level) {
         if (!ReadInteger(in, counts[level]) || counts[level] < 0 || counts[level] > MaxEntries) {
             return false;
         }

@@ -8,16 +8,21 @@
 namespace velmor::tables {
 
 const char* const Usage =
-    "usage: velmor-tables [--config FILE] [--listen HOST:PORT] [--database sqlite:PATH]\n"
-    "       velmor-tables [--config FILE] [--database sqlite:PATH] hide name NAME\n"
-    "       velmor-tables [--config FILE] [--database sqlite:PATH] hide game ID\n"
+    "usage: velmor-tables [--config FILE] [--listen HOST:PORT] [--database DATABASE]\n"
+    "                     [--ranks redis://HOST:PORT,...]\n"
+    "       velmor-tables [--config FILE] [--database DATABASE] hide name NAME\n"
+    "       velmor-tables [--config FILE] [--database DATABASE] hide game ID\n"
     "Serves the shared tables of Velmor over HTTP; every game sent is replayed before it is\n"
     "recorded. `hide` takes a player's name or a game off the boards.\n"
-    "  --config FILE          settings, lines `key = value` (listen, database, origin,\n"
+    "  --config FILE          settings, lines `key = value` (listen, database, ranks, origin,\n"
     "                         daily_secret, threads, address_rate, address_burst,\n"
     "                         player_rate, player_burst); the options below win over them\n"
     "  --listen HOST:PORT     where to listen (127.0.0.1:8080); port 0 takes a free one\n"
     "  --database sqlite:PATH the SQLite file of the tables, made if absent\n"
+    "  --database postgresql://USER@HOST:PORT/NAME\n"
+    "                         a PostgreSQL database that several servers may share\n"
+    "  --ranks redis://HOST:PORT,...\n"
+    "                         the nodes of a Redis Cluster that keeps the boards' ranks\n"
     "  --unchecked-pace       accept games sent sooner than they could be played (load tests)\n"
     "  --help, --version\n";
 
@@ -55,10 +60,35 @@ void SetListen(std::string_view text, Config& config) {
 
 void SetDatabase(std::string_view text, Config& config) {
     constexpr std::string_view Scheme = "sqlite:";
+    if (text.starts_with("postgresql://")) {
+        config.postgres = text;
+        config.database.clear();
+        return;
+    }
     if (!text.starts_with(Scheme) || text.size() == Scheme.size()) {
-        throw std::invalid_argument("database: sqlite:PATH expected, not " + std::string(text));
+        throw std::invalid_argument("database: sqlite:PATH or postgresql://... expected, not " +
+                                    std::string(text));
     }
     config.database = std::string(text.substr(Scheme.size()));
+    config.postgres.clear();
+}
+
+void SetRanks(std::string_view text, Config& config) {
+    constexpr std::string_view Scheme = "redis://";
+    if (!text.starts_with(Scheme) || text.size() == Scheme.size()) {
+        throw std::invalid_argument("ranks: redis://HOST:PORT,... expected, not " +
+                                    std::string(text));
+    }
+    config.ranks.clear();
+    text.remove_prefix(Scheme.size());
+    while (!text.empty()) {
+        const std::string_view node = text.substr(0, text.find(','));
+        if (node.find(':') == std::string_view::npos) {
+            throw std::invalid_argument("ranks: no port in " + std::string(node));
+        }
+        config.ranks.emplace_back(node);
+        text.remove_prefix(std::min(text.size(), node.size() + 1));
+    }
 }
 
 void SetPositive(std::string_view text, std::string_view key, double& value) {
@@ -73,6 +103,8 @@ void SetKey(std::string_view key, std::string_view value, Config& config) {
         SetListen(value, config);
     } else if (key == "database") {
         SetDatabase(value, config);
+    } else if (key == "ranks") {
+        SetRanks(value, config);
     } else if (key == "origin") {
         config.origins.emplace_back(value);
     } else if (key == "daily_secret") {
@@ -145,7 +177,8 @@ Words SortWords(const std::vector<std::string>& arguments, Command& command) {
         const std::string& argument = arguments[i];
         if (argument == "--unchecked-pace") {
             command.config.paceChecked = false;
-        } else if (argument == "--config" || argument == "--listen" || argument == "--database") {
+        } else if (argument == "--config" || argument == "--listen" || argument == "--database" ||
+                   argument == "--ranks") {
             if (i + 1 == arguments.size()) {
                 throw std::invalid_argument(argument + " needs a value");
             }
@@ -181,7 +214,13 @@ Command ParseCommandLine(const std::vector<std::string>& arguments) {
             SetListen(value, command.config);
         } else if (option == "--database") {
             SetDatabase(value, command.config);
+        } else if (option == "--ranks") {
+            SetRanks(value, command.config);
         }
+    }
+    if (!command.config.ranks.empty() && command.config.postgres.empty()) {
+        throw std::invalid_argument(
+            "ranks: a Redis Cluster keeps the ranks of PostgreSQL's tables");
     }
     const std::vector<std::string>& rest = words.rest;
     if (rest.size() == 3 && rest[0] == "hide" && (rest[1] == "name" || rest[1] == "game")) {
@@ -190,8 +229,9 @@ Command ParseCommandLine(const std::vector<std::string>& arguments) {
     } else if (!rest.empty()) {
         throw std::invalid_argument("unknown command " + rest[0]);
     }
-    if (command.config.database.empty()) {
-        throw std::invalid_argument("no database: --database sqlite:PATH, or database in --config");
+    if (command.config.database.empty() && command.config.postgres.empty()) {
+        throw std::invalid_argument("no database: --database sqlite:PATH or postgresql://..., or "
+                                    "database in --config");
     }
     return command;
 }

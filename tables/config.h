@@ -18,6 +18,9 @@ struct Config {
     std::string host = "127.0.0.1";
     int port = 8080;
     std::filesystem::path database; // the SQLite file
+    std::string postgres;           // or a PostgreSQL database's address, postgresql://...
+    // The nodes of a Redis Cluster that keeps the ranks beside PostgreSQL, HOST:PORT each.
+    std::vector<std::string> ranks;
     // The pages whose scripts may call the server (their origins, as https://host).
     std::vector<std::string> origins;
     std::string dailySecret;

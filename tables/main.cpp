@@ -1,5 +1,7 @@
 #include "tables/config.h"
 #include "tables/http_api.h"
+#include "tables/postgres_store.h"
+#include "tables/ranked_store.h"
 #include "tables/service.h"
 #include "tables/sqlite_store.h"
 
@@ -11,6 +13,7 @@
 #include <csignal>
 #include <cstdio>
 #include <exception>
+#include <memory>
 #include <thread>
 
 namespace {
@@ -54,6 +57,27 @@ int Hide(const Command& command, Store& store) {
     }
     std::printf("game %s hidden\n", command.subject.c_str());
     return 0;
+}
+
+// The record, and the rank index beside it when there is one.
+struct Stores {
+    std::unique_ptr<Store> record;
+    std::unique_ptr<Store> ranked;
+    Store& served() const { return ranked ? *ranked : *record; }
+};
+
+Stores OpenStores(const Config& config) {
+    Stores stores;
+    if (config.postgres.empty()) {
+        stores.record = std::make_unique<SqliteStore>(config.database);
+        return stores;
+    }
+    auto record = std::make_unique<PostgresStore>(config.postgres);
+    if (!config.ranks.empty()) {
+        stores.ranked = std::make_unique<RankedStore>(*record, config.ranks);
+    }
+    stores.record = std::move(record);
+    return stores;
 }
 
 int Serve(const Config& config, Store& store, const sigset_t& stops) {
@@ -100,11 +124,11 @@ int main(int argc, char** argv) {
         }
         if (command.kind == Command::Kind::Serve) {
             const sigset_t stops = BlockStopSignals();
-            SqliteStore store(command.config.database);
-            return Serve(command.config, store, stops);
+            Stores stores = OpenStores(command.config);
+            return Serve(command.config, stores.served(), stops);
         }
-        SqliteStore store(command.config.database);
-        return Hide(command, store);
+        Stores stores = OpenStores(command.config);
+        return Hide(command, stores.served());
     } catch (const std::invalid_argument& error) {
         std::fprintf(stderr, "velmor-tables: %s\n%s", error.what(), Usage);
         return 2;

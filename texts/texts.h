@@ -230,6 +230,9 @@ inline constexpr const char* DamagedCopyFailed = Marked(
     "velmor::ScoreMessages", "não foi possível guardar uma cópia do arquivo danificado em %1");
 inline constexpr const char* ReadOnlyFile =
     Marked("velmor::ScoreMessages", "o arquivo só permite leitura");
+// Why a game is not recorded: another program kept the file's folder locked through the wait.
+inline constexpr const char* FolderHeldElsewhere =
+    Marked("velmor::ScoreMessages", "a pasta do arquivo está bloqueada por outro programa");
 // Why the browser's storage kept nothing: it refused the page, or its data went meanwhile.
 inline constexpr const char* StorageRefused =
     Marked("velmor::ScoreMessages", "o navegador recusou o armazenamento");

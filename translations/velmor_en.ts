@@ -584,6 +584,10 @@ With neither of them, the score tables are kept in:
         <translation>system error number %1</translation>
     </message>
     <message>
+        <source>a pasta do arquivo está bloqueada por outro programa</source>
+        <translation>another program is keeping the file&apos;s folder locked</translation>
+    </message>
+    <message>
         <source>o arquivo só permite leitura</source>
         <translation>the file is read-only</translation>
     </message>

@@ -51,6 +51,26 @@ TEST(GravityTick, AFallWhitensOnlyTheSquaresThePieceLeaves) {
     EXPECT_EQ(s.Shape1.fill(CellIndex(6, 18)), KindColor(3));
 }
 
+// The upright bar is the one shape that fills the box's bottom row.
+TEST(GravityTick, AnUprightBarFallsWholeAndLeavesNothingOfItInTheNextPiece) {
+    GameState s = WellWith({".........."});
+    Drop(s, 2, 4, 5, 2); // cells (5,5) to (5,2)
+    RecordingHost host;
+    ChosenKinds random{1};
+    GravityTick(s, host, random);
+    EXPECT_EQ(Squares(s, 5), (std::vector<std::string>{"..........", "....2.....", "....2.....",
+                                                       "....2.....", "....2....."}));
+    GravityTick(s, host, random); // it rests on the floor
+    GravityTick(s, host, random); // it locks, and the square comes in
+    int cells = 0;
+    for (int c = 1; c <= BoxSize; ++c) {
+        for (int r = 1; r <= BoxSize; ++r) {
+            cells += s.CurrentPiece.filled(c, r) ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(cells, 4);
+}
+
 TEST(GravityTick, AnEmptyWellNeverEndsTheGame) {
     GameState s;
     s.TickInterval = 125;

@@ -114,6 +114,15 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"OneOccupiedCell", {"..........", "......1...", ".........."}, 7, 1, 4, 3}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST(RotatePiece, ATurnMayReachTheFloorRow) {
+    GameState s = WellWith({".........."});
+    Drop(s, 3, 4, 3, 2); // the flat state's lowest cells on row 2
+    RecordingHost host;
+    KeyDown(s, host, VK_UP);
+    EXPECT_EQ(s.RotationState, 3);
+    EXPECT_EQ(Squares(s, 3), (std::vector<std::string>{"....3.....", "....3.....", "....33...."}));
+}
+
 TEST(RotatePiece, AnUprightBarTurnsOnceItHasRoomAwayFromTheWall) {
     GameState s = WellWith({".........."});
     Drop(s, 2, 0, 10, 2);

@@ -1,6 +1,7 @@
 #include "well_fixture.h"
 
 #include <array>
+#include <cstdint>
 #include <set>
 
 namespace velmor::test {
@@ -150,6 +151,52 @@ TEST(SeededRandom, ASeedGivesTheSameKindsEveryTime) {
         kinds.push_back(static_cast<int>(random.draw() * KindCount) + 1);
     }
     EXPECT_EQ(kinds, (std::vector<int>{6, 5, 6, 1, 7, 1, 5, 3, 2, 3, 1, 4}));
+}
+
+// Pinned to the last bit: the desktop has always drawn these values for seed 42.
+TEST(SeededRandom, ASeedGivesTheSameValuesToTheLastBit) {
+    SeededRandom random(42);
+    for (const double value : {0x1.82a3befaddcbcp-1, 0x1.472f1f73724ap-1, 0x1.81192cfe1cbcfp-1,
+                               0x1.171621fc50d6ap-3, 0x1.ce79451c9a6c3p-1}) {
+        EXPECT_EQ(random.draw(), value);
+    }
+}
+
+// The generator's own values, as the draw turns them into kinds: the last value of kind 6, the
+// first of kind 7, and the top 1,024, which round to 1 and are kept just below it (kind 7 on
+// every standard library).
+TEST(UnitFromBits, GivesEveryBuildTheSameKindUpToTheTopOfTheRange) {
+    class OneValue final : public RandomSource {
+    public:
+        explicit OneValue(double value) : m_value(value) {}
+        double draw() override { return m_value; }
+
+    private:
+        double m_value;
+    };
+    const struct {
+        std::uint64_t bits;
+        double value;
+        int kind;
+    } cases[] = {
+        {0, 0.0, 1},
+        {1, 0x1p-64, 1},
+        {UINT64_C(1) << 63U, 0.5, 4},
+        {UINT64_C(15811494920322470912), 0x1.b6db6db6db6dap-1, 6},
+        {UINT64_C(15811494920322470913), 0x1.b6db6db6db6dbp-1, 7},
+        {UINT64_MAX - 3072, 0x1.ffffffffffffep-1, 7},
+        {UINT64_MAX - 1024, 0x1.fffffffffffffp-1, 7},
+        {UINT64_MAX - 1023, 0x1.fffffffffffffp-1, 7},
+        {UINT64_MAX, 0x1.fffffffffffffp-1, 7},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(UnitFromBits(c.bits), c.value) << c.bits;
+        GameState s;
+        RecordingHost host;
+        OneValue random(UnitFromBits(c.bits));
+        StartGame(s, host, random);
+        EXPECT_EQ(s.NextKind, c.kind) << c.bits;
+    }
 }
 
 } // namespace

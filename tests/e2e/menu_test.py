@@ -12,63 +12,13 @@ import re
 import subprocess
 import sys
 import tempfile
-import time
 
-from game_window_test import Screen, ends_soon, fail, key, wait_for
-from layout import FAST_OPTION, GAME_SIZE, MENU_PLACE, MENU_SIZE
+from desktop_driver import (Screen, check_icon, ends_soon, fail, file_state, key, play_until_lost,
+                            stopped, wait_for, wait_for_menu, xdotool)
+from layout import FAST_OPTION, GAME_SIZE, MENU_PLACE
 
-ICON_SIZES = {(size, size) for size in (16, 22, 24, 32, 48, 64, 128, 256)}
 SCORE_LINE = re.compile(rb" 0 \r\n 0 \r\n 1 \r\nAna\r\n ([1-9][0-9]*0) \r\n")
 KEYBOARD_SCORE_LINE = re.compile(rb" 0 \r\n 0 \r\n 1 \r\nBias\r\n ([1-9][0-9]*0) \r\n")
-
-
-def file_state(path):
-    """The score file's bytes and modification time, or None when there is none."""
-    if not os.path.exists(path):
-        return None
-    with open(path, "rb") as file:
-        return file.read(), os.stat(path).st_mtime_ns
-
-
-def wait_for_menu(screen):
-    found = wait_for(lambda: screen.window_of_size(MENU_SIZE), 10,
-                     "the menu window, {} x {}".format(*MENU_SIZE))
-    if found[1] != MENU_PLACE:
-        fail(f"the menu's client area stands at {found[1]}, not at {MENU_PLACE}")
-    return found[0]
-
-
-def check_icon(screen, window_id, which, wanted=ICON_SIZES):
-    sizes = screen.icon_sizes(window_id)
-    if len(sizes) != len(wanted) or set(sizes) != wanted:
-        fail(f"the {which}'s icon holds pictures of {sizes}, not one of each of {sorted(wanted)}")
-
-
-def keyboard_window():
-    """The window that has the X keyboard focus."""
-    return int(subprocess.run(["xdotool", "getwindowfocus"], capture_output=True, text=True,
-                              check=True).stdout)
-
-
-def play_until_lost(screen, game, icon_sizes=ICON_SIZES, menu_takes_keyboard=True):
-    """Drops every piece until the game is lost and the menu is back alone, and (unless told not
-    to, for a program that leaves the keyboard to the pointer) has the keyboard: a key pressed in
-    between would go nowhere."""
-    found = wait_for(lambda: screen.window_of_size(GAME_SIZE), 10,
-                     "the game window, {} x {}".format(*GAME_SIZE))
-    check_icon(screen, found[0], "game window", icon_sizes)
-    deadline = time.monotonic() + 30
-    while screen.window_of_size(GAME_SIZE) is not None:
-        if time.monotonic() > deadline:
-            fail("the game did not end within 30 s of dropping pieces")
-        if game.poll() is not None:
-            fail(f"the program ended during the game with exit code {game.returncode}")
-        key("Down")
-        time.sleep(0.03)
-    menu = wait_for_menu(screen)
-    if menu_takes_keyboard:
-        wait_for(lambda: keyboard_window() == menu, 10, "the menu to take the keyboard")
-    return menu
 
 
 def start(velmor, score_file):
@@ -80,11 +30,10 @@ def games(velmor, score_file, screen):
     try:
         check_icon(screen, wait_for_menu(screen), "menu")
         # The pointer off every window: keys reach the menu by its focus alone.
-        subprocess.run(["xdotool", "mousemove", "5", "5"], check=True)
-        subprocess.run(["xdotool", "type", "Ana"], check=True)
-        subprocess.run(["xdotool", "mousemove", str(MENU_PLACE[0] + FAST_OPTION[0]),
-                        str(MENU_PLACE[1] + FAST_OPTION[1]), "click", "1",
-                        "mousemove", "5", "5"], check=True)
+        xdotool("mousemove", "5", "5")
+        xdotool("type", "Ana")
+        xdotool("mousemove", str(MENU_PLACE[0] + FAST_OPTION[0]),
+                str(MENU_PLACE[1] + FAST_OPTION[1]), "click", "1", "mousemove", "5", "5")
         key("Return")
 
         play_until_lost(screen, game)
@@ -108,9 +57,7 @@ def games(velmor, score_file, screen):
         if file_state(score_file) != first:
             fail("quitting a game changed the score file")
     finally:
-        if game.poll() is None:
-            game.kill()
-            game.wait()
+        stopped(game)
 
 
 def keyboard_game(velmor, score_file, screen):
@@ -119,20 +66,18 @@ def keyboard_game(velmor, score_file, screen):
     game = start(velmor, score_file)
     try:
         wait_for_menu(screen)
-        subprocess.run(["xdotool", "mousemove", "5", "5"], check=True)
-        subprocess.run(["xdotool", "type", "Bia"], check=True)
+        xdotool("mousemove", "5", "5")
+        xdotool("type", "Bia")
         key("Tab")
         key("Down")
-        subprocess.run(["xdotool", "type", "s"], check=True)
+        xdotool("type", "s")
         key("Return")
         play_until_lost(screen, game)
         scores = wait_for(lambda: file_state(score_file), 5, "the score file")
         if not KEYBOARD_SCORE_LINE.fullmatch(scores[0]):
             fail(f"after the game chosen by keyboard the score file holds {scores[0]!r}")
     finally:
-        if game.poll() is None:
-            game.kill()
-            game.wait()
+        stopped(game)
 
 
 def menu_close(velmor, score_file, screen):
@@ -143,9 +88,7 @@ def menu_close(velmor, score_file, screen):
         if file_state(score_file) is not None:
             fail("closing the menu wrote a score file")
     finally:
-        if program.poll() is None:
-            program.kill()
-            program.wait()
+        stopped(program)
 
 
 def main():

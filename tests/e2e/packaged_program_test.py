@@ -10,7 +10,7 @@ import subprocess
 import sys
 import tempfile
 
-from game_window_test import Screen, ends_soon, fail, wait_for
+from desktop_driver import Screen, ends_soon, fail, stopped, wait_for
 from layout import MENU_SIZE
 
 
@@ -41,9 +41,7 @@ def main():
             screen.ask_to_close(window_id)
             ends_soon(velmor, "its menu was closed")
         finally:
-            if velmor.poll() is None:
-                velmor.kill()
-                velmor.wait()
+            stopped(velmor)
     print("PASS")
 
 

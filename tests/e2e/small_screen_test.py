@@ -11,7 +11,7 @@ import subprocess
 import sys
 import tempfile
 
-from game_window_test import Screen, fail, key, wait_for
+from desktop_driver import Screen, fail, key, wait_for, xdotool
 from layout import GAME_SIZE, MENU_SIZE
 
 SCREEN_SIZE = (1280, 1024)
@@ -47,7 +47,7 @@ def main():
                 env=dict(os.environ, QT_SCALE_FACTOR=str(scale)))
             try:
                 check_place(screen, "menu", MENU_SIZE, scale)
-                subprocess.run(["xdotool", "mousemove", "5", "5", "type", "Ana"], check=True)
+                xdotool("mousemove", "5", "5", "type", "Ana")
                 key("Return")
                 check_place(screen, "game", GAME_SIZE, scale)
             finally:

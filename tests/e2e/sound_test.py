@@ -11,9 +11,9 @@ import subprocess
 import sys
 import tempfile
 
-from game_window_test import Screen, fail, key, wait_for
+from desktop_driver import (Screen, fail, key, play_until_lost, stopped, wait_for, wait_for_menu,
+                            xdotool)
 from layout import GAME_SIZE
-from menu_test import play_until_lost, wait_for_menu
 
 
 def loaded(pid, library):
@@ -38,7 +38,7 @@ def main():
                                     env=env, cwd=folder, stderr=stderr)
             try:
                 wait_for_menu(screen)
-                subprocess.run(["xdotool", "mousemove", "5", "5", "type", "Ana"], check=True)
+                xdotool("mousemove", "5", "5", "type", "Ana")
                 key("Return")
                 play_until_lost(screen, game)
                 if not (loaded(game.pid, "libcanberra-alsa.so")
@@ -49,9 +49,7 @@ def main():
                 game.send_signal(signal.SIGKILL)
                 game.wait()
             finally:
-                if game.poll() is None:
-                    game.kill()
-                    game.wait()
+                stopped(game)
             stderr.seek(0)
             printed = stderr.read()
         if printed:

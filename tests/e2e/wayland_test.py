@@ -12,7 +12,7 @@ import sys
 import tempfile
 import time
 
-from game_window_test import fail, wait_for
+from desktop_driver import fail, wait_for
 from layout import MENU_SIZE
 from window_texts import TITLE
 

@@ -7,11 +7,12 @@ import { promises as fs } from "node:fs";
 import path from "node:path";
 import { describe, it } from "node:test";
 import { pathToFileURL } from "node:url";
-import { serveSite, siteFolder } from "./harness.mjs";
 import {
-  browser, Desktop, hearViolations, MessageBoxText, openPage, PageTexts, scratch, ScoreFile, ScoreFileText, site,
-  startGame, store, violations,
+  browser, Desktop, hearViolations, MessageBoxText, openPage, PageTexts, scratch, ScoreFile, ScoreFileText,
+  serveSite, site, siteFolder, startGame, store, useBrowserAndSite, violations,
 } from "./page_driver.mjs";
+
+useBrowserAndSite();
 
 const root = path.resolve(import.meta.dirname, "..", "..");
 const pageFile = (name) => pathToFileURL(path.join(siteFolder(), "..", "page", name)).href;

@@ -12,6 +12,7 @@
 #include "run/game_recorder.h"
 #include "scores/score_file.h"
 #include "scores/score_record.h"
+#include "tests/quiet_host.h"
 
 #include <charconv>
 #include <cinttypes>
@@ -24,17 +25,6 @@
 namespace {
 
 using namespace velmor;
-
-class QuietGameHost final : public GameHost {
-public:
-    bool Lost = false;
-    void setTimerPeriod(int) override {}
-    void playSound(std::string_view) override {}
-    void focusGameWindow() override {}
-    void setScoreCaption(std::int32_t) override {}
-    void showPause() override {}
-    void endGame() override { Lost = true; }
-};
 
 // Far more ticks than any game lasts: a game that does not end is a fault.
 constexpr int LongestGame = 100000;

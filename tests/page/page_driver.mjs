@@ -1,13 +1,91 @@
-// What the page's test files share: the browser and the served site for the whole run, a page
-// opened on it with its clock under the test's hand, games played in it, and its stored files
-// read and written as another tab would.
+// What the page's tests and benchmark share: the built site served on 127.0.0.1 and the system's
+// headless Chromium; and for the test files, the browser and the site for the whole run, a page
+// opened on it with its clock under the test's hand, games played in it, the well read from its
+// drawing, and its stored files read and written as another tab would.
 import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
 import { promises as fs } from "node:fs";
+import { createServer } from "node:http";
 import os from "node:os";
 import path from "node:path";
 import { after, afterEach, before } from "node:test";
-import { launchBrowser, serveSite, siteFolder } from "./harness.mjs";
+import { gzipSync } from "node:zlib";
+import { chromium } from "playwright-core";
+
+const Chromium = "/usr/bin/chromium";
+const ChromiumFlags = [
+  "--no-sandbox", "--disable-gpu", "--no-first-run", "--disable-background-networking",
+  "--disable-component-update", "--disable-sync",
+];
+
+const Types = {
+  ".html": "text/html; charset=utf-8", ".js": "text/javascript", ".mjs": "text/javascript",
+  ".css": "text/css", ".wasm": "application/wasm", ".png": "image/png", ".wav": "audio/wav",
+  ".woff2": "font/woff2", ".ttf": "font/ttf", ".json": "application/json",
+  ".webmanifest": "application/manifest+json", ".svg": "image/svg+xml", ".ico": "image/x-icon",
+};
+
+// The site folder on 127.0.0.1 at a free port, each file gzipped once, as a static host keeps it;
+// `sent` counts the bytes that went over the wire.
+export async function serveSite(folder) {
+  const gzipped = new Map();
+  const server = createServer(async (request, response) => {
+    const name = decodeURIComponent(new URL(request.url, "http://x").pathname);
+    const file = path.join(folder, name.endsWith("/") ? `${name}index.html` : name);
+    if (!file.startsWith(folder)) {
+      response.writeHead(403).end();
+      return;
+    }
+    let body;
+    try {
+      body = await fs.readFile(file);
+    } catch {
+      response.writeHead(404).end();
+      return;
+    }
+    const headers = {
+      "Content-Type": Types[path.extname(file)] ?? "application/octet-stream",
+      "Cache-Control": "no-cache",
+      ETag: `"${body.length}-${(await fs.stat(file)).mtimeMs}"`,
+    };
+    if (request.headers["if-none-match"] === headers.ETag) {
+      response.writeHead(304, headers).end();
+      return;
+    }
+    if (/\bgzip\b/.test(request.headers["accept-encoding"] ?? "")) {
+      // Kept for each version of the file, as a test may change the site it serves.
+      const version = `${file} ${headers.ETag}`;
+      if (!gzipped.has(version)) {
+        gzipped.set(version, gzipSync(body, { level: 9 }));
+      }
+      body = gzipped.get(version);
+      headers["Content-Encoding"] = "gzip";
+    }
+    site.sent += body.length;
+    response.writeHead(200, { ...headers, "Content-Length": body.length }).end(body);
+  });
+  await new Promise((resolve) => server.listen(0, "127.0.0.1", resolve));
+  const site = {
+    url: `http://127.0.0.1:${server.address().port}/`,
+    sent: 0,
+    close: () => new Promise((resolve) => server.close(resolve)),
+  };
+  return site;
+}
+
+// Chromium as the player's would run it, but headless with a profile of its own; null (and the
+// reason printed) when it cannot start here.
+export async function launchBrowser(extraArgs = []) {
+  try {
+    await fs.access(Chromium);
+    return await chromium.launch({ executablePath: Chromium, args: [...ChromiumFlags, ...extraArgs] });
+  } catch (error) {
+    console.log(`# the browser cannot start (${error.message.split("\n")[0]}): page tests skipped`);
+    return null;
+  }
+}
+
+export const siteFolder = () => path.resolve(process.env.VELMOR_SITE ?? "build/web/site");
 
 export const ScoreFile = "Velmor.dat";
 export const Desktop = { width: 760, height: 620 };
@@ -35,31 +113,33 @@ export let ScoreFileText;
 // The page's modules as the build made them, before it bundles them into the page's one.
 const pageModule = (name) => import(path.join(siteFolder(), "..", "page", name));
 
-// Each test file that imports this module gets the browser and the site for its run.
-before(async () => {
-  browser = await launchBrowser();
-  if (browser) {
-    await fs.access(path.join(siteFolder(), "index.html")).catch(() => {
-      throw new Error(`no site in ${siteFolder()}: make web-site builds it`);
-    });
-    site = await serveSite(siteFolder());
-    ({ GameLayout, MenuLayout } = await pageModule("layout.js"));
-    ({ Title, MenuText, GameText, MessageBoxText, PageTexts, TablesText } = await pageModule("game_texts.js"));
-    ({ ScoreFileText } = JSON.parse(await fs.readFile(path.resolve(process.env.VELMOR_TEXTS ??
-      "build/web/tables/texts.json"), "utf8")));
-  }
-  scratch = await fs.mkdtemp(path.join(os.tmpdir(), "velmor-page-"));
-});
+// Called once by each test file: the browser and the site for all of its tests.
+export function useBrowserAndSite() {
+  before(async () => {
+    browser = await launchBrowser();
+    if (browser) {
+      await fs.access(path.join(siteFolder(), "index.html")).catch(() => {
+        throw new Error(`no site in ${siteFolder()}: make web-site builds it`);
+      });
+      site = await serveSite(siteFolder());
+      ({ GameLayout, MenuLayout } = await pageModule("layout.js"));
+      ({ Title, MenuText, GameText, MessageBoxText, PageTexts, TablesText } = await pageModule("game_texts.js"));
+      ({ ScoreFileText } = JSON.parse(await fs.readFile(path.resolve(process.env.VELMOR_TEXTS ??
+        "build/web/tables/texts.json"), "utf8")));
+    }
+    scratch = await fs.mkdtemp(path.join(os.tmpdir(), "velmor-page-"));
+  });
 
-afterEach(() => {
-  assert.deepEqual(violations.splice(0), [], "the page broke its Content-Security-Policy");
-});
+  afterEach(() => {
+    assert.deepEqual(violations.splice(0), [], "the page broke its Content-Security-Policy");
+  });
 
-after(async () => {
-  await browser?.close();
-  await site?.close();
-  await fs.rm(scratch, { recursive: true, force: true });
-});
+  after(async () => {
+    await browser?.close();
+    await site?.close();
+    await fs.rm(scratch, { recursive: true, force: true });
+  });
+}
 
 // A tab of its own browser context (storage of its own) unless one is given, with the page's
 // clock under the test's hand: ticks come only when the test moves the clock. The page of the
@@ -143,19 +223,23 @@ export async function playGame(page, period, events, { toEnd = true } = {}) {
   await page.waitForSelector("#Velmor2");
 }
 
-// The page's stored files, read and written in its IndexedDB database as another tab would.
+// The page's stored files, read and written in its IndexedDB database as another tab would. A
+// write is done when its transaction completes: a tab closed once its request has succeeded may
+// still lose it.
 export function storedFiles(page, name, bytes) {
   return page.evaluate(([file, value]) => new Promise((resolve, reject) => {
     const open = indexedDB.open("Velmor", 1);
     open.onupgradeneeded = () => open.result.createObjectStore("files");
+    open.onerror = () => reject(open.error);
     open.onsuccess = () => {
-      const files = open.result.transaction("files", "readwrite").objectStore("files");
+      const transaction = open.result.transaction("files", "readwrite");
+      const files = transaction.objectStore("files");
       const request = value ? files.put(new Uint8Array(value), file) : files.get(file);
-      request.onsuccess = () => {
+      transaction.oncomplete = () => {
         open.result.close();
         resolve(value || !request.result ? null : Array.from(request.result));
       };
-      request.onerror = () => reject(request.error);
+      transaction.onabort = () => reject(transaction.error ?? request.error);
     };
   }), [name, bytes ? Array.from(bytes) : null]);
 }
@@ -210,3 +294,28 @@ export async function desktopGame(file, level, name, events) {
   return { well, score, log, bytes: Array.from(await fs.readFile(file)) };
 }
 
+// Square i of a grid of the layout: its top-left corner and its middle.
+export function squareAt(grid, i) {
+  const x = grid.x + grid.stepX * (i % grid.columns);
+  const y = grid.y + grid.stepY * Math.floor(i / grid.columns);
+  const middle = Math.floor(grid.size / 2);
+  return { x, y, middleX: x + middle, middleY: y + middle };
+}
+
+// The fill colour of each of the well's squares as the page drew it, read in its middle.
+export const drawnWell = (page) => page.evaluate(([width, middles]) => {
+  const canvas = document.querySelector("#Velmor canvas");
+  const ratio = canvas.width / width;
+  const pixels = canvas.getContext("2d");
+  return middles.map(([x, y]) => {
+    const [r, g, b] = pixels.getImageData(Math.floor(x * ratio), Math.floor(y * ratio), 1, 1).data;
+    return ((r << 16) | (g << 8) | b).toString(16).padStart(6, "0");
+  }).join(" ");
+}, [GameLayout.place.width, Array.from({ length: GameLayout.controls.Shape1.count }, (_, k) => {
+  const square = squareAt(GameLayout.controls.Shape1, k);
+  return [square.middleX, square.middleY];
+})]);
+
+// Keys in the middle of the game: shifts, turns and drops between runs of ticks.
+export const Events = ["3", "L", "L", "L", "8", "U", "D", "2", "R", "R", "R", "U", "U", "D", "6", "L", "D", "4",
+  "R", "R", "R", "R", "R", "D", "12", "U", "L", "D"];

@@ -5,8 +5,11 @@ import assert from "node:assert/strict";
 import path from "node:path";
 import { describe, it } from "node:test";
 import {
-  browser, desktopGame, GameLayout, openPage, PageTexts, reload, scratch, ScoreFile, Seed, startGame, store,
+  browser, desktopGame, drawnWell, openPage, PageTexts, reload, scratch, ScoreFile, Seed, startGame, store,
+  useBrowserAndSite,
 } from "./page_driver.mjs";
+
+useBrowserAndSite();
 
 // A phone's screen held either way, with a finger for a pointer.
 const Upright = { width: 390, height: 844 };
@@ -23,20 +26,6 @@ async function openPhone(t, viewport) {
     locale: "pt-BR" });
   return openPage(t, { context, query: `?seed=${Seed}` });
 }
-
-// The fill colour of each of the well's squares as the page drew it, read in its middle.
-const drawnWell = (page) => page.evaluate(([width, grid]) => {
-  const canvas = document.querySelector("#Velmor canvas");
-  const ratio = canvas.width / width;
-  const pixels = canvas.getContext("2d");
-  const middle = Math.floor(grid.size / 2);
-  return Array.from({ length: grid.count }, (_, k) => {
-    const x = grid.x + grid.stepX * (k % grid.columns) + middle;
-    const y = grid.y + grid.stepY * Math.floor(k / grid.columns) + middle;
-    const [r, g, b] = pixels.getImageData(Math.floor(x * ratio), Math.floor(y * ratio), 1, 1).data;
-    return ((r << 16) | (g << 8) | b).toString(16).padStart(6, "0");
-  }).join(" ");
-}, [GameLayout.place.width, GameLayout.controls.Shape1]);
 
 // A finger held on an on-screen control while the page's clock runs, then lifted.
 async function hold(page, name, milliseconds) {

@@ -9,7 +9,10 @@ import { before, describe, it } from "node:test";
 import {
   browser, Desktop, desktopGame, GameLayout, listTexts, MenuText, MessageBoxText, openPage, PageTexts,
   playGame, reload, scratch, ScoreFile, ScoreFileText, Seed, site, startGame, store, storedBytes,
+  useBrowserAndSite,
 } from "./page_driver.mjs";
+
+useBrowserAndSite();
 
 // Put into the page before its scripts run. Once armed, the page's IndexedDB calls are counted as
 // steps (a transaction begun, a request made, a transaction complete), and at step `at` the fault
@@ -150,12 +153,13 @@ async function faultyPage(t, old, { hearsPut = false, init = null, unseen = fals
   if (init) {
     await context.addInitScript(init);
   }
-  if (old && !unseen) {
-    const writer = await blankPage(context);
+  // The tab that writes the old file stays, to read the stored file once the game's tab is done.
+  const writer = old && !unseen ? await blankPage(context) : null;
+  if (writer) {
     await store(writer, old);
-    await writer.close();
   }
   const page = await openPage(t, { context, query: `?seed=${Seed}` });
+  page.reader = writer;
   page.session = await context.newCDPSession(page);
   if (old && unseen) {
     await store(page, old);
@@ -232,9 +236,20 @@ function holding() {
   return held;
 }
 
+// A tab without faults to read the stored file: the one that wrote the old file, unless the
+// closed tab's process took it along, or a new one.
+async function readerOf(page, context) {
+  try {
+    await page.reader?.evaluate(() => true);
+    return page.reader ?? (await blankPage(context));
+  } catch {
+    return blankPage(context);
+  }
+}
+
 // What the stored file is once the tab's work is over, read by a tab without faults.
 async function storedAfter(page, context) {
-  const bytes = await storedBytes(await blankPage(context));
+  const bytes = await storedBytes(await readerOf(page, context));
   if (!page.isClosed()) {
     await page.close();
   }
@@ -362,7 +377,9 @@ async function downloadNamed(page, name) {
   return Array.from(await fs.readFile(file));
 }
 
-describe("the score file when the storage fails", () => {
+// ctest runs each of the two suites by its name, the sweeps beside the other cases: every test of
+// the file stands in one of them.
+describe("every fault at every step of a change of the stored file", () => {
   before(makeFiles);
 
   it("keeps a game's save whole or not at all at every step, the tab closed at each", async (t) => {
@@ -376,6 +393,10 @@ describe("the score file when the storage fails", () => {
   it("keeps a loaded file whole or not at all at every step, the tab closed at each", async (t) => {
     await everyFault(t, loading);
   });
+});
+
+describe("the score file when the storage fails", () => {
+  before(makeFiles);
 
   // The storage full at a player's first record: the write succeeds, and the transaction then
   // aborts on the quota. (The browser holds to the room it found at a store's first write.)

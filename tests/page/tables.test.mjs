@@ -6,8 +6,12 @@ import assert from "node:assert/strict";
 import path from "node:path";
 import { promises as fs } from "node:fs";
 import { describe, it } from "node:test";
-import { openPage, playGame, reload, scratch, site, storedBytes, TablesText } from "./page_driver.mjs";
+import {
+  openPage, playGame, reload, scratch, site, storedBytes, TablesText, useBrowserAndSite,
+} from "./page_driver.mjs";
 import { giveSiteTables, serveSiteCopy, startTablesServer } from "./tables_server.mjs";
+
+useBrowserAndSite();
 
 // The medium speed's period: the game plays on a board of that speed.
 const Medium = { level: "2", period: 125 };

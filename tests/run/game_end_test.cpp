@@ -1,6 +1,7 @@
 #include "run/game_end.h"
 
 #include "scores/score_file.h"
+#include "scores/score_system.h"
 #include "tests/scores/score_test_support.h"
 
 #include <gtest/gtest.h>
@@ -178,6 +179,34 @@ TEST_F(EndGameTest, AFileDamagedDuringTheGameIsToldBeforeTheMenuComesBack) {
                       text::Filled(text::score_file::CopyKept, {scoreFile.string() + ".bak"}),
                   "menu, file: " + AnaAt120, "close"}));
 }
+
+// The page has no other process to hold its storage, nor folders to lock.
+#if !defined(_WIN32) && !defined(__EMSCRIPTEN__)
+// A folder kept locked by another program (a copy stopped in the middle of its save, say) is
+// waited for a bounded time; then the player is told the game was not recorded, and the menu
+// comes with the file as it was.
+TEST_F(EndGameTest, AFolderLockedElsewhereIsToldAfterABoundedWaitAndTheMenuComes) {
+    writeFile(AnaAt120);
+    loadTables();
+    scores.SpeedLevel = 2;
+    scores.PlayerName = "Bia";
+    RecordingHost host(scoreFile);
+    const scoretest::FolderLockedElsewhere held(m_folder);
+    const auto start = std::chrono::steady_clock::now();
+
+    endGame(500, scoreFile, host);
+
+    EXPECT_GE(std::chrono::steady_clock::now() - start,
+              std::chrono::milliseconds(FolderLockWaitMilliseconds));
+    EXPECT_EQ(
+        host.calls,
+        (std::vector<std::string>{
+            "sound gameover.wav", "beep", "pause 500, file: " + AnaAt120,
+            "box: " + text::Filled(text::score_file::CannotWrite,
+                                   {scoreFile.string(), text::score_file::FolderHeldElsewhere}),
+            "menu, file: " + AnaAt120, "close"}));
+}
+#endif
 
 } // namespace
 } // namespace velmor

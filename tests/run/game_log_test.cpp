@@ -228,6 +228,48 @@ INSTANTIATE_TEST_SUITE_P(
         return name;
     });
 
+// Each field at its edges reads back as it was written: numbers that take a byte more, the
+// 64th bit of the seed, the highest score, the longest game.
+TEST(GameLog, ReadsBackEveryFieldAtItsEdges) {
+    const auto log = [](std::uint64_t seed, std::int32_t score, std::uint32_t lossTick) {
+        GameLog made;
+        made.Speed = 3;
+        made.Seed = seed;
+        made.Keys = {{0, LoggedKey::Up}, {31, LoggedKey::Down}, {32, LoggedKey::Left}};
+        made.LossTick = lossTick;
+        made.Score = score;
+        return made;
+    };
+    for (const GameLog& made :
+         {log(0x7F, 0, 33), log(0x80, 127, 33), log(0x3FFF, 128, 160), log(0x4000, 16384, 33),
+          log(std::uint64_t{1} << 63U, INT32_MAX, 33), log(UINT64_MAX, 0, LongestGameTicks)}) {
+        const DecodedGameLog decoded = DecodeGameLog(EncodeGameLog(made));
+        EXPECT_FALSE(decoded.Fault) << made.Seed;
+        EXPECT_EQ(decoded.Log, made) << made.Seed;
+    }
+}
+
+TEST(GameLog, TakesALogOfTheLargestSizeForWhatItHolds) {
+    const DecodedGameLog decoded = DecodeGameLog(std::string(LargestGameLog, 'x'));
+    ASSERT_TRUE(decoded.Fault);
+    EXPECT_EQ(*decoded.Fault, GameLogFault::NotAGameLog);
+}
+
+// A key too late for any game, in a log that ends right after its keys: too long, the first
+// fault met.
+TEST(GameLog, TellsAKeyPastTheLongestGameBeforeTheLogsEnd) {
+    GameLog made;
+    made.Speed = 3;
+    made.LossTick = 1;
+    // The head, up to the count of keys; then five keys' worth of bytes, the first key's gap of
+    // 2^25 ticks taking four of them.
+    std::string bytes = EncodeGameLog(made).substr(0, 8);
+    bytes += std::string("\x05\x80\x80\x80\x40\x00", 6);
+    const DecodedGameLog decoded = DecodeGameLog(bytes);
+    ASSERT_TRUE(decoded.Fault);
+    EXPECT_EQ(*decoded.Fault, GameLogFault::TooLong);
+}
+
 TEST(GameLog, RefusesMoreBytesThanAnyLogHas) {
     std::string bytes = EncodeGameLog(AGame().Log);
     bytes.resize(LargestGameLog + 1);

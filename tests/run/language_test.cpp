@@ -37,6 +37,18 @@ TEST(ChooseLanguage, GivesThePlayersFirstLanguageThatVelmorHasElseEnglish) {
     }
 }
 
+TEST(ListItems, LeavesEmptyItemsOut) {
+    const struct {
+        const char* list;
+        std::vector<std::string> items;
+    } cases[] = {
+        {"de::pt", {"de", "pt"}}, {":de:", {"de"}}, {"pt", {"pt"}}, {"::", {}}, {"", {}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ListItems(c.list, ':'), c.items) << '"' << c.list << '"';
+    }
+}
+
 TEST(ChooseLanguage, FollowsTheUnixDesktopsLanguages) {
     const struct {
         DesktopLanguages desktop;

@@ -146,12 +146,15 @@ TEST_F(DamagedScoreFile, ALineOfMoreThan1024BytesIsDamage) {
             return file;
         };
         const std::string rui = "Rui\r\n" + score;
+        // The number first, then spaces past the longest line.
+        const std::string ruiFirst = "Rui\r\n80" + std::string(length - 2, ' ');
         const std::pair<std::string, Tables> files[] = {
             {after(name, "\r\n 80 \r\n"), withName},
             {after(name, "\n 80 \r\n"), withName},
             {after(rui, "\r\n"), withScore},
             {after(rui, "\n"), withScore},
             {after(rui, ""), withScore},
+            {after(ruiFirst, "\r\n"), withScore},
         };
         for (const auto& [file, whole] : files) {
             SCOPED_TRACE(::testing::PrintToString(file.substr(before.size(), 10)) + " of " +

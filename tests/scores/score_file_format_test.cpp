@@ -1,4 +1,5 @@
 #include "scores/score_file.h"
+#include "scores/score_text.h"
 
 #include "score_test_support.h"
 
@@ -172,6 +173,44 @@ TEST_F(ScoreFileFormat, NamesOfTheLongestLineReadWholeAcrossReadBlocks) {
     tables[2].push_back({"Bia", 450});
     file += "Bia\r\n 450 \r\n";
     EXPECT_EQ(ReadTables(file), tables);
+}
+
+// A longest name whose line end falls on a read block's edge: its CR the last byte of a block,
+// or the byte before or after it.
+TEST_F(ScoreFileFormat, TheLongestNameReadsWholeWhereverABlockEnds) {
+    for (const std::size_t carriageReturn :
+         {std::size_t{4094}, std::size_t{4095}, std::size_t{4096}}) {
+        Tables tables(SpeedLevels);
+        std::string file = " 4 \r\n 0 \r\n 0 \r\n";
+        // Three entries before it, 15 + 3 * 7 bytes of counts and line ends with their names.
+        for (const std::size_t length :
+             {std::size_t{1012}, std::size_t{1012}, carriageReturn - 3084}) {
+            tables[0].push_back({std::string(length, 'P'), 1});
+            file += std::string(length, 'P') + "\r\n 1 \r\n";
+        }
+        tables[0].push_back({std::string(1024, 'L'), 2});
+        file += std::string(1024, 'L') + "\r\n 2 \r\n";
+        ASSERT_EQ(file.find(std::string(1024, 'L') + "\r") + 1024, carriageReturn);
+        EXPECT_EQ(ReadTables(file), tables) << "the CR at byte " << carriageReturn;
+    }
+}
+
+// The score file's bytes as the page keeps them, read without a file.
+TEST(ReadScoreText, ReadsTheTablesAndTellsDamage) {
+    const struct {
+        std::string bytes;
+        bool damaged;
+        Tables tables;
+    } cases[] = {
+        {ExampleBytes, false, ExampleTables},
+        {" 1 \r\n 0 \r\n 0 \r\nAna\r\n", true, Tables(SpeedLevels)},
+        {"", true, Tables(SpeedLevels)},
+    };
+    for (const auto& c : cases) {
+        const ScoreText text = ReadScoreText(c.bytes);
+        EXPECT_EQ(text.Damaged, c.damaged) << c.bytes;
+        EXPECT_EQ(TablesOf(text.Tables), c.tables) << c.bytes;
+    }
 }
 
 struct ByteOrderMarkFile {

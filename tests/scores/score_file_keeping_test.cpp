@@ -3,6 +3,8 @@
 #include "score_test_support.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -296,8 +298,17 @@ void MakeFiles(const std::filesystem::path& folder, const std::vector<std::strin
 // process that still runs is its write in progress and stays, and so does every other name.
 TEST_F(KeptScoreFile, AStoppedRunsTemporaryFileIsRemovedByTheNextWrite) {
     const std::string ended = std::to_string(EndedProcess());
-    const std::vector<std::string> stale = {"Velmor.dat." + ended + ".0123abcd.tmp",
-                                            "Velmor.dat." + ended + ".ffffffff.tmp"};
+    // Nine digits, the most a name holds, are a process number above any the system gives.
+    std::vector<std::string> stale = {"Velmor.dat." + ended + ".0123abcd.tmp",
+                                      "Velmor.dat." + ended + ".ffffffff.tmp",
+                                      "Velmor.dat.999999999.0123abcd.tmp"};
+    // A number of one digit, where one is free.
+    for (int single = 2; single <= 9; ++single) {
+        if (kill(single, 0) != 0 && errno == ESRCH) {
+            stale.push_back("Velmor.dat." + std::to_string(single) + ".0123abcd.tmp");
+            break;
+        }
+    }
     // This run's, the one that started it and the system's first process all run.
     const std::vector<std::string> running = {
         "Velmor.dat." + std::to_string(getpid()) + ".0123abcd.tmp",
@@ -355,6 +366,16 @@ TEST_F(KeptScoreFile, AnotherAccountsRunningProgramKeepsItsTemporaryFile) {
         ::testing::ExitedWithCode(0), "^Velmor\\.dat\nVelmor\\.dat\\.1\\.0123abcd\\.tmp\n$");
 }
 #endif
+
+// A path relative to the folder the program runs in: its missing folder is made there.
+TEST_F(KeptScoreFile, ARelativePathsMissingFolderIsMade) {
+    const std::filesystem::path started = std::filesystem::current_path();
+    std::filesystem::current_path(m_folder);
+    const ScoreFileWrite write = WriteScoreFile(StateOf(ExampleTables), "new/Velmor.dat");
+    std::filesystem::current_path(started);
+    EXPECT_TRUE(write.Ok) << write.Reason;
+    EXPECT_EQ(ReadBytes(InFolder("new/Velmor.dat")), ExampleBytes);
+}
 
 } // namespace
 } // namespace velmor::scoretest

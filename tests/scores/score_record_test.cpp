@@ -4,6 +4,8 @@
 
 #include "score_test_support.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <latch>
 #include <string>
 #include <thread>
@@ -125,6 +127,18 @@ TEST_F(RecordGame, AFullLevelGivesANewNameThePlaceOfTheFirstLowestScore) {
     ExpectRecorded("Eva", 1, 21, expected);
 }
 
+TEST_F(RecordGame, AFullLevelsLowestScoreIsFoundAtEitherEnd) {
+    for (const std::size_t lowest : {std::size_t{0}, std::size_t{MaxEntries - 1}}) {
+        Tables tables = FullSlowLevel();
+        tables[0][4].Score = 100;
+        tables[0][11].Score = 100;
+        tables[0][lowest].Score = 5;
+        StartWith(tables);
+        tables[0][lowest] = {"Eva", 6};
+        ExpectRecorded("Eva", 1, 6, tables);
+    }
+}
+
 TEST_F(RecordGame, AFullLevelTurnsAwayANewNameThatDoesNotBeatItsLowest) {
     StartWith(FullSlowLevel());
     ExpectUnchanged("Eva", 1, 20);
@@ -145,6 +159,64 @@ TEST_F(RecordGame, AFileThatCannotBeWrittenIsReportedWithTheReason) {
     EXPECT_FALSE(record.Write.Ok);
     EXPECT_EQ(WriteFailureMessage(m_path, record.Write),
               Filled(file_text::CannotWrite, {m_path.string(), file_text::NotAFolder}));
+}
+
+#ifndef _WIN32
+// A folder another program keeps locked through the wait: nothing is read or written, and the
+// reason is told.
+TEST_F(RecordGame, AFolderLockedElsewhereRecordsNothing) {
+    StartWith({{}, {{"Bia", 300}}, {}});
+    const std::string bytes = ReadBytes(m_path);
+    const FolderLockedElsewhere held(m_path.parent_path());
+    const GameRecord record = Play("Ana", 2, 500);
+    EXPECT_FALSE(record.Changed);
+    EXPECT_FALSE(record.Write.Ok);
+    EXPECT_EQ(record.Write.Reason, file_text::FolderHeldElsewhere);
+    EXPECT_EQ(ReadBytes(m_path), bytes);
+}
+#endif
+
+// The record as one step on bytes: the tables read from the old bytes take the score, and new
+// bytes come only where the table changed; bytes that fail to be read record nothing.
+TEST(RecordInBytes, TakesTheScoreIntoTheOldBytesOrRecordsNothing) {
+    const auto source = [](std::string bytes, bool fails) -> ByteSource {
+        return
+            [bytes = std::move(bytes), fails, done = false](char* into, std::size_t size) mutable {
+                if (fails) {
+                    return std::ptrdiff_t{-1};
+                }
+                const std::size_t got = done ? 0 : std::min(size, bytes.size());
+                std::copy_n(bytes.data(), got, into);
+                done = true;
+                return static_cast<std::ptrdiff_t>(got);
+            };
+    };
+    const std::string anaAt120 = " 0 \r\n 1 \r\n 0 \r\nAna\r\n 120 \r\n";
+    const struct {
+        const char* what;
+        ByteSource old;
+        TablesRead read;
+        bool changed;
+        std::string bytes;
+    } cases[] = {
+        {"no file yet", {}, TablesRead::Whole, true, " 0 \r\n 1 \r\n 0 \r\nAna\r\n 130 \r\n"},
+        {"a lower score", source(" 0 \r\n 1 \r\n 0 \r\nAna\r\n 150 \r\n", false), TablesRead::Whole,
+         false, ""},
+        {"a higher score", source(anaAt120, false), TablesRead::Whole, true,
+         " 0 \r\n 1 \r\n 0 \r\nAna\r\n 130 \r\n"},
+        {"damaged", source(anaAt120 + "x", false), TablesRead::Damaged, true,
+         " 0 \r\n 1 \r\n 0 \r\nAna\r\n 130 \r\n"},
+        {"failing", source(anaAt120, true), TablesRead::Failed, false, ""},
+    };
+    for (const auto& c : cases) {
+        ScoreState state;
+        state.PlayerName = "Ana";
+        state.SpeedLevel = 2;
+        const RecordedBytes recorded = RecordInBytes(state, 130, c.old);
+        EXPECT_EQ(recorded.Read, c.read) << c.what;
+        EXPECT_EQ(recorded.Changed, c.changed) << c.what;
+        EXPECT_EQ(recorded.Bytes, c.bytes) << c.what;
+    }
 }
 
 // Two copies of the program open at once, each loaded from the same file before either game

@@ -19,6 +19,11 @@
 #include <vector>
 
 #include <unistd.h>
+#ifndef _WIN32
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/wait.h>
+#endif
 
 namespace velmor {
 
@@ -96,6 +101,48 @@ inline void GiveUpAdministratorRights() {
         std::_Exit(2);
     }
 }
+
+// Another process holding the lock on the folder that every copy of the game takes to record a
+// game, as a copy stopped in the middle of its save would, until this is destroyed.
+class FolderLockedElsewhere {
+public:
+    explicit FolderLockedElsewhere(const std::filesystem::path& folder) {
+        int locked[2];
+        int release[2];
+        if (pipe(locked) != 0 || pipe(release) != 0) {
+            ADD_FAILURE() << "no pipes";
+            return;
+        }
+        m_holder = fork();
+        if (m_holder == 0) {
+            close(locked[0]);
+            close(release[1]);
+            const int opened = open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+            const char told = opened >= 0 && flock(opened, LOCK_EX) == 0 ? 'y' : 'n';
+            char ignored = 0;
+            if (write(locked[1], &told, 1) != 1 || read(release[0], &ignored, 1) < 0) {
+                std::_Exit(1);
+            }
+            std::_Exit(0);
+        }
+        close(locked[1]);
+        close(release[0]);
+        m_release = release[1];
+        char told = 'n';
+        EXPECT_TRUE(read(locked[0], &told, 1) == 1 && told == 'y') << "the folder was not locked";
+        close(locked[0]);
+    }
+    ~FolderLockedElsewhere() {
+        close(m_release);
+        waitpid(m_holder, nullptr, 0);
+    }
+    FolderLockedElsewhere(const FolderLockedElsewhere&) = delete;
+    FolderLockedElsewhere& operator=(const FolderLockedElsewhere&) = delete;
+
+private:
+    pid_t m_holder = -1;
+    int m_release = -1;
+};
 #endif
 
 // The counted entries of levels 1..3, for comparing whole tables.

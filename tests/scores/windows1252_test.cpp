@@ -47,6 +47,19 @@ TEST(Windows1252, WhatTheCodePageCannotHoldBecomesAQuestionMark) {
         {"???", "\xED\xA0\x80"},
         {"?A", "\xC3"
                "A"},
+        // The first and last characters of each length, one mark each.
+        {"?", "\u0080"},
+        {"?", "\u07FF"},
+        {"?", "\u0800"},
+        {"?", "\uFFFD"},
+        {"?", "\U00010000"},
+        {"?", "\U0010FFFF"},
+        // Ill-formed sequences, a mark for each byte: past the last character, the last
+        // surrogate, an A in three bytes, a stray continuation byte leading four.
+        {"????", "\xF4\x90\x80\x80"},
+        {"???", "\xED\xBF\xBF"},
+        {"???", "\xE0\x81\x81"},
+        {"????", "\x81\x80\x80\x80"},
     };
     for (const auto& [bytes, utf8] : cases) {
         SCOPED_TRACE(::testing::PrintToString(utf8));

@@ -33,12 +33,23 @@ TEST(Config, TheFileGivesEverySettingAndTheCommandLineWins) {
     EXPECT_EQ(command.subject, "Ana");
     EXPECT_EQ(command.config.port, 0);
     EXPECT_TRUE(command.config.paceChecked);
+
+    const Command shared = ParseCommandLine(
+        {"--config", "/dev/null", "--database", "postgresql://velmor@db.example:5432/velmor"});
+    EXPECT_EQ(shared.config.postgres, "postgresql://velmor@db.example:5432/velmor");
+    EXPECT_TRUE(shared.config.database.empty());
+    EXPECT_TRUE(shared.config.ranks.empty());
+
+    const Command ranked = ParseCommandLine({"--database", "postgresql://velmor@db/velmor",
+                                             "--ranks", "redis://10.0.0.1:7000,10.0.0.2:7001"});
+    EXPECT_EQ(ranked.config.ranks, (std::vector<std::string>{"10.0.0.1:7000", "10.0.0.2:7001"}));
 }
 
 TEST(Config, RefusesWhatItCannotRead) {
-    for (const char* text : {"listen 127.0.0.1:80", "listen = 127.0.0.1", "listen = :80",
-                             "listen = h:70000", "database = /t.db", "database = sqlite:",
-                             "threads = 0", "threads = many", "player_rate = -1", "colour = red"}) {
+    for (const char* text :
+         {"listen 127.0.0.1:80", "listen = 127.0.0.1", "listen = :80", "listen = h:70000",
+          "database = /t.db", "database = sqlite:", "database = postgres:db", "threads = 0",
+          "threads = many", "player_rate = -1", "colour = red"}) {
         Config config;
         EXPECT_THROW(ReadConfigText(text, config), std::invalid_argument) << text;
     }
@@ -46,6 +57,8 @@ TEST(Config, RefusesWhatItCannotRead) {
          {std::vector<std::string>{"--listen", "127.0.0.1:80"},
           std::vector<std::string>{"--database"},
           std::vector<std::string>{"--database", "sqlite:t.db", "--fast"},
+          std::vector<std::string>{"--database", "sqlite:t.db", "--ranks", "redis://h:1"},
+          std::vector<std::string>{"--database", "postgresql://db/v", "--ranks", "redis://h"},
           std::vector<std::string>{"--database", "sqlite:t.db", "hide", "player", "x"}}) {
         EXPECT_THROW(ParseCommandLine(words), std::invalid_argument) << words.front();
     }

@@ -59,11 +59,13 @@ int RunToEnd(std::vector<std::string> command) {
 }
 
 ServerProcess::ServerProcess(const std::filesystem::path& folder, const std::string& configuration,
-                             std::vector<std::string> command) {
+                             std::vector<std::string> command, const std::string& database,
+                             int port) {
     std::ofstream(folder / "tables.conf") << configuration;
     command.insert(command.end(),
-                   {"--config", (folder / "tables.conf").string(), "--listen", "127.0.0.1:0",
-                    "--database", "sqlite:" + (folder / "tables.db").string()});
+                   {"--config", (folder / "tables.conf").string(), "--listen",
+                    "127.0.0.1:" + std::to_string(port), "--database",
+                    database.empty() ? "sqlite:" + (folder / "tables.db").string() : database});
     std::vector<char*> argv = Words(command);
     std::array<int, 2> out{};
     if (pipe(out.data()) != 0) {

@@ -10,11 +10,13 @@ namespace velmor::tables {
 
 // velmor-tables started on a free loopback port with its database and configuration in a folder
 // of the caller's, and stopped when this ends. The command may begin with a program that runs
-// the server (taskset, to keep it on some cores).
+// the server (taskset, to keep it on some cores), and end with options of the server's. The
+// database is the folder's SQLite file unless another is given, as --database takes it; the
+// port a free one unless one is given.
 class ServerProcess {
 public:
     ServerProcess(const std::filesystem::path& folder, const std::string& configuration,
-                  std::vector<std::string> command);
+                  std::vector<std::string> command, const std::string& database = {}, int port = 0);
     ~ServerProcess();
     ServerProcess(const ServerProcess&) = delete;
     ServerProcess& operator=(const ServerProcess&) = delete;

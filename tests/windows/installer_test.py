@@ -5,8 +5,8 @@ non-zero exit, and keeps the version that is in place; removing a running game f
 its entry until the program is gone; the uninstaller removes the empty folders the installer
 made for the program, never a folder that was there before.
 
-Usage: installer_test.py PATH_TO_VELMOR_EXE, with VELMOR_LAYOUT naming the layout.json of the
-Linux program's build (tests/e2e/layout.py)."""
+Usage: installer_test.py PATH_TO_VELMOR_EXE, with tests/support on PYTHONPATH and VELMOR_LAYOUT
+naming the layout.json of the Linux program's build (tests/support/layout.py)."""
 
 import getpass
 import os
@@ -16,8 +16,9 @@ import subprocess
 import sys
 import tempfile
 
-from program_test import (LOCALES, MENU_SIZE, UNINSTALL, Screen, Wine, ends_soon, fail,
-                          start_display, stopped, wait_for)
+from desktop_driver import (UNINSTALL, Screen, Wine, ends_soon, fail, remove_locales, start_xvfb,
+                            stopped, wait_for)
+from layout import MENU_SIZE
 
 ENTRY = UNINSTALL + "\\org.example.velmor"
 
@@ -150,7 +151,7 @@ def test_folders_made(installer):
 
 def main():
     exe = sys.argv[1]
-    server = start_display()
+    server = start_xvfb()
     wine = Wine(exe)
     installer = Installer(exe, wine)
     passed, failed = 0, 0
@@ -174,7 +175,7 @@ def main():
         wine.stop()
         server.terminate()
         server.wait()
-        shutil.rmtree(LOCALES, ignore_errors=True)
+        remove_locales()
     print(f"{passed} passed, {failed} failed")
     sys.exit(1 if failed else 0)
 

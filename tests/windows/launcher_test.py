@@ -4,17 +4,16 @@
 gives the game's exit code, and the help shows in the console and, redirected into a file, reads
 the same when typed back in that console.
 
-Usage: console_test.py PATH_TO_VELMOR_EXE, with VELMOR_LAYOUT naming the layout.json of the Linux
-program's build (tests/e2e/layout.py)."""
+Usage: launcher_test.py PATH_TO_VELMOR_EXE, with tests/support on PYTHONPATH and VELMOR_LAYOUT
+naming the layout.json of the Linux program's build (tests/support/layout.py)."""
 
 import os
 import re
-import shutil
 import subprocess
 import sys
 import tempfile
 
-from program_test import LOCALES, Wine, fail, shown_in_console
+from desktop_driver import Wine, fail, remove_locales, shown_in_console
 
 
 def test_launcher(wine, folder):
@@ -47,7 +46,7 @@ def main():
         sys.exit(1)
     finally:
         wine.stop()
-        shutil.rmtree(LOCALES, ignore_errors=True)
+        remove_locales()
 
 
 if __name__ == "__main__":

@@ -10,29 +10,27 @@ the Linux program's for the same keys; the quit question ends the program withou
 damaged score file is kept beside and told; two copies recording into one file at once keep both
 records. Screenshots of the windows are left in the build tree's screenshots/ folder.
 
-Usage: program_test.py PATH_TO_VELMOR_EXE PATH_TO_LINUX_VELMOR, with VELMOR_LAYOUT naming the
-layout.json of the Linux program's build (tests/e2e/layout.py)."""
+The file's checks are in executable_test.py, the command line's and the console's in
+console_test.py, the paths' and the installer's in folders_test.py; this runner plays the games
+and runs them all, each in turn, on one server and in one wine prefix.
 
-import getpass
+Usage: program_test.py PATH_TO_VELMOR_EXE PATH_TO_LINUX_VELMOR, with tests/support on PYTHONPATH
+and VELMOR_LAYOUT naming the layout.json of the Linux program's build (tests/support/layout.py)."""
+
 import os
-import pty
 import re
-import select
 import shutil
-import signal
-import struct
 import subprocess
 import sys
 import tempfile
-import time
-from xml.etree import ElementTree
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
-
-from game_window_test import (Screen, coloured_cells, ends_soon, fail, key,  # noqa: E402
-                              screen_pixels, wait_for)
-from layout import FAST_OPTION, GAME_PLACE, GAME_SIZE, MENU, MENU_PLACE, MENU_SIZE  # noqa: E402
-from menu_test import ICON_SIZES, file_state, play_until_lost, wait_for_menu  # noqa: E402
+import console_test
+import executable_test
+import folders_test
+from desktop_driver import (ICON_SIZES, Screen, Wine, coloured_cells, ends_soon, fail, file_state,
+                            key, play_until_lost, remove_locales, screen_pixels, screenshot,
+                            start_xvfb, stopped, wait_for, wait_for_menu, windows_in, xdotool)
+from layout import FAST_OPTION, GAME_PLACE, GAME_SIZE, MENU, MENU_PLACE, MENU_SIZE
 
 SEED = "5"
 _TEXT1 = MENU["controls"]["Text1"]["place"]
@@ -41,84 +39,7 @@ _IMAGE1 = MENU["controls"]["Image1"]["place"]
 NAME_BOX = (_TEXT1["x"] + _TEXT1["width"] // 4, _TEXT1["y"] + _TEXT1["height"] // 2)
 # Inside the menu's picture near its top-left corner, left of where the game window stands.
 PICTURE = (_IMAGE1["x"] + 4, _IMAGE1["y"] + 12)
-# The libraries a mingw-w64 build would otherwise need beside it.
-COMPILER_LIBRARIES = {"libstdc++-6.dll", "libgcc_s_seh-1.dll", "libwinpthread-1.dll"}
-API_SET = re.compile(r"(api|ext)-ms-win-[a-z0-9-]+\.dll$", re.IGNORECASE)
-# Windows asks a window for its icon at two sizes, the title bar's and the task switcher's.
-WINDOWS_ICON_SIZES = {(16, 16), (32, 32)}
 RECORD = re.compile(rb" 0 \r\n 0 \r\n 2 \r\n(Ana|Bia)\r\n ([1-9][0-9]*0) \r\n(Ana|Bia)\r\n \2 \r\n")
-
-
-# Wine takes the Windows display language from the locale it starts in, which it looks up among
-# the system's; the test makes the few it needs in a folder of its own.
-LOCALES = tempfile.mkdtemp(prefix="velmor-locales-")
-
-
-def windows_in(locale):
-    """The variables that start wine as a Windows whose display language is the locale's, with
-    none of the variables a Unix desktop names its languages by: Windows has none."""
-    folder = os.path.join(LOCALES, locale)
-    if not os.path.isdir(folder):
-        language = locale.split(".")[0]
-        subprocess.run(["localedef", "-i", language, "-f", "UTF-8", folder], check=True,
-                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    return {"LOCPATH": LOCALES, "LC_ALL": locale}
-
-
-# An account of no privilege, for the player who may not write everywhere.
-PLAYER_ID = 65534
-
-
-class Wine:
-    """velmor.exe in a wine prefix of the build tree's own, made at the first run, on a Windows
-    that speaks Portuguese; with as_player, in a prefix of its own for an account of no
-    privilege (when the tests run as the administrator, who may write anywhere)."""
-
-    def __init__(self, exe, as_player=False):
-        self.exe = os.path.abspath(exe)
-        self.env = {name: value for name, value in os.environ.items()
-                    if name not in ("LANG", "LANGUAGE", "LC_MESSAGES", "TMPDIR")}
-        prefix = os.path.join(os.path.dirname(self.exe), "wine-player" if as_player else "wine")
-        self.env.update(WINEPREFIX=prefix, WINEDEBUG="-all", WINEDLLOVERRIDES="mscoree,mshtml=",
-                        **windows_in("pt_BR.UTF-8"))
-        self.account = []
-        user = getpass.getuser()
-        if as_player and os.geteuid() == 0:
-            self.account = ["setpriv", f"--reuid={PLAYER_ID}", f"--regid={PLAYER_ID}",
-                            "--clear-groups"]
-            user = "nobody"
-            os.makedirs(prefix, exist_ok=True)
-            os.chown(prefix, PLAYER_ID, PLAYER_ID)
-            os.chmod(LOCALES, 0o755)
-            self.env.update(HOME=prefix, XDG_CACHE_HOME=os.path.join(prefix, "cache"))
-        # The player's own application data folder, as the program names it and on this machine.
-        drive_c = os.path.join(prefix, "drive_c")
-        self.default_score_file = f"C:\\users\\{user}\\AppData\\Roaming\\Velmor\\Velmor.dat"
-        self.default_folder = os.path.join(drive_c, "users", user, "AppData", "Roaming", "Velmor")
-        self.former_score_file = os.path.join(drive_c, "Velmor.dat")
-        self.icon_sizes = WINDOWS_ICON_SIZES
-        # Wine leaves the keyboard focus to a window manager: with none, X gives the keys to the
-        # window under the pointer, and wine passes them on to the window its program has active,
-        # when that program is the one in front. The pointer rests on a bare spot of the menu that
-        # the game window covers too, and a click there brings the program in front.
-        self.rest = (MENU_PLACE[0] + 275, MENU_PLACE[1] + 175)
-        self.click_in_front = True
-        if not os.path.exists(os.path.join(self.env["WINEPREFIX"], "system.reg")):
-            quiet = {k: v for k, v in self.env.items() if k != "DISPLAY"}
-            subprocess.run([*self.account, "wineboot", "--init"], env=quiet, check=True,
-                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-            subprocess.run([*self.account, "wineserver", "-w"], env=quiet, check=True)
-
-    def command(self, *arguments):
-        return [*self.account, "wine", self.exe, *arguments]
-
-    @staticmethod
-    def path(unix_path):
-        """A file of this machine as the program sees it, on wine's drive Z:."""
-        return "Z:" + unix_path.replace("/", "\\")
-
-    def stop(self):
-        subprocess.run([*self.account, "wineserver", "-k"], env=self.env, check=False)
 
 
 class Linux:
@@ -137,28 +58,6 @@ class Linux:
         return unix_path
 
 
-def start_display():
-    """An Xvfb of the test's own; DISPLAY names it from then on."""
-    read, write = os.pipe()
-    server = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-noreset", "-nolisten", "tcp",
-                               "-screen", "0", "800x600x24"], pass_fds=(write,),
-                              stderr=subprocess.DEVNULL)
-    os.close(write)
-    number = b""
-    while not number.endswith(b"\n"):
-        chunk = os.read(read, 16)
-        if not chunk:
-            fail("Xvfb ended before naming its display")
-        number += chunk
-    os.close(read)
-    os.environ["DISPLAY"] = ":" + number.decode().strip()
-    return server
-
-
-def screenshot(folder, name):
-    subprocess.run(["import", "-window", "root", os.path.join(folder, name + ".png")], check=True)
-
-
 def painted(area):
     """Whether a window's area (x, y, width, height) shows its drawing: wine maps a window a
     moment before it paints it, and until then the screen shows it black."""
@@ -174,27 +73,20 @@ def launch(program, score_file):
                                             program.path(score_file)), env=program.env)
 
 
-def stopped(process):
-    if process.poll() is None:
-        process.kill()
-        process.wait()
-
-
 def rest_pointer(program):
     """The pointer where the program's keys reach it; the program brought in front if it needs
     that."""
     click = ["click", "1"] if program.click_in_front else []
-    subprocess.run(["xdotool", "mousemove", *map(str, program.rest), *click], check=True)
+    xdotool("mousemove", *map(str, program.rest), *click)
 
 
 def choose_fast_game(program, name, start=True):
     """From the menu that has the keyboard: the player's name, "Rápido", and the game starts
     unless told not to."""
     rest_pointer(program)
-    subprocess.run(["xdotool", "type", name], check=True)
-    subprocess.run(["xdotool", "mousemove", str(MENU_PLACE[0] + FAST_OPTION[0]),
-                    str(MENU_PLACE[1] + FAST_OPTION[1]), "click", "1", "mousemove",
-                    *map(str, program.rest)], check=True)
+    xdotool("type", name)
+    xdotool("mousemove", str(MENU_PLACE[0] + FAST_OPTION[0]), str(MENU_PLACE[1] + FAST_OPTION[1]),
+            "click", "1", "mousemove", *map(str, program.rest))
     if start:
         key("Return")
 
@@ -243,42 +135,6 @@ def quit_question(program, screen, game, shots):
     ends_soon(game, "the quit question was answered Yes")
 
 
-def test_imports(exe, wine):
-    """Static and stripped: every library imported is one of Windows' own."""
-    dump = subprocess.run(["x86_64-w64-mingw32-objdump", "-p", exe], capture_output=True,
-                          text=True, check=True).stdout
-    imported = re.findall(r"DLL Name: (\S+)", dump)
-    system = {name.lower() for name in
-              os.listdir(os.path.join(wine.env["WINEPREFIX"], "drive_c/windows/system32"))}
-    # An API set (api-ms-win-...) is a name Windows' loader maps onto its own libraries: no file.
-    foreign = [name for name in imported
-               if (name.lower() not in system and not API_SET.match(name))
-               or name.lower() in COMPILER_LIBRARIES]
-    if not imported or foreign:
-        fail(f"velmor.exe imports {imported}; not Windows' own: {foreign}")
-    symbols = subprocess.run(["x86_64-w64-mingw32-nm", exe], capture_output=True, text=True)
-    if "no symbols" not in symbols.stderr:
-        fail("velmor.exe keeps its symbol table")
-
-
-def test_command_line(wine, linux):
-    """--help and --version as on Linux, the default score file in the player's application data
-    folder; a mistake is told and ends the program with 2."""
-    def run(program, *arguments):
-        done = subprocess.run(program.command(*arguments), env=program.env, capture_output=True)
-        return done.returncode, done.stdout.replace(b"\r\n", b"\n"), done.stderr.replace(b"\r\n",
-                                                                                        b"\n")
-    linux_help = run(linux, "--help")
-    expected = re.sub(rb"\n  [^\n]*Velmor\.dat\n$",
-                      lambda _: b"\n  " + wine.default_score_file.encode() + b"\n", linux_help[1])
-    for arguments, wanted in ((["--help"], (0, expected, b"")),
-                              (["--version"], run(linux, "--version")),
-                              (["--seed", "x"], run(linux, "--seed", "x"))):
-        got = run(wine, *arguments)
-        if got != wanted:
-            fail(f"velmor.exe {' '.join(arguments)} gives {got}, not {wanted}")
-
-
 def test_languages(wine, linux):
     """The program speaks Windows' display language where it has it, English where it has not;
     the variables a Unix desktop would set are not Windows' way, and are not read."""
@@ -317,15 +173,15 @@ def test_damaged_file(wine, screen, folder, shots):
                        "the damaged file to be told")
         wait_for(lambda: painted(screen.velmor_windows()[box]), 10, "the message's drawing")
         screenshot(shots, "damaged")
-        subprocess.run(["xdotool", "mousemove", "--window", str(box), "5", "5"], check=True)
+        xdotool("mousemove", "--window", str(box), "5", "5")
         key("Return")
         with open(score_file + ".bak", "rb") as file:
             if file.read() != damaged:
                 fail("the damaged file's copy does not hold its bytes")
         wait_for(lambda: len(screen.velmor_windows()) == 1, 10, "the menu alone")
         # With no window manager, a click gives the menu the keyboard back.
-        subprocess.run(["xdotool", "mousemove", str(MENU_PLACE[0] + NAME_BOX[0]),
-                        str(MENU_PLACE[1] + NAME_BOX[1]), "click", "1"], check=True)
+        xdotool("mousemove", str(MENU_PLACE[0] + NAME_BOX[0]), str(MENU_PLACE[1] + NAME_BOX[1]),
+                "click", "1")
         choose_fast_game(wine, "Ana")
         play_until_lost(screen, game, wine.icon_sizes, menu_takes_keyboard=False)
         scores = wait_for(lambda: (lambda state: state and state[0] != damaged and state[0])(
@@ -357,8 +213,8 @@ def test_two_copies(wine, screen, folder):
         # the second copy's game window does not cover it, and starts its game; gravity alone then
         # ends both games.
         wait_for(lambda: len(menus(screen)) == 1, 20, "the second copy's game")
-        subprocess.run(["xdotool", "mousemove", str(MENU_PLACE[0] + PICTURE[0]),
-                        str(MENU_PLACE[1] + PICTURE[1]), "click", "1"], check=True)
+        xdotool("mousemove", str(MENU_PLACE[0] + PICTURE[0]), str(MENU_PLACE[1] + PICTURE[1]),
+                "click", "1")
         key("Return")
         wait_for(lambda: not menus(screen), 20, "both games")
         wait_for(lambda: len(menus(screen)) == 2 and screen.window_of_size(GAME_SIZE) is None, 120,
@@ -371,166 +227,6 @@ def test_two_copies(wine, screen, folder):
         stopped(first)
         if second is not None:
             stopped(second)
-
-
-def resources(exe):
-    """The program's resources as Windows finds them in its file: {type: [bytes, ...]}."""
-    with open(exe, "rb") as file:
-        data = file.read()
-    header = struct.unpack_from("<I", data, 0x3C)[0]
-    count, optional = struct.unpack_from("<H", data, header + 6)[0], struct.unpack_from(
-        "<H", data, header + 20)[0]
-    sections = [struct.unpack_from("<8sIIII", data, header + 24 + optional + 40 * index)
-                for index in range(count)]
-    _, _, address, _, start = next(section for section in sections
-                                   if section[0].rstrip(b"\0") == b".rsrc")
-
-    def entries(offset):
-        named, numbered = struct.unpack_from("<HH", data, start + offset + 12)
-        return [struct.unpack_from("<II", data, start + offset + 16 + 8 * n)
-                for n in range(named + numbered)]
-    found = {}
-    for kind, names in entries(0):
-        for _, languages in entries(names & 0x7FFFFFFF):
-            for _, leaf in entries(languages & 0x7FFFFFFF):
-                place, size = struct.unpack_from("<II", data, start + leaf)
-                found.setdefault(kind, []).append(data[start + place - address:][:size])
-    return found
-
-
-MANIFEST, VERSION_INFO = 24, 16
-WINDOWS_10 = "{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}"
-
-
-def test_resources(exe, linux):
-    """A manifest that Windows honours and version information that it shows in the file's
-    properties, of the release the Linux program names."""
-    found = resources(exe)
-    if len(found.get(MANIFEST, [])) != 1 or len(found.get(VERSION_INFO, [])) != 1:
-        fail(f"velmor.exe holds {len(found.get(MANIFEST, []))} manifests and "
-             f"{len(found.get(VERSION_INFO, []))} version informations, not one of each")
-    elements = list(ElementTree.fromstring(found[MANIFEST][0]).iter())
-    named = {element.tag.split("}")[-1]: element for element in elements}
-    identities = {(element.get("name"), element.get("version")) for element in elements
-                  if element.tag.endswith("assemblyIdentity")}
-    settings = {
-        "per-monitor DPI awareness": named["dpiAwareness"].text == "PerMonitorV2",
-        "long paths": named["longPathAware"].text == "true",
-        "common controls 6": ("Microsoft.Windows.Common-Controls", "6.0.0.0") in identities,
-        "Windows 10 and 11": any(element.get("Id") == WINDOWS_10 for element in elements
-                                 if element.tag.endswith("supportedOS")),
-        "no elevation": named["requestedExecutionLevel"].get("level") == "asInvoker",
-    }
-    missing = [setting for setting, held in settings.items() if not held]
-    if missing:
-        fail(f"the manifest lacks {missing}")
-    version = subprocess.run(linux.command("--version"), capture_output=True, text=True,
-                             check=True).stdout.split()[1]
-    text = found[VERSION_INFO][0].decode("utf-16-le", errors="replace")
-    strings = dict(re.findall(r"([A-Za-z]+)\0+([^\0]+)\0", text))
-    wanted = {"ProductName": "Velmor", "FileDescription": "Velmor", "ProductVersion": version,
-              "FileVersion": version, "OriginalFilename": "velmor.exe"}
-    if any(strings.get(name) != value for name, value in wanted.items()) or not strings.get(
-            "CompanyName") or strings["CompanyName"] not in strings.get("LegalCopyright", ""):
-        fail(f"the version information holds {strings}, not {wanted} with a publisher and its "
-             "copyright")
-
-
-def shown_in_console(wine, *command):
-    """What a command prompt in a console of its own (a terminal here) shows while it runs the
-    command, up to 30 s, without the terminal's controls and blanks (the console draws blanks as
-    cursor moves); None when the prompt did not end."""
-    process, terminal = pty.fork()
-    if process == 0:
-        os.execvpe("wine", ["wine", "cmd", "/c", *command], wine.env)
-    shown, ended = b"", False
-    deadline = time.monotonic() + 30
-    while not ended and time.monotonic() < deadline:
-        if select.select([terminal], [], [], 0.1)[0]:
-            try:
-                shown += os.read(terminal, 4096)
-            except OSError:  # every program has let the terminal go
-                pass
-        ended = os.waitpid(process, os.WNOHANG)[0] != 0
-    if not ended:
-        os.kill(process, signal.SIGKILL)
-        os.waitpid(process, 0)
-    os.close(terminal)
-    return re.sub(rb"\x1b\[[0-9;?]*[A-Za-z]|\s", b"", shown) if ended else None
-
-
-def test_console(wine):
-    """The help in a console shows every letter as written, whatever the console's code page,
-    and as the bytes go into a file."""
-    shown = shown_in_console(wine, wine.path(wine.exe), "--help")
-    redirected = subprocess.run(wine.command("--help"), env=wine.env, capture_output=True,
-                                check=True).stdout
-    if shown is None or re.sub(rb"\s", b"", redirected) not in shown:
-        fail(f"velmor.exe --help shows {shown!r} in a console (blanks left out), not "
-             f"{redirected!r}")
-
-
-# A spot of the console window that the menu window does not cover: keys go where the pointer is.
-CONSOLE_SPOT = (MENU_PLACE[0] + MENU_SIZE[0] // 2, MENU_PLACE[1] // 2)
-
-
-def console_windows():
-    found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "cmd"],
-                           capture_output=True, text=True)
-    return found.stdout.split()
-
-
-def type_into_console(*keys):
-    subprocess.run(["xdotool", "mousemove", *map(str, CONSOLE_SPOT), "click", "1"], check=True)
-    for typed in keys:
-        subprocess.run(["xdotool", *typed], check=True)
-
-
-def test_console_closed(wine, screen, folder):
-    """Ctrl+C in the console the program was started from, and closing that console, leave the
-    game running: the program asks before it ends."""
-    console = subprocess.Popen(["wineconsole", "cmd"], env=wine.env)
-    try:
-        wait_for(console_windows, 20, "the console window")
-        score_file = wine.path(os.path.join(folder, "console.dat"))
-        type_into_console(["type", f'"{wine.path(wine.exe)}" --score-file "{score_file}"'],
-                          ["key", "Return"])
-        menu = wait_for_menu(screen)
-        type_into_console(["key", "ctrl+c"])
-        time.sleep(2)
-        if menu not in screen.velmor_windows():
-            fail("Ctrl+C in the console ended the program")
-        type_into_console(["type", "exit"], ["key", "Return"])
-        ends_soon(console, "exit was typed in the console")
-        time.sleep(2)
-        if menu not in screen.velmor_windows():
-            fail("closing the console ended the program")
-        screen.ask_to_close(menu)
-    finally:
-        stopped(console)
-
-
-def test_paths(wine, screen, folder):
-    """Paths of letters no ANSI code page holds, through --score-file and VELMOR_SCORE_FILE: the
-    program reads the file where the player named it (a damaged one is copied aside there)."""
-    named = [os.path.join(folder, "Łódź", "Euro€", "Velmor.dat"),
-             os.path.join(folder, "Ñandú", "Ωmega ĳ", "Velmor.dat")]
-    for path in named:
-        os.makedirs(os.path.dirname(path))
-        with open(path, "wb") as file:
-            file.write(b"damaged\r\n")
-    games = [subprocess.Popen(wine.command("--score-file", wine.path(named[0])), env=wine.env),
-             subprocess.Popen(wine.command(), env=dict(wine.env,
-                                                       VELMOR_SCORE_FILE=wine.path(named[1])))]
-    try:
-        wait_for(lambda: all(os.path.exists(path + ".bak") for path in named), 30,
-                 f"the damaged files' copies beside {named}")
-        strays = [name for name in os.listdir(folder) if name not in ("Łódź", "Ñandú")]
-        if strays:
-            fail(f"the program made {strays} beside the folders it was given")
-    finally:
-        for game in games:
-            stopped(game)
 
 
 def test_standard_user(exe, screen):
@@ -585,86 +281,28 @@ def test_unwritable_folder(exe, screen):
         player.stop()
 
 
-UNINSTALL = r"HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall"
-
-
-def listed_programs(wine):
-    """The system's list of programs that the player may remove, as each entry's values."""
-    listing = subprocess.run(["wine", "reg", "query", UNINSTALL, "/s"], env=wine.env,
-                             capture_output=True, text=True).stdout
-    programs = []
-    for line in listing.splitlines():
-        if line.startswith("HKEY_"):
-            programs.append({})
-        elif programs and (value := re.match(r"\s+(\S+)\s+REG_\w+\s+(.*?)\r?$", line)):
-            programs[-1][value[1]] = value[2]
-    return programs
-
-
-def test_installer(exe, wine, screen, folder):
-    """velmor-setup.exe installs for the player alone without asking for elevation: the program,
-    a Start-menu entry and an entry in the list of programs; the installed program starts; the
-    uninstaller removes all of it silently and leaves the player's records."""
-    setup = os.path.join(os.path.dirname(os.path.abspath(exe)), "velmor-setup.exe")
-    drive_c = os.path.dirname(wine.former_score_file)
-    user_folder = os.path.join(drive_c, "users", getpass.getuser(), "AppData")
-    installed = os.path.join(user_folder, "Local", "Programs", "Velmor")
-    entry = os.path.join(user_folder, "Roaming", "Microsoft", "Windows", "Start Menu",
-                         "Programs", "Velmor.lnk")
-    records = os.path.join(wine.default_folder, "Velmor.dat")
-    os.makedirs(wine.default_folder, exist_ok=True)
-    with open(records, "wb") as file:
-        file.write(b" 1 \r\n 0 \r\n 0 \r\nAna\r\n 10 \r\n")
-    try:
-        subprocess.run(["wine", setup, "/S"], env=wine.env, check=True)
-        listed = [values for values in listed_programs(wine)
-                  if values.get("DisplayName") == "Velmor"]
-        if sorted(os.listdir(installed)) != ["uninstall.exe", "velmor.com",
-                                             "velmor.exe"] or not os.path.isfile(
-                entry) or len(listed) != 1:
-            fail(f"the installer put {os.listdir(installed)} in place, a Start-menu entry: "
-                 f"{os.path.isfile(entry)}, listed as {listed}")
-        game = subprocess.Popen(["wine", os.path.join(installed, "velmor.exe"), "--score-file",
-                                 wine.path(os.path.join(folder, "installed.dat"))], env=wine.env)
-        try:
-            screen.ask_to_close(wait_for_menu(screen))
-            ends_soon(game, "the installed program's menu was closed")
-        finally:
-            stopped(game)
-        uninstaller, quiet = re.fullmatch(r'"([^"]+)" (.+)',
-                                          listed[0]["QuietUninstallString"]).groups()
-        subprocess.run(["wine", uninstaller, quiet], env=wine.env, check=True)
-        wait_for(lambda: not os.path.exists(installed), 20, "the uninstaller to remove the program")
-        if os.path.exists(entry) or any(values.get("DisplayName") == "Velmor"
-                                        for values in listed_programs(wine)):
-            fail("the uninstaller left the Start-menu entry or the listed program")
-        if file_state(records)[0] != b" 1 \r\n 0 \r\n 0 \r\nAna\r\n 10 \r\n":
-            fail("the uninstaller touched the player's records")
-    finally:
-        shutil.rmtree(wine.default_folder, ignore_errors=True)
-
-
 def main():
     exe, linux_program = sys.argv[1:3]
     shots = os.path.join(os.path.dirname(os.path.abspath(exe)), "screenshots")
     shutil.rmtree(shots, ignore_errors=True)
     os.makedirs(shots)
-    server = start_display()
+    server = start_xvfb()
     wine = Wine(exe)
     linux = Linux(linux_program)
     passed, failed = 0, 0
     try:
         screen = Screen()
         with tempfile.TemporaryDirectory() as folder:
-            tests = [("imports", lambda: test_imports(exe, wine)),
-                     ("resources", lambda: test_resources(exe, linux)),
-                     ("command line", lambda: test_command_line(wine, linux)),
-                     ("console", lambda: test_console(wine)),
-                     ("console closed", lambda: test_console_closed(wine, screen, folder)),
-                     ("paths", lambda: test_paths(wine, screen, folder)),
+            tests = [("imports", lambda: executable_test.test_imports(exe, wine)),
+                     ("resources", lambda: executable_test.test_resources(exe, linux)),
+                     ("command line", lambda: console_test.test_command_line(wine, linux)),
+                     ("console", lambda: console_test.test_console(wine)),
+                     ("console closed",
+                      lambda: console_test.test_console_closed(wine, screen, folder)),
+                     ("paths", lambda: folders_test.test_paths(wine, screen, folder)),
                      ("standard user", lambda: test_standard_user(exe, screen)),
                      ("unwritable folder", lambda: test_unwritable_folder(exe, screen)),
-                     ("installer", lambda: test_installer(exe, wine, screen, folder)),
+                     ("installer", lambda: folders_test.test_installer(exe, wine, screen, folder)),
                      ("languages", lambda: test_languages(wine, linux)),
                      ("windows and record", lambda: test_windows_and_record(
                          wine, linux, screen, folder, shots)),
@@ -683,7 +321,7 @@ def main():
         wine.stop()
         server.terminate()
         server.wait()
-        shutil.rmtree(LOCALES, ignore_errors=True)
+        remove_locales()
     print(f"{passed} passed, {failed} failed")
     sys.exit(1 if failed else 0)
 

@@ -50,8 +50,10 @@ std::string ProblemWhenFailing(SaveScene& scene, const Reading& after, const std
             problem = verdict.broken + ", with\n" + Listing(disk, scene.root());
         }
     });
-    if (problem.empty() && !saved && fault == Fault::Interrupted &&
-        TriedAgainWhenInterrupted(name)) {
+    // Made again at once, even where the save would succeed without it (a lock not held).
+    const auto next = static_cast<std::size_t>(call) + 1;
+    if (problem.empty() && fault == Fault::Interrupted && TriedAgainWhenInterrupted(name) &&
+        (next >= recording.calls.size() || recording.calls[next] != name)) {
         problem = "an interrupted " + name + " is not made again";
     }
     if (problem.empty() && !saved && alwaysNew) {

@@ -66,19 +66,6 @@ Step FileStep(Change change, std::string path, Inode inode, std::uint64_t offset
     return step;
 }
 
-int ErrorOf(Fault fault) {
-    switch (fault) {
-    case Fault::NoSpace:
-        return ENOSPC;
-    case Fault::InputOutput:
-        return EIO;
-    case Fault::Interrupted:
-        return EINTR;
-    default:
-        return 0;
-    }
-}
-
 // One call as the program makes it: counted and recorded only when the program made it, not
 // the C library inside another call nor the test itself.
 class Call {
@@ -295,6 +282,33 @@ template <typename Pass> auto Unmodeled(const char* name, Pass pass) -> decltype
 }
 
 } // namespace
+
+int ErrorOf(Fault fault) {
+    switch (fault) {
+    case Fault::NoSpace:
+        return ENOSPC;
+    case Fault::InputOutput:
+        return EIO;
+    case Fault::Interrupted:
+        return EINTR;
+    case Fault::OverQuota:
+        return EDQUOT;
+    case Fault::Unsupported:
+        return ENOTSUP;
+    case Fault::Grown:
+        return ERANGE;
+    case Fault::Exists:
+        return EEXIST;
+    case Fault::NotPermitted:
+        return EPERM;
+    case Fault::Denied:
+        return EACCES;
+    case Fault::Invalid:
+        return EINVAL;
+    default:
+        return 0;
+    }
+}
 
 void StartRecording(int failingCall, Fault fault) {
     Recorder& recorder = TheRecorder();

@@ -38,8 +38,25 @@ struct Step {
     bool saved = false;
 };
 
-// The ways a call is made to fail; a short write writes only half of what it is given.
-enum class Fault { None, NoSpace, InputOutput, Interrupted, ShortWrite };
+// The ways a call is made to fail; a short write writes only half of what it is given, and an
+// attribute grown answers a query of its size as too small for it.
+enum class Fault {
+    None,
+    NoSpace,
+    InputOutput,
+    Interrupted,
+    ShortWrite,
+    OverQuota,
+    Unsupported,
+    Grown,
+    Exists,
+    NotPermitted,
+    Denied,
+    Invalid,
+};
+
+// The error a failing call leaves in errno; 0 for none and for a short write.
+int ErrorOf(Fault fault);
 
 struct Recording {
     std::vector<Step> steps;
