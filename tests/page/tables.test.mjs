@@ -7,9 +7,9 @@ import path from "node:path";
 import { promises as fs } from "node:fs";
 import { describe, it } from "node:test";
 import {
-  openPage, playGame, reload, scratch, site, storedBytes, TablesText, useBrowserAndSite,
+  giveSiteTables, openPage, playGame, reload, scratch, serveSiteCopy, site, startTablesServer, storedBytes,
+  TablesText, useBrowserAndSite,
 } from "./page_driver.mjs";
-import { giveSiteTables, serveSiteCopy, startTablesServer } from "./tables_server.mjs";
 
 useBrowserAndSite();
 
