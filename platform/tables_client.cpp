@@ -6,6 +6,8 @@
 #include <QNetworkRequest>
 #include <QUrlQuery>
 
+#include <utility>
+
 namespace velmor {
 
 namespace {
@@ -23,8 +25,8 @@ QJsonObject TablesAnswer::json() const {
     return QJsonDocument::fromJson(Body).object();
 }
 
-TablesClient::TablesClient(const QUrl& server, QObject* parent)
-    : QObject(parent), m_server(server), m_network(new QNetworkAccessManager(this)) {
+TablesClient::TablesClient(QUrl server, QObject* parent)
+    : QObject(parent), m_server(std::move(server)), m_network(new QNetworkAccessManager(this)) {
     m_network->setTransferTimeout(AnswerMilliseconds);
 }
 

@@ -32,7 +32,7 @@ class TablesClient : public QObject {
 public:
     using Answered = std::function<void(const TablesAnswer&)>;
 
-    explicit TablesClient(const QUrl& server, QObject* parent = nullptr);
+    explicit TablesClient(QUrl server, QObject* parent = nullptr);
 
     const QUrl& server() const { return m_server; }
 

@@ -30,6 +30,10 @@ public:
             std::optional<std::uint64_t> seed);
 
     ~Program() override;
+    Program(const Program&) = delete;
+    Program& operator=(const Program&) = delete;
+    Program(Program&&) = delete;
+    Program& operator=(Program&&) = delete;
 
     // The shared tables of a table server, shown from the menu window in a window of their own;
     // the games waiting for it are sent at once. Without the toolkit's network, nothing.

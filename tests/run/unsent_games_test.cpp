@@ -6,7 +6,7 @@ namespace velmor {
 namespace {
 
 const UnsentGame First{"http://127.0.0.1:8080", "0123456789abcdef0123456789abcdef",
-                       std::string("\x01\x00\xff\n velmor", 12), 1, 130};
+                       std::string("\x01\x00\xff\n velmor", 11), 1, 130};
 const UnsentGame Second{"https://tables.example", "fedcba9876543210fedcba9876543210", "log", 3, 40};
 
 TEST(UnsentGames, AnAnswerTellsWhetherTheGameWaits) {

@@ -37,7 +37,7 @@ ServerProcess StartServer(const std::filesystem::path& folder) {
 }
 
 QUrl ServerAt(int port) {
-    return QUrl(QString("http://127.0.0.1:%1").arg(port));
+    return {QString("http://127.0.0.1:%1").arg(port)};
 }
 
 // Waits for the answer of every call made so far, a bounded number of turns of the event loop.
