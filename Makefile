@@ -174,6 +174,7 @@ check-sanitize: deps
 	  "-DCMAKE_EXE_LINKER_FLAGS=$(SANITIZE)"
 	cmake --build build-sanitize -j$(JOBS)
 	cd build-sanitize && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+	  LSAN_OPTIONS=suppressions=$(CURDIR)/tests/sanitize/leaks.supp \
 	  ctest --output-on-failure -j$(JOBS) -E '^(e2e|package|install)\.'
 
 # The score file's save replayed in the game's own tree: every state a power cut may leave at each

@@ -1,6 +1,7 @@
 #include "app/command_line.h"
 
 #include "core/random_source.h"
+#include "run/kept_games.h"
 #include "scores/score_messages.h"
 #include "texts/texts.h"
 #include "ui/language.h"
@@ -57,6 +58,20 @@ std::optional<std::string> OptionValue(std::string_view name, int argc, const ch
     return std::string(rest.substr(1));
 }
 
+// The path an option names, as OptionValue finds it; an empty one is a mistake.
+std::optional<std::filesystem::path> PathOption(std::string_view name, int argc,
+                                                const char* const* argv, int& index,
+                                                const Translations& words, std::string& error) {
+    const std::optional<std::string> value = OptionValue(name, argc, argv, index, words, error);
+    if (value && value->empty() && error.empty()) {
+        error = Line(words, text::command_line::EmptyPath, name);
+    }
+    if (!value) {
+        return std::nullopt;
+    }
+    return PathOfArgument(*value);
+}
+
 // Takes one argument (and the value after it) into the command line.
 void ReadArgument(CommandLine& line, int argc, const char* const* argv, int& index,
                   const Translations& words) {
@@ -65,12 +80,12 @@ void ReadArgument(CommandLine& line, int argc, const char* const* argv, int& ind
         line.help = true;
     } else if (argument == "--version") {
         line.version = true;
-    } else if (const auto file =
-                   OptionValue("--score-file", argc, argv, index, words, line.error)) {
-        if (file->empty() && line.error.empty()) {
-            line.error = Line(words, text::command_line::EmptyScoreFile);
-        }
-        line.scoreFile = PathOfArgument(*file);
+    } else if (const auto file = PathOption("--score-file", argc, argv, index, words, line.error)) {
+        line.scoreFile = file;
+    } else if (const auto log = PathOption("--verify", argc, argv, index, words, line.error)) {
+        line.verify = log;
+    } else if (const auto log = PathOption("--replay", argc, argv, index, words, line.error)) {
+        line.replay = log;
     } else if (const auto seed = OptionValue("--seed", argc, argv, index, words, line.error)) {
         line.seed = SeedFromText(*seed);
         if (!line.seed && line.error.empty()) {
@@ -81,6 +96,15 @@ void ReadArgument(CommandLine& line, int argc, const char* const* argv, int& ind
     } else {
         line.error = Line(words, text::command_line::UnexpectedArgument, argument);
     }
+}
+
+// Why a log's file could not be read. The score file's reasons speak of a missing file's folder,
+// since its own file is made when missing; a log that is not there is the file itself.
+QString ReadFailureReason(std::error_code error, const Translations& words) {
+    if (error == std::errc::no_such_file_or_directory) {
+        return words.text(text::command_line::Context, text::command_line::NoSuchFile);
+    }
+    return QString::fromStdString(ReasonText(error));
 }
 
 } // namespace
@@ -95,6 +119,37 @@ CommandLine ReadCommandLine(int argc, const char* const* argv, const Translation
 
 std::string HelpText(const std::filesystem::path& defaultScoreFile, const Translations& words) {
     return Line(words, text::command_line::Help, DisplayedPath(defaultScoreFile));
+}
+
+VerifiedGameLog VerifyGameLogFile(const std::filesystem::path& file, const Translations& words) {
+    VerifiedGameLog verified;
+    CommandResult& result = verified.Result;
+    result.exitCode = 1;
+    const std::string path = DisplayedPath(file);
+    std::string bytes;
+    if (const std::error_code error = ReadGameLogFile(file, bytes)) {
+        result.err = words.text(text::command_line::Context, text::command_line::CannotReadLog)
+                         .arg(QString::fromStdString(path), ReadFailureReason(error, words))
+                         .toStdString();
+        return verified;
+    }
+    const GameLogReplay replay = ReplayGameLog(bytes);
+    if (replay.Fault) {
+        result.err = words.text(text::command_line::Context, text::command_line::NotAWholeGame)
+                         .arg(QString::fromStdString(path),
+                              words.text(text::game_log::Context, GameLogFaultText(*replay.Fault)))
+                         .toStdString();
+        return verified;
+    }
+    result.exitCode = 0;
+    result.out = words.text(text::command_line::Context, text::command_line::WholeGame)
+                     .arg(replay.Log.Speed)
+                     .arg(QString::number(replay.Log.Seed))
+                     .arg(replay.Ticks)
+                     .arg(replay.Final.Score)
+                     .toStdString();
+    verified.Log = replay.Log;
+    return verified;
 }
 
 } // namespace velmor

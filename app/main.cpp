@@ -8,6 +8,7 @@
 #include "ui/program.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QScreen>
 #include <QStringList>
 
@@ -23,7 +24,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -48,6 +51,15 @@ void Print(std::FILE* stream, const QByteArray& text) {
 
 void PrintLine(std::FILE* stream, const QByteArray& text) {
     Print(stream, text + '\n');
+}
+
+// Prints what a command said, and gives how it ends.
+int PrintResult(const velmor::CommandResult& result) {
+    Print(stdout, QByteArray::fromStdString(result.out));
+    if (!result.err.empty()) {
+        PrintLine(stderr, QByteArray::fromStdString(result.err));
+    }
+    return result.exitCode;
 }
 
 struct HeldMessage {
@@ -232,6 +244,21 @@ int main(int argc, char** argv) {
         PrintLine(stdout, QByteArrayLiteral("velmor ") + VELMOR_VERSION);
         return EXIT_SUCCESS;
     }
+    // A log is checked before any window opens: one that is not a whole game is refused without
+    // a display.
+    std::optional<velmor::GameLog> replayed;
+    if (line.verify || line.replay) {
+        // The reasons the system gives reach the player's language through an application's
+        // translations, which need no display.
+        const QCoreApplication checking(argc, argv);
+        words.install();
+        velmor::VerifiedGameLog verified =
+            velmor::VerifyGameLogFile(line.verify ? *line.verify : *line.replay, words);
+        if (line.verify || verified.Result.exitCode != 0) {
+            return PrintResult(verified.Result);
+        }
+        replayed = std::move(verified.Log);
+    }
 
     PrepareStartFailureLines(words);
     const QtMessageHandler handler = qInstallMessageHandler(HoldStartMessage);
@@ -250,6 +277,10 @@ int main(int argc, char** argv) {
 
     velmor::Program program(velmor::ScoreFilePath(line.scoreFile),
                             velmor::FormerScoreFilePath(line.scoreFile), line.seed);
-    program.start();
+    if (replayed) {
+        program.replay(*replayed);
+    } else {
+        program.start();
+    }
     return QApplication::exec();
 }

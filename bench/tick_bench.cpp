@@ -6,6 +6,7 @@
 #include "core/game_state.h"
 #include "core/random_source.h"
 #include "platform/sound.h"
+#include "run/game_recorder.h"
 #include "ui/game_window.h"
 
 #include <QApplication>
@@ -76,11 +77,13 @@ void GameTicks(std::chrono::milliseconds span) {
     GameState state;
     state.TickInterval = 40;
     SeededRandom random(7);
+    GameRecorder recorder;
     SoundPlayer sound;
     TickLog log;
     QPointer<GameWindow> window;
     std::function<void()> newGame = [&] {
-        window = new GameWindow(state, random, sound);
+        recorder.start(3, 7);
+        window = new GameWindow(state, random, recorder, sound);
         QObject::connect(window, &GameWindow::gameLost, window, [&] {
             window->closeWithoutQuestion();
             QTimer::singleShot(0, qApp, newGame);

@@ -14,18 +14,26 @@ namespace {
 // same time, and the messages come once both are over, one after the other.
 class GameEnd final : public std::enable_shared_from_this<GameEnd> {
 public:
-    GameEnd(RunState& run, std::filesystem::path scoreFile, RunHost& host)
-        : m_run(run), m_scoreFile(std::move(scoreFile)), m_host(host) {}
+    GameEnd(RunState& run, std::filesystem::path scoreFile, RunHost& host, KeptGame game)
+        : m_run(run), m_scoreFile(std::move(scoreFile)), m_host(host), m_game(std::move(game)) {}
 
     void pauseOver() {
         m_pauseOver = true;
         goOn();
     }
 
+    // The log is kept once the record is, by the tables the record left. A save of the score
+    // file that failed is told, and the log's then alone is not: the same disk, the same storage.
     void recorded(const GameRecord& record) {
         m_toTell = WhatToTell(m_run, m_scoreFile, record);
-        m_recorded = true;
-        goOn();
+        m_host.keepGameLog(m_game, [end = shared_from_this(),
+                                    told = !record.Write.Ok](const std::string& problem) {
+            if (!problem.empty() && !told) {
+                end->m_toTell.push_back(problem);
+            }
+            end->m_recorded = true;
+            end->goOn();
+        });
     }
 
 private:
@@ -49,6 +57,7 @@ private:
     RunState& m_run;
     std::filesystem::path m_scoreFile;
     RunHost& m_host;
+    KeptGame m_game;
     bool m_pauseOver = false;
     bool m_recorded = false;
     std::vector<std::string> m_toTell;
@@ -60,12 +69,19 @@ private:
 void EndGame(RunState& run, const std::filesystem::path& scoreFile, RunHost& host) {
     host.playSound(GameOverSound);
     host.beep();
-    const auto end = std::make_shared<GameEnd>(run, scoreFile, host);
+    const auto end =
+        std::make_shared<GameEnd>(run, scoreFile, host, LostGameLog(run, UnixMilliseconds()));
     host.pause(EndPauseMilliseconds, [end] { end->pauseOver(); });
     // The game is over and its score final: what of it is kept, is kept from here.
     host.recordInFile(
         [&run](const ByteSource& old) { return RecordInBytes(run.Scores, run.Game.Score, old); },
         [end](const GameRecord& record) { end->recorded(record); });
+}
+
+void EndReplay(RunHost& host, RunHost::Then over) {
+    host.playSound(GameOverSound);
+    host.beep();
+    host.pause(EndPauseMilliseconds, std::move(over));
 }
 
 std::vector<std::string> WhatToTell(RunState& run, const std::filesystem::path& scoreFile,

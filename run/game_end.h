@@ -1,5 +1,6 @@
 #pragma once
 
+#include "run/kept_games.h"
 #include "run/run_state.h"
 #include "run/sounds.h"
 #include "scores/score_record.h"
@@ -24,6 +25,7 @@ class RunHost {
 public:
     using Then = std::function<void()>;
     using Recorded = std::function<void(const GameRecord&)>;
+    using Kept = std::function<void(const std::string& problem)>;
 
     virtual ~RunHost() = default;
 
@@ -36,6 +38,10 @@ public:
     // in their place, as one change that no other copy of the game comes between; done() with
     // what came of it once it is kept, or has failed.
     virtual void recordInFile(RecordStep record, Recorded done) = 0;
+    // Keeps the lost game's log beside the score file, as the score file is kept, and removes the
+    // logs no longer to keep (GameLogsToForget) by the tables as the record left them; done() with
+    // what the player is to hear when it could not be kept, or nothing.
+    virtual void keepGameLog(const KeptGame& game, Kept done) = 0;
     // An exclamation box over the game window; closed() when the player has closed it.
     virtual void showMessage(const std::string& text, Then closed) = 0;
     // Makes and shows a new menu window, whose load reads the score file back.
@@ -46,9 +52,13 @@ public:
 
 // The end of a lost game, begun from inside the game's last tick: the end sound, a beep, the
 // frozen pause, and meanwhile the game's score for PlayerName at SpeedLevel recorded in the score
-// file (named scoreFile in the messages); once both are over, what the player is to hear of the
-// file, and the game window left for a new menu window.
+// file (named scoreFile in the messages), then its log kept; once all are over, what the player is
+// to hear of them, and the game window left for a new menu window.
 void EndGame(RunState& run, const std::filesystem::path& scoreFile, RunHost& host);
+
+// The end of a game's log shown again: the end sound, a beep and the frozen pause, then over();
+// nothing is recorded or kept.
+void EndReplay(RunHost& host, RunHost::Then over);
 
 // What a record in the score file gives the player to read, in order: a damaged or unreadable
 // file (told once a run), then a file that could not be written.

@@ -24,4 +24,12 @@ GameLog GameRecorder::finish(std::int32_t score) const {
     return log;
 }
 
+std::vector<int> ReplayedKeys::after(std::uint32_t ticks) {
+    std::vector<int> keys;
+    for (; m_next < m_keys.size() && m_keys[m_next].Tick == ticks; ++m_next) {
+        keys.push_back(VirtualKeyOf(m_keys[m_next].Key));
+    }
+    return keys;
+}
+
 } // namespace velmor

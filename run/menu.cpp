@@ -23,7 +23,8 @@ MenuLoad LoadMenu(RunState& run, const ScoreFileReader& readScoreFile) {
     if (run.Scores.SpeedLevel == 0) {
         run.Scores.SpeedLevel = DefaultSpeedLevel;
     }
-    run.Random.seed(run.Seed.value_or(TimeOfDaySeed()));
+    run.PiecesSeed = run.Seed.value_or(TimeOfDaySeed());
+    run.Random.seed(run.PiecesSeed);
     return load;
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/game_state.h"
 #include "core/random_source.h"
+#include "run/game_recorder.h"
 #include "scores/score_state.h"
 
 #include <cstdint>
@@ -19,6 +20,10 @@ struct RunState {
     SeededRandom Random;
     // --seed, ?seed=: the menu seeds the pieces with it at every load instead of the time of day.
     std::optional<std::uint64_t> Seed;
+    // The seed the menu's last load gave the pieces: the next game's, for its log.
+    std::uint64_t PiecesSeed = 0;
+    // The log of the game being played, written as it goes.
+    GameRecorder Recorder;
     // A damaged or unreadable score file is told once, not at every return to the menu.
     bool DamageReported = false;
 };

@@ -393,6 +393,13 @@ ScoreFileWrite WriteScoreBytes(std::string_view bytes, const fs::path& path,
     return error ? Failure(ReasonText(error)) : ScoreFileWrite{};
 }
 
+std::error_code WriteWholeFile(const fs::path& path, std::string_view bytes) {
+    if (const std::error_code error = MakeFolder(FolderOf(path))) {
+        return error;
+    }
+    return ReplaceWith(path, bytes, {});
+}
+
 ScoreFileLock::ScoreFileLock(const fs::path& path)
     : m_folder(LockFolder(FolderOf(FileBehind(path)))) {}
 

@@ -82,6 +82,11 @@ ScoreFileWrite WriteScoreFile(const ScoreState& state, const std::filesystem::pa
 ScoreFileWrite WriteScoreBytes(std::string_view bytes, const std::filesystem::path& path,
                                const BeforeReplaceStep& beforeReplace = {});
 
+// Puts a file of these bytes at path as WriteScoreFile puts the score file there: its folders
+// made, the bytes flushed under a name of their own beside it, renamed into place in one step and
+// the folder flushed, so a stop or a power cut at any moment leaves no part of a file there.
+std::error_code WriteWholeFile(const std::filesystem::path& path, std::string_view bytes);
+
 // Holds back every other copy of the program that records a game in the score file at path,
 // from construction to destruction, so that what one copy reads just before it writes cannot
 // be overwritten by another meanwhile. Where the folder cannot be locked (it is missing, or the

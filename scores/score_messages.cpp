@@ -127,4 +127,8 @@ std::string CannotWriteMessage(const fs::path& path, std::string_view reason) {
     return text::Filled(Spoken(texts::CannotWrite), {DisplayedPath(path), reason});
 }
 
+std::string CannotKeepGameLogMessage(const fs::path& folder, std::string_view reason) {
+    return text::Filled(Spoken(texts::CannotKeepGameLog), {DisplayedPath(folder), reason});
+}
+
 } // namespace velmor

@@ -41,5 +41,7 @@ std::string NewerStorageReason();
 std::string CannotReadMessage(const std::filesystem::path& path, std::string_view reason);
 std::string DamagedMessage(const std::filesystem::path& path, const std::filesystem::path& copy);
 std::string CannotWriteMessage(const std::filesystem::path& path, std::string_view reason);
+// The text of the exclamation box for a game's log that could not be kept in the folder.
+std::string CannotKeepGameLogMessage(const std::filesystem::path& folder, std::string_view reason);
 
 } // namespace velmor

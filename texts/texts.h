@@ -96,8 +96,9 @@ inline constexpr const char* ScoreFrameName = Marked("velmor::GameWindow", "Mold
 } // namespace game
 
 namespace game_log {
-// Why a file is not the log of a whole game, as clauses: "velmor: FILE não é uma partida
-// inteira: <clause>."
+inline constexpr const char* Context = "velmor::GameLog";
+// Why a file is not the log of a whole game, as clauses: "velmor: FILE não é o registro de uma
+// partida inteira: <clause>."
 inline constexpr const char* TooLarge =
     Marked("velmor::GameLog", "grande demais para o registro de uma partida");
 inline constexpr const char* NotAGameLog =
@@ -219,6 +220,10 @@ inline constexpr const char* CopyKept =
 //: %1 is the score file's path, %2 why it cannot be written, a clause such as "permissão negada"
 inline constexpr const char* CannotWrite =
     Marked("velmor::ScoreMessages", "Não foi possível gravar os recordes em %1: %2.");
+//: %1 is the folder of the games' logs, %2 why the log cannot be kept there, a clause such as
+//: "permissão negada"
+inline constexpr const char* CannotKeepGameLog =
+    Marked("velmor::ScoreMessages", "Não foi possível guardar o registro da partida em %1: %2.");
 } // namespace score_file
 
 // What the program prints when it is started from a command line.
@@ -227,9 +232,9 @@ inline constexpr const char* Context = "velmor::CommandLine";
 //: %1 is the option: --seed or --score-file
 inline constexpr const char* MissingValue =
     Marked("velmor::CommandLine", "velmor: falta o valor de %1 (veja velmor --help).");
-inline constexpr const char* EmptyScoreFile =
-    Marked("velmor::CommandLine",
-           "velmor: --score-file espera o caminho de um arquivo, não um texto vazio.");
+//: %1 is the option: --score-file, --verify or --replay
+inline constexpr const char* EmptyPath =
+    Marked("velmor::CommandLine", "velmor: %1 espera o caminho de um arquivo, não um texto vazio.");
 inline constexpr const char* BadSeed = Marked(
     "velmor::CommandLine", "velmor: --seed espera um número inteiro de 0 a 18446744073709551615.");
 //: %1 is the option as given
@@ -238,10 +243,24 @@ inline constexpr const char* UnknownOption =
 //: %1 is the argument as given
 inline constexpr const char* UnexpectedArgument =
     Marked("velmor::CommandLine", "velmor: argumento inesperado: %1 (veja velmor --help).");
+// A game's log checked: its figures, or why it is not a whole game.
+//: %1 is the speed (1 to 3), %2 the seed, %3 the gravity ticks, %4 the score
+inline constexpr const char* WholeGame =
+    Marked("velmor::CommandLine", "Velocidade: %1\nSemente: %2\nTiques: %3\nPontos: %4\n");
+//: %1 is the log's path, %2 why it is no whole game, a clause such as "registro danificado"
+inline constexpr const char* NotAWholeGame =
+    Marked("velmor::CommandLine", "velmor: %1 não é o registro de uma partida inteira: %2.");
+//: %1 is the log's path, %2 why it cannot be read, a clause such as "o arquivo não existe"
+inline constexpr const char* CannotReadLog =
+    Marked("velmor::CommandLine", "velmor: não foi possível ler %1: %2.");
+// A log that is not there: the score file's reason speaks of a missing folder, since a missing
+// score file is made.
+inline constexpr const char* NoSuchFile = Marked("velmor::CommandLine", "o arquivo não existe");
 //: %1 is the score file used when none is given
 inline constexpr const char* Help =
     Marked("velmor::CommandLine",
-           "Uso: velmor [--score-file ARQUIVO] [--seed N] [--help] [--version]\n"
+           "Uso: velmor [--score-file ARQUIVO] [--seed N] [--verify ARQUIVO] [--replay ARQUIVO]\n"
+           "            [--help] [--version]\n"
            "\n"
            "Velmor, um jogo de blocos que caem.\n"
            "\n"
@@ -249,8 +268,17 @@ inline constexpr const char* Help =
            "  --score-file ARQUIVO  Guarda os recordes no arquivo ARQUIVO.\n"
            "  --seed N              Sorteia as peças a partir da semente N, em vez da hora do\n"
            "                        dia.\n"
+           "  --verify ARQUIVO      Confere o registro de uma partida (um arquivo .velmorgame):\n"
+           "                        mostra a velocidade, a semente, os tiques e os pontos, ou\n"
+           "                        por que não é uma partida inteira. Não abre janela.\n"
+           "  --replay ARQUIVO      Mostra de novo a partida do registro ARQUIVO na janela do\n"
+           "                        jogo, na sua velocidade e com os seus sons; não grava\n"
+           "                        recorde.\n"
            "  -h, --help            Mostra esta ajuda.\n"
            "  --version             Mostra a versão do programa.\n"
+           "\n"
+           "Os registros das últimas 20 partidas e das que estão nos recordes ficam na pasta\n"
+           "games, ao lado do arquivo dos recordes.\n"
            "\n"
            "Ambiente:\n"
            "  VELMOR_SCORE_FILE     O arquivo dos recordes quando --score-file não é dado.\n"
@@ -275,8 +303,8 @@ inline constexpr const char* FewColors = Marked(
 } // namespace start
 
 // The texts only the page shows: the closing control's name, the score file's controls, what the
-// page tells of its storage, of its own loading and of a new version, and the names of the
-// controls a touch screen plays with.
+// page tells of its storage, of its own loading and of a new version, the control that shows a
+// game's log again, and the names of the controls a touch screen plays with.
 namespace page {
 inline constexpr const char* Close = Marked("Page", "Fechar");
 inline constexpr const char* ScoreFile = Marked("Page", "Arquivo de recordes");
@@ -303,6 +331,11 @@ inline constexpr const char* MayGo = Marked(
 inline constexpr const char* TabOnly =
     Marked("Page", "Os recordes valem só enquanto esta aba estiver aberta.");
 inline constexpr const char* Copies = Marked("Page", "Cópias guardadas");
+// The control that shows a game's log again, and a file it refuses.
+inline constexpr const char* Watch = Marked("Page", "Ver uma partida");
+//: %1 is the file's name, %2 why it is no whole game, a clause such as "registro danificado"
+inline constexpr const char* NotAWholeGame =
+    Marked("Page", "O arquivo %1 não é o registro de uma partida inteira: %2.");
 inline constexpr const char* TouchControls = Marked("Page", "Controles do jogo");
 inline constexpr const char* ShiftLeft = Marked("Page", "Mover para a esquerda");
 inline constexpr const char* Turn = Marked("Page", "Girar");

@@ -109,6 +109,15 @@
         <source>Os recordes guardados neste navegador são de uma versão mais nova do jogo: a página será recarregada para abri-la.</source>
         <translation>The high scores stored in this browser belong to a newer version of the game: the page will reload to open it.</translation>
     </message>
+    <message>
+        <source>Ver uma partida</source>
+        <translation>Watch a game</translation>
+    </message>
+    <message>
+        <source>O arquivo %1 não é o registro de uma partida inteira: %2.</source>
+        <extracomment>%1 is the file&apos;s name, %2 why it is no whole game, a clause such as &quot;registro danificado&quot;</extracomment>
+        <translation>The file %1 is not the log of a whole game: %2.</translation>
+    </message>
 </context>
 <context>
     <name>velmor::CommandLine</name>
@@ -116,10 +125,6 @@
         <source>velmor: falta o valor de %1 (veja velmor --help).</source>
         <extracomment>%1 is the option: --seed or --score-file</extracomment>
         <translation>velmor: %1 needs a value (see velmor --help).</translation>
-    </message>
-    <message>
-        <source>velmor: --score-file espera o caminho de um arquivo, não um texto vazio.</source>
-        <translation>velmor: --score-file expects the path of a file, not an empty text.</translation>
     </message>
     <message>
         <source>velmor: --seed espera um número inteiro de 0 a 18446744073709551615.</source>
@@ -136,7 +141,40 @@
         <translation>velmor: unexpected argument: %1 (see velmor --help).</translation>
     </message>
     <message>
-        <source>Uso: velmor [--score-file ARQUIVO] [--seed N] [--help] [--version]
+        <source>velmor: %1 espera o caminho de um arquivo, não um texto vazio.</source>
+        <extracomment>%1 is the option: --score-file, --verify or --replay</extracomment>
+        <translation>velmor: %1 expects the path of a file, not an empty text.</translation>
+    </message>
+    <message>
+        <source>Velocidade: %1
+Semente: %2
+Tiques: %3
+Pontos: %4
+</source>
+        <extracomment>%1 is the speed (1 to 3), %2 the seed, %3 the gravity ticks, %4 the score</extracomment>
+        <translation>Speed: %1
+Seed: %2
+Ticks: %3
+Score: %4
+</translation>
+    </message>
+    <message>
+        <source>velmor: %1 não é o registro de uma partida inteira: %2.</source>
+        <extracomment>%1 is the log&apos;s path, %2 why it is no whole game, a clause such as &quot;registro danificado&quot;</extracomment>
+        <translation>velmor: %1 is not the log of a whole game: %2.</translation>
+    </message>
+    <message>
+        <source>velmor: não foi possível ler %1: %2.</source>
+        <extracomment>%1 is the log&apos;s path, %2 why it cannot be read, a clause such as &quot;o arquivo não existe&quot;</extracomment>
+        <translation>velmor: %1 could not be read: %2.</translation>
+    </message>
+    <message>
+        <source>o arquivo não existe</source>
+        <translation>the file does not exist</translation>
+    </message>
+    <message>
+        <source>Uso: velmor [--score-file ARQUIVO] [--seed N] [--verify ARQUIVO] [--replay ARQUIVO]
+            [--help] [--version]
 
 Velmor, um jogo de blocos que caem.
 
@@ -144,8 +182,17 @@ Opções:
   --score-file ARQUIVO  Guarda os recordes no arquivo ARQUIVO.
   --seed N              Sorteia as peças a partir da semente N, em vez da hora do
                         dia.
+  --verify ARQUIVO      Confere o registro de uma partida (um arquivo .velmorgame):
+                        mostra a velocidade, a semente, os tiques e os pontos, ou
+                        por que não é uma partida inteira. Não abre janela.
+  --replay ARQUIVO      Mostra de novo a partida do registro ARQUIVO na janela do
+                        jogo, na sua velocidade e com os seus sons; não grava
+                        recorde.
   -h, --help            Mostra esta ajuda.
   --version             Mostra a versão do programa.
+
+Os registros das últimas 20 partidas e das que estão nos recordes ficam na pasta
+games, ao lado do arquivo dos recordes.
 
 Ambiente:
   VELMOR_SCORE_FILE     O arquivo dos recordes quando --score-file não é dado.
@@ -154,7 +201,8 @@ Sem nenhum dos dois, os recordes ficam em:
   %1
 </source>
         <extracomment>%1 is the score file used when none is given</extracomment>
-        <translation>Usage: velmor [--score-file FILE] [--seed N] [--help] [--version]
+        <translation>Usage: velmor [--score-file FILE] [--seed N] [--verify FILE] [--replay FILE]
+              [--help] [--version]
 
 Velmor, a falling blocks game.
 
@@ -162,8 +210,16 @@ Options:
   --score-file FILE     Keeps the score tables in the file FILE.
   --seed N              Draws the pieces from the seed N instead of the time of
                         day.
+  --verify FILE         Checks the log of a game (a .velmorgame file): shows its
+                        speed, seed, ticks and score, or why it is not a whole
+                        game. Opens no window.
+  --replay FILE         Shows the game of the log FILE again in the game window,
+                        at its speed and with its sounds; records no score.
   -h, --help            Shows this help.
   --version             Shows the program&apos;s version.
+
+The logs of the last 20 games and of those in the score tables are kept in the
+folder games, beside the score file.
 
 Environment:
   VELMOR_SCORE_FILE     The score file when --score-file is not given.
@@ -538,6 +594,11 @@ With neither of them, the score tables are kept in:
     <message>
         <source>o navegador guarda outra coisa em seu lugar</source>
         <translation>the browser keeps something else in its place</translation>
+    </message>
+    <message>
+        <source>Não foi possível guardar o registro da partida em %1: %2.</source>
+        <extracomment>%1 is the folder of the games&apos; logs, %2 why the log cannot be kept there, a clause such as &quot;permissão negada&quot;</extracomment>
+        <translation>The log of the game could not be kept in %1: %2.</translation>
     </message>
 </context>
 <context>

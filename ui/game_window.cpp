@@ -4,6 +4,7 @@
 #include "platform/message_box.h"
 #include "platform/sound.h"
 #include "platform/virtual_key.h"
+#include "run/game_recorder.h"
 #include "texts/texts.h"
 #include "ui/accessibility.h"
 #include "ui/language.h"
@@ -164,11 +165,12 @@ void FitTitle(QLabel* label) {
 
 } // namespace
 
-GameWindow::GameWindow(GameState& state, RandomSource& random, SoundPlayer& sound, QWidget* parent)
+GameWindow::GameWindow(GameState& state, RandomSource& random, GameRecorder& recorder,
+                       SoundPlayer& sound, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                           Qt::WindowCloseButtonHint),
-      m_state(state), m_random(random), m_sound(sound) {
+      m_state(state), m_random(random), m_recorder(recorder), m_sound(sound) {
     ReadAsWindow(*this);
     buildControls();
     StartGame(m_state, *this, m_random);
@@ -306,18 +308,42 @@ void GameWindow::resumeGravity() {
     m_timer1->start(std::max(m_periodLeft, 0));
 }
 
+void GameWindow::replay(std::vector<KeyPress> keys) {
+    m_replaying = true;
+    m_replayed = ReplayedKeys(std::move(keys));
+    pressReplayedKeys();
+    showChangedSquares();
+}
+
 void GameWindow::timer1Timer() {
     // The tick that ends a rest of a period brings the whole period back.
     if (m_timer1->interval() != m_period) {
         m_timer1->setInterval(m_period);
     }
+    // Counted first: a tick that loses the game ends it before it returns.
+    m_recorder.tick();
     GravityTick(m_state, *this, m_random);
+    pressReplayedKeys();
     showChangedSquares();
 }
 
 void GameWindow::keyDown(int keyCode) {
-    KeyDown(m_state, *this, keyCode);
+    if (m_replaying && keyCode != VK_P) {
+        return;
+    }
+    pressKey(keyCode);
     showChangedSquares();
+}
+
+void GameWindow::pressKey(int keyCode) {
+    KeyDown(m_state, *this, keyCode);
+    m_recorder.key(keyCode);
+}
+
+void GameWindow::pressReplayedKeys() {
+    for (const int keyCode : m_replayed.after(m_recorder.ticks())) {
+        pressKey(keyCode);
+    }
 }
 
 void GameWindow::showChangedSquares() {

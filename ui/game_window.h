@@ -3,10 +3,12 @@
 #include "core/game_host.h"
 #include "core/game_state.h"
 #include "core/random_source.h"
+#include "run/game_recorder.h"
 
 #include <QWidget>
 
 #include <bitset>
+#include <vector>
 
 class QLabel;
 class QPainter;
@@ -17,17 +19,22 @@ namespace velmor {
 class SoundPlayer;
 
 // The window "Velmor" in which a game is played: the well, the next-piece preview, the score and
-// the timer Timer1 that drives the game. Constructing it starts a new game; it deletes itself
-// when it closes. Only the squares that change are repainted.
+// the timer Timer1 that drives the game. Constructing it starts a new game, whose ticks and keys
+// it tells the recorder; it deletes itself when it closes. Only the squares that change are
+// repainted.
 class GameWindow : public QWidget, private GameHost {
     Q_OBJECT
 
 public:
-    GameWindow(GameState& state, RandomSource& random, SoundPlayer& sound,
+    GameWindow(GameState& state, RandomSource& random, GameRecorder& recorder, SoundPlayer& sound,
                QWidget* parent = nullptr);
 
     // The close at the end of a game: no question is asked.
     void closeWithoutQuestion();
+
+    // The game is a log's, shown again: its keys are pressed after the ticks they followed, and
+    // of the player's keys only the pause key is taken.
+    void replay(std::vector<KeyPress> keys);
 
 signals:
     // The game is lost. Emitted from inside the tick that found it, with the timer already
@@ -47,6 +54,8 @@ private:
     void describeForScreenReaders();
     void timer1Timer();
     void keyDown(int keyCode);
+    void pressKey(int keyCode);
+    void pressReplayedKeys();
     void showChangedSquares();
     void holdGravity();
     void resumeGravity();
@@ -61,6 +70,7 @@ private:
 
     GameState& m_state;
     RandomSource& m_random;
+    GameRecorder& m_recorder;
     SoundPlayer& m_sound;
     QTimer* m_timer1 = nullptr;
     // The gravity period the game set, and what was left of it when a box held the game.
@@ -68,6 +78,8 @@ private:
     int m_periodLeft = 0;
     QLabel* m_label3 = nullptr;
     bool m_closingFromCode = false;
+    bool m_replaying = false;
+    ReplayedKeys m_replayed;
     // The squares changed since the last paint: a paint of just these paints nothing else.
     std::bitset<decltype(GameState::Shape1)::size()> m_cellsToPaint;
     std::bitset<decltype(GameState::Shape3)::size()> m_previewToPaint;

@@ -3,6 +3,7 @@
 #include "platform/message_box.h"
 #include "run/game_end.h"
 #include "scores/score_file.h"
+#include "scores/score_messages.h"
 #include "scores/score_record.h"
 #include "ui/game_window.h"
 #include "ui/menu_window.h"
@@ -49,11 +50,26 @@ void Program::start() {
 }
 
 void Program::startGame() {
-    m_game = new GameWindow(m_state.Game, m_state.Random, m_sound);
+    BeginGameLog(m_state);
+    m_game = new GameWindow(m_state.Game, m_state.Random, m_state.Recorder, m_sound);
     connect(m_game, &GameWindow::gameLost, this, &Program::endGame);
     m_game->show();
     // Keys go to the game at once, without a click into its window.
     m_game->activateWindow();
+}
+
+void Program::replay(const GameLog& log) {
+    BeginReplay(m_state, log);
+    m_game = new GameWindow(m_state.Game, m_state.Random, m_state.Recorder, m_sound);
+    m_game->replay(log.Keys);
+    connect(m_game, &GameWindow::gameLost, this, &Program::endReplay);
+    m_game->show();
+    m_game->activateWindow();
+}
+
+// The window closes with the end of the game, and, the last, ends the program.
+void Program::endReplay() {
+    EndReplay(*this, [this] { m_game->closeWithoutQuestion(); });
 }
 
 void Program::endGame() {
@@ -76,6 +92,12 @@ void Program::pause(int milliseconds, Then over) {
 
 void Program::recordInFile(RecordStep record, Recorded done) {
     done(RecordInScoreFile(record, m_state.ScoreFile, m_state.FormerScoreFile));
+}
+
+void Program::keepGameLog(const KeptGame& game, Kept done) {
+    const std::filesystem::path folder = GamesFolder(m_state.ScoreFile);
+    const std::error_code error = KeepGameLog(folder, game, m_state.Scores);
+    done(error ? CannotKeepGameLogMessage(folder, ReasonText(error)) : std::string());
 }
 
 void Program::showMessage(const std::string& text, Then closed) {

@@ -2,6 +2,7 @@
 
 #include "platform/sound.h"
 #include "run/game_end.h"
+#include "run/game_log.h"
 #include "scores/score_file.h"
 #include "ui/program_state.h"
 
@@ -24,6 +25,9 @@ public:
 
     // Shows the first menu window.
     void start();
+    // Shows a whole game's log again in the game window, at its speed and with its sounds; the
+    // program ends with it, and nothing is recorded.
+    void replay(const GameLog& log);
 
 private:
     // Makes the score file's folder: whether a save may go there and replace what is there,
@@ -31,11 +35,13 @@ private:
     ScoreFileWrite prepareScoreFile() const;
     void startGame();
     void endGame();
+    void endReplay();
 
     void playSound(std::string_view fileName) override;
     void beep() override;
     void pause(int milliseconds, Then over) override;
     void recordInFile(RecordStep record, Recorded done) override;
+    void keepGameLog(const KeptGame& game, Kept done) override;
     void showMessage(const std::string& text, Then closed) override;
     void showMenuWindow() override;
     void closeGameWindow() override;

@@ -4,10 +4,13 @@ mistake ends with 2 and one Portuguese line, and a start with no window system s
 line and ends with 1 instead of aborting; one whose platform cannot start on a display that is
 there gives the toolkit's reason in that line instead, and one on a screen of 256 colours says
 that it has too few. On a desktop in English, or in a language
-the program does not have, the help and those lines are in English.
+the program does not have, the help and those lines are in English. A game's log is checked with
+no display (0 and its figures, or 1 and why it is no whole game) and shown again on the display
+to its end, recording nothing.
 
-Usage: command_line_test.py PATH_TO_VELMOR VERSION TEXTS_JSON (under xvfb-run, whose display only
-the cases that ask for it see); TEXTS_JSON holds every text of the game, as the build makes it."""
+Usage: command_line_test.py PATH_TO_VELMOR VERSION TEXTS_JSON PATH_TO_DESKTOP_GAME (under
+xvfb-run, whose display only the cases that ask for it see); TEXTS_JSON holds every text of the
+game, as the build makes it."""
 
 import json
 import os
@@ -17,9 +20,10 @@ import subprocess
 import sys
 import tempfile
 
-VELMOR, VERSION = os.path.abspath(sys.argv[1]), sys.argv[2]
+VELMOR, VERSION, DESKTOP_GAME = os.path.abspath(sys.argv[1]), sys.argv[2], sys.argv[4]
 with open(sys.argv[3], encoding="utf-8") as texts:
-    LINES = json.load(texts)["CommandLineText"]
+    TEXTS = json.load(texts)
+LINES = TEXTS["CommandLineText"]
 NO_DISPLAY = {"DISPLAY": None, "WAYLAND_DISPLAY": None, "QT_QPA_PLATFORM": None,
               "XDG_SESSION_TYPE": None}
 ACCOUNT_HOME = pwd.getpwuid(os.getuid()).pw_dir
@@ -60,7 +64,8 @@ PORTUGUESE_HELP = LINES["help"]
 HELP_WORDS = {
     "pt": (PORTUGUESE_HELP.split("\n")[0] + "\n", "\nOpções:\n",
            r"\b(Usage|Options|Displays|Arguments)\b"),
-    "en": ("Usage: velmor [--score-file FILE] [--seed N] [--help] [--version]\n", "\nOptions:\n",
+    "en": ("Usage: velmor [--score-file FILE] [--seed N] [--verify FILE] [--replay FILE]\n"
+           "              [--help] [--version]\n", "\nOptions:\n",
            r"\b(Uso|Opções|Ambiente|arquivo|recordes)\b"),
 }
 
@@ -87,6 +92,37 @@ def nothing(text):
     return text == ""
 
 
+def varint(number):
+    """A number as a game's log writes it: seven bits a byte, the lowest first."""
+    written = bytearray()
+    while number >= 0x80:
+        written.append(0x80 | number & 0x7F)
+        number >>= 7
+    return bytes(written + bytes([number]))
+
+
+def game_logs(folder):
+    """A whole game's log at the fast speed, as the desktop records it, the same with another score,
+    and a path where no file is; and that game's score."""
+    # Every piece dropped at once: a game of a dozen ticks, half a second to show again.
+    events = ["3", "L", "L", "U", "D"] + ["1", "R", "D"] * 30
+    with tempfile.TemporaryDirectory() as scores:
+        lines = subprocess.run([DESKTOP_GAME, os.path.join(scores, "Velmor.dat"), "77", "3", "Ana",
+                                *events], capture_output=True, text=True, check=True).stdout.splitlines()
+    score, log = int(lines[1]), bytes.fromhex(lines[2])
+    paths = {name: os.path.join(folder, f"{name}.velmorgame") for name in ("whole", "forged", "none")}
+    with open(paths["whole"], "wb") as whole:
+        whole.write(log)
+    with open(paths["forged"], "wb") as forged:
+        forged.write(log[:-len(varint(score))] + varint(score + 10))
+    return paths, score
+
+
+LOGS_FOLDER = tempfile.TemporaryDirectory()
+LOGS, SCORE = game_logs(LOGS_FOLDER.name)
+WHOLE_GAME = line_of("wholeGame", "3", "77", r"\d+", str(SCORE))
+FORGED = line_of("notAWholeGame", re.escape(LOGS["forged"]),
+                 re.escape(TEXTS["GameLogText"]["wrongScore"]))
 NO_SCREEN = line_of("noDisplay")
 
 # arguments, environment, exit code, what stdout must be, what stderr must be
@@ -106,8 +142,8 @@ CASES = [
     (["--seed", "abc"], {}, 2, nothing, one_line(line_of("badSeed"))),
     (["--seed=-1"], {}, 2, nothing, one_line(line_of("badSeed"))),
     (["--seed", "18446744073709551616"], {}, 2, nothing, one_line(line_of("badSeed"))),
-    (["--score-file", ""], {}, 2, nothing, one_line(line_of("emptyScoreFile"))),
-    (["--score-file="], {}, 2, nothing, one_line(line_of("emptyScoreFile"))),
+    (["--score-file", ""], {}, 2, nothing, one_line(line_of("emptyPath", "--score-file"))),
+    (["--score-file="], {}, 2, nothing, one_line(line_of("emptyPath", "--score-file"))),
     (["--score-file"], {}, 2, nothing, one_line(line_of("missingValue", "--score-file"))),
     ([], {}, 1, nothing, one_line(NO_SCREEN)),
     (["--seed", "5", "--score-file", "scores.dat"], {"QT_QPA_PLATFORM": "xcb"}, 1, nothing,
@@ -151,6 +187,24 @@ CASES = [
     ([], {**ENGLISH, **FEW_COLORS}, 1, nothing,
      one_line(r"velmor: the windows could not open: the screen has 8 colour bits per pixel, "
               r"and the game needs at least 15")),
+    # A game's log: checked with no display, shown again on one.
+    (["--verify", LOGS["whole"]], {}, 0, lambda out: re.fullmatch(WHOLE_GAME, out) is not None,
+     nothing),
+    (["--verify", LOGS["whole"]], ENGLISH, 0,
+     lambda out: re.fullmatch(rf"Speed: 3\nSeed: 77\nTicks: \d+\nScore: {SCORE}\n", out), nothing),
+    (["--verify", LOGS["forged"]], {}, 1, nothing, one_line(FORGED)),
+    (["--verify", LOGS["forged"]], ENGLISH, 1, nothing,
+     one_line(rf"velmor: {re.escape(LOGS['forged'])} is not the log of a whole game: the game "
+              r"ended with another score than the log's\.")),
+    (["--verify", LOGS["none"]], {}, 1, nothing,
+     one_line(line_of("cannotReadLog", re.escape(LOGS["none"]), re.escape(LINES["noSuchFile"])))),
+    (["--verify", LOGS["none"]], ENGLISH, 1, nothing,
+     one_line(rf"velmor: {re.escape(LOGS['none'])} could not be read: the file does not exist\.")),
+    (["--verify="], {}, 2, nothing, one_line(line_of("emptyPath", "--verify"))),
+    (["--replay"], {}, 2, nothing, one_line(line_of("missingValue", "--replay"))),
+    (["--replay", LOGS["whole"]], {"DISPLAY": REACHABLE_DISPLAY}, 0, nothing,
+     lambda err: "velmor" not in err),
+    (["--replay", LOGS["forged"]], {"DISPLAY": REACHABLE_DISPLAY}, 1, nothing, one_line(FORGED)),
 ]
 
 

@@ -2,8 +2,8 @@
 """The whole program started with its standard input and output closed, as some launchers start
 it: the first file it opens gets descriptor 0 (on X, the toolkit's connection to the display,
 before any score file), and nothing it prints may stop it. The menu reads the score file without
-a word, a fast game is recorded beside the entry already there, and nothing else is left in the
-folder. The score file's own calls on descriptor 0 are tested in tests/scores.
+a word, a fast game is recorded beside the entry already there, its log kept in the folder games
+beside the score file, and nothing else is left in the folder. The score file's own calls on descriptor 0 are tested in tests/scores.
 
 Usage: closed_input_test.py PATH_TO_VELMOR (under xvfb-run; no window manager is needed)."""
 
@@ -50,8 +50,11 @@ def main():
             if not AFTER.fullmatch(recorded):
                 fail(f"after the game the score file holds {recorded!r}")
             left = sorted(os.listdir(folder))
-            if left != ["Velmor.dat"]:
+            if left != ["Velmor.dat", "games"]:
                 fail(f"the game left {left} in the score file's folder")
+            logs = os.listdir(os.path.join(folder, "games"))
+            if len(logs) != 1 or not logs[0].endswith(".velmorgame"):
+                fail(f"the game left {logs} in the folder of its logs")
             screen.ask_to_close(menu)
             ends_soon(game, "the menu was closed")
         finally:

@@ -5,9 +5,11 @@
 // Usage: desktop_game SCORE_FILE SEED LEVEL NAME [EVENT...]
 // An EVENT is a count of ticks or one key: L (left), R (right), U (turn), D (drop). Prints the
 // fill colours of the well's 250 squares after the last event (0xRRGGBB in hex, square 0 first),
-// then ticks on until the game is lost and prints the final score.
+// then ticks on until the game is lost and prints the final score, and the game's log (its bytes
+// in hex) as the desktop records it.
 #include "core/game.h"
 #include "core/random_source.h"
+#include "run/game_recorder.h"
 #include "scores/score_file.h"
 #include "scores/score_record.h"
 #include "tests/quiet_host.h"
@@ -55,8 +57,11 @@ int main(int argc, char** argv) {
 
     GameState game;
     game.TickInterval = TickIntervals.at(static_cast<std::size_t>(scores.SpeedLevel));
-    SeededRandom random(Parsed<std::uint64_t>(argv[2]));
+    const auto seed = Parsed<std::uint64_t>(argv[2]);
+    SeededRandom random(seed);
     QuietGameHost host;
+    GameRecorder recorder;
+    recorder.start(scores.SpeedLevel, seed);
     StartGame(game, host, random);
 
     const std::map<std::string_view, int> keys{
@@ -65,9 +70,11 @@ int main(int argc, char** argv) {
         const std::string_view event = argv[index];
         if (const auto key = keys.find(event); key != keys.end()) {
             KeyDown(game, host, key->second);
+            recorder.key(key->second);
             continue;
         }
         for (int tick = Parsed<int>(event); tick > 0 && !host.Lost; --tick) {
+            recorder.tick();
             GravityTick(game, host, random);
         }
     }
@@ -76,6 +83,7 @@ int main(int argc, char** argv) {
                     square + 1 < WellSquares ? ' ' : '\n');
     }
     for (int tick = 0; tick < LongestGame && !host.Lost; ++tick) {
+        recorder.tick();
         GravityTick(game, host, random);
     }
     if (!host.Lost) {
@@ -88,5 +96,9 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::printf("%d\n", game.Score);
+    for (const char byte : EncodeGameLog(recorder.finish(game.Score))) {
+        std::printf("%02x", static_cast<unsigned char>(byte));
+    }
+    std::printf("\n");
     return 0;
 }

@@ -243,6 +243,29 @@ export function storedFiles(page, name, bytes) {
 }
 
 export const storedBytes = (page, name = ScoreFile) => storedFiles(page, name);
+
+// The games' logs the page keeps beside the score file, by name, each's bytes in hex.
+export const storedGameLogs = (page) => page.evaluate(() => new Promise((resolve, reject) => {
+  const open = indexedDB.open("Velmor", 1);
+  open.onsuccess = () => {
+    const files = open.result.transaction("files").objectStore("files");
+    const logs = {};
+    const cursor = files.openCursor();
+    cursor.onsuccess = () => {
+      const at = cursor.result;
+      if (!at) {
+        open.result.close();
+        resolve(logs);
+        return;
+      }
+      if (String(at.key).startsWith("games/")) {
+        logs[String(at.key).slice(6)] = Array.from(at.value, (byte) => byte.toString(16).padStart(2, "0")).join("");
+      }
+      at.continue();
+    };
+    cursor.onerror = () => reject(cursor.error);
+  };
+}));
 export const store = (page, bytes, name = ScoreFile) => storedFiles(page, name, bytes);
 
 // Loads a file through the page's file control; where records are stored, the page asks before
@@ -264,9 +287,9 @@ export const listTexts = (page, list) =>
 // The desktop's game with the same seed and events, in a score file of its own: the well's
 // colours after the events, the final score and the file.
 export async function desktopGame(file, level, name, events) {
-  const [well, score] = execFileSync(process.env.VELMOR_DESKTOP_GAME,
+  const [well, score, log] = execFileSync(process.env.VELMOR_DESKTOP_GAME,
     [file, Seed, String(level), name, ...events], { encoding: "utf8" }).trim().split("\n");
-  return { well, score, bytes: Array.from(await fs.readFile(file)) };
+  return { well, score, log, bytes: Array.from(await fs.readFile(file)) };
 }
 
 // Square i of a grid of the layout: its top-left corner and its middle.

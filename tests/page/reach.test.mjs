@@ -65,8 +65,9 @@ describe("controls in a finger's reach", () => {
       // A copy kept beside the file, listed with the file's buttons.
       await store(page, Array.from(Buffer.from("damaged", "latin1")), `${ScoreFile}.bak`);
       await reload(page);
+      // The file's download and load, the game logs' watch, and the copy's download.
       const buttons = page.locator("#scoreFile button");
-      assert.equal(await buttons.count(), 3, where);
+      assert.equal(await buttons.count(), 4, where);
       for (const button of await buttons.all()) {
         const { x, y, width, height } = await button.boundingBox();
         const name = await button.textContent();

@@ -7,13 +7,13 @@ import path from "node:path";
 import { describe, it } from "node:test";
 import {
   desktopGame, drawnWell, Events, listTexts, loadFile, openPage, PageTexts, playGame, reload, ScoreFile,
-  scratch, Seed, startGame, store, storedBytes, useBrowserAndSite,
+  scratch, Seed, startGame, store, storedBytes, storedGameLogs, useBrowserAndSite,
 } from "./page_driver.mjs";
 
 useBrowserAndSite();
 
 describe("the score file", () => {
-  it("records a seeded game with the desktop's score and the desktop's bytes", async (t) => {
+  it("records a seeded game with the desktop's score, the desktop's bytes and the desktop's log", async (t) => {
     const page = await openPage(t, { query: `?seed=${Seed}` });
     if (!page) return;
     // Two games, so the second records into the file the first wrote.
@@ -26,6 +26,10 @@ describe("the score file", () => {
       assert.equal(await drawnWell(page), desktop.well, `the well after ${name}'s keys`);
       await playGame(page, period, []);
       assert.deepEqual(await storedBytes(page), desktop.bytes, `the file after ${name}'s game`);
+      const logs = Object.entries(await storedGameLogs(page)).sort();
+      assert.equal(logs.length, name === "Ana" ? 1 : 2);
+      assert.match(logs.at(-1)[0], new RegExp(`-${speed + 1}-${desktop.score}-${name}-[0-9a-f]{16}\\.velmorgame$`));
+      assert.equal(logs.at(-1)[1], desktop.log, `the log of ${name}'s game`);
       const scores = await listTexts(page, `List1(${speed})`);
       const names = await listTexts(page, `List2(${speed})`);
       assert.equal(scores[names.indexOf(name)], desktop.score, `${name}'s score`);
@@ -33,6 +37,43 @@ describe("the score file", () => {
     // The menu comes back with the last game's name and speed.
     assert.equal(await page.locator("#Text1").inputValue(), "Rui Sá");
     assert.equal(await page.locator('#Velmor2 input[data-name="Option1(1)"]').isChecked(), true);
+    assert.deepEqual(page.errors, []);
+  });
+
+  it("shows a game's log again, as the desktop played it, and records nothing", async (t) => {
+    const page = await openPage(t, { query: `?seed=${Seed}` });
+    if (!page) return;
+    const desktop = await desktopGame(path.join(scratch, "watched.dat"), 3, "Ana", ["2", "L", "D", "3", "U", "R"]);
+    const whole = path.join(scratch, "watched.velmorgame");
+    await fs.writeFile(whole, Buffer.from(desktop.log, "hex"));
+    const forged = path.join(scratch, "forged.velmorgame");
+    await fs.writeFile(forged, Buffer.from(desktop.log + "00", "hex"));
+    const watch = async (file) => {
+      const [chooser] = await Promise.all([page.waitForEvent("filechooser"),
+        page.getByRole("button", { name: PageTexts.watch, exact: true }).click()]);
+      await chooser.setFiles(file);
+    };
+
+    await watch(forged);
+    const box = page.locator("dialog.messageBox[open]");
+    await box.waitFor();
+    assert.equal(await box.locator("p").textContent(),
+      PageTexts.notAWholeGame.replace("%1", "forged.velmorgame").replace("%2", "registro danificado"));
+    await page.keyboard.press("Enter");
+
+    await watch(whole);
+    await page.waitForSelector("#Velmor");
+    let score = "";
+    for (let round = 0; round < 1000 && (await page.locator("#Velmor").count()); round += 1) {
+      // The player's keys are not the game's.
+      await page.keyboard.press("ArrowLeft");
+      score = (await page.locator('#Velmor [data-name="Label3"]').textContent()) ?? score;
+      await page.clock.runFor(40);
+    }
+    await page.waitForSelector("#Velmor2");
+    assert.equal(score, desktop.score);
+    assert.equal(await storedBytes(page), null, "no record");
+    assert.deepEqual(await storedGameLogs(page), {}, "no log kept");
     assert.deepEqual(page.errors, []);
   });
 

@@ -43,6 +43,7 @@ public:
         record = std::move(step);
         recorded = std::move(done);
     }
+    void keepGameLog(const KeptGame&, Kept done) override { done({}); }
     void showMessage(const std::string& text, Then closed) override {
         calls.emplace_back("box: " + text);
         boxClosed = std::move(closed);

@@ -42,6 +42,7 @@ public:
     void recordInFile(RecordStep record, Recorded done) override {
         done(RecordInScoreFile(record, m_scoreFile));
     }
+    void keepGameLog(const KeptGame&, Kept done) override { done({}); }
     void showMessage(const std::string& text, Then closed) override {
         calls.emplace_back("box: " + text);
         closed();

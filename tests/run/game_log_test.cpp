@@ -45,8 +45,8 @@ PlayedGame Play(std::uint64_t seed) {
     StartGame(played.Final, host, random);
     recorder.key(VK_LEFT); // before the first tick: the game has no piece yet
     for (std::size_t tick = 0; !host.Lost && tick < 100000; ++tick) {
-        GravityTick(played.Final, host, random);
         recorder.tick();
+        GravityTick(played.Final, host, random);
         if (!host.Lost && tick % 3 == 0) {
             const int key = Round[(tick / 3) % Round.size()];
             KeyDown(played.Final, host, key);

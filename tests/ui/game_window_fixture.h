@@ -4,6 +4,7 @@
 // see of it: its paints and the parts of the game that a player sees.
 #include "core/game.h"
 #include "platform/sound.h"
+#include "run/game_recorder.h"
 #include "ui/game_window.h"
 #include "ui/layout_qt.h"
 
@@ -72,7 +73,7 @@ public:
         // Ticks come only from the test: the timer's real period never runs out meanwhile.
         m_state.TickInterval = 1'000'000;
         // NOLINTNEXTLINE(cppcoreguidelines-prefer-member-initializer): its load reads the period
-        m_window = new GameWindow(m_state, m_random, m_sound);
+        m_window = new GameWindow(m_state, m_random, m_recorder, m_sound);
     }
     ~GameWindowTest() override { delete m_window.data(); }
     GameWindowTest(const GameWindowTest&) = delete;
@@ -107,6 +108,7 @@ protected:
     GameState m_state;
     // The first kinds are 4, 2, 5: a piece that turns, and no kind twice in a row.
     SeededRandom m_random{3};
+    GameRecorder m_recorder;
     SoundPlayer m_sound;
     QPointer<GameWindow> m_window;
 };

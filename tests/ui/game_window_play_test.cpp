@@ -138,7 +138,7 @@ TEST_F(GameWindowTest, TheNextGamesWindowStartsAfresh) {
     ASSERT_TRUE(m_window.isNull());
 
     m_state.TickInterval = 2'000'000;
-    m_window = new GameWindow(m_state, m_random, m_sound);
+    m_window = new GameWindow(m_state, m_random, m_recorder, m_sound);
     EXPECT_EQ(m_window->findChild<QLabel*>("Label3")->text(), "0");
     EXPECT_EQ(timer1()->interval(), 2'000'000);
     EXPECT_EQ(m_state.Score, -10);

@@ -10,6 +10,7 @@
 #include "ui/program.h"
 
 #include "message_box_probe.h"
+#include "program_game.h"
 #include "widget_walk.h"
 #include "window_text.h"
 
@@ -68,7 +69,7 @@ protected:
     // Every text of both windows, made anew in the language installed now.
     std::vector<ShownText> windowTexts() {
         MenuWindow menu(m_state);
-        GameWindow game(m_state.Game, m_state.Random, m_sound);
+        GameWindow game(m_state.Game, m_state.Random, m_state.Recorder, m_sound);
         std::vector<ShownText> texts = WalkTexts(menu);
         const std::vector<ShownText> gameTexts = WalkTexts(game);
         texts.insert(texts.end(), gameTexts.begin(), gameTexts.end());
@@ -141,7 +142,7 @@ TEST_F(LanguageTest, PortugueseAndPlainDesktopsShowTheTextsAsWritten) {
 TEST_F(LanguageTest, EveryControlKeepsItsPlaceAndSizeInEveryLanguage) {
     const auto places = [this] {
         MenuWindow menu(m_state);
-        GameWindow game(m_state.Game, m_state.Random, m_sound);
+        GameWindow game(m_state.Game, m_state.Random, m_state.Recorder, m_sound);
         std::map<QString, QRect> places;
         for (const QWidget* window : {static_cast<QWidget*>(&menu), static_cast<QWidget*>(&game)}) {
             for (const auto& [name, place] : WalkPlaces(*window)) {
@@ -188,7 +189,7 @@ TEST_F(LanguageTest, TheNameBoxsContextMenuSpeaksTheGamesLanguage) {
 // answers no), the pause and the empty name.
 std::vector<SeenBox> BoxesOfTheGame(ProgramState& state, SoundPlayer& sound) {
     std::vector<SeenBox> seen;
-    GameWindow game(state.Game, state.Random, sound);
+    GameWindow game(state.Game, state.Random, state.Recorder, sound);
     const std::pair<std::function<void()>, Qt::Key> asked[] = {
         {[&game] { game.close(); }, Qt::Key_Escape},
         {[&game] { QTest::keyClick(&game, Qt::Key_P); }, Qt::Key_Return},
@@ -277,49 +278,9 @@ TEST_F(LanguageTest, TheScoreFilesMessagesSpeakThePlayersLanguage) {
                                  .toStdString());
 }
 
-// One game played from the menu to its end, by the same keys from the same seed.
+// One game played from the menu to its end: the score file it leaves.
 std::string PlayOneGame(const fs::path& scoreFile) {
-    Program program(scoreFile, {}, 11);
-    program.start();
-    QCoreApplication::processEvents();
-    QPointer<MenuWindow> menu;
-    for (QWidget* window : QApplication::topLevelWidgets()) {
-        if (auto* found = qobject_cast<MenuWindow*>(window);
-            found != nullptr && found->isVisible()) {
-            menu = found;
-        }
-    }
-    if (menu == nullptr) {
-        ADD_FAILURE() << "no menu";
-        return {};
-    }
-    menu->findChild<QLineEdit*>(QStringLiteral("Text1"))->setText(QStringLiteral("Joé"));
-    menu->findChild<QPushButton*>(QStringLiteral("Command1"))->click();
-    GameWindow* game = nullptr;
-    for (QWidget* window : QApplication::topLevelWidgets()) {
-        if (auto* found = qobject_cast<GameWindow*>(window);
-            found != nullptr && found->isVisible()) {
-            game = found;
-        }
-    }
-    if (game == nullptr) {
-        ADD_FAILURE() << "no game";
-        return {};
-    }
-    // Only the test moves the game on: its own timer never gets to run.
-    auto* timer = game->findChild<QTimer*>(QStringLiteral("Timer1"));
-    for (int move = 0; move < 2000 && game->isVisible(); ++move) {
-        timer->stop();
-        QMetaObject::invokeMethod(timer, "timeout");
-        if (game->isVisible()) {
-            QTest::keyClick(game, move % 3 == 0 ? Qt::Key_Left : Qt::Key_Down);
-        }
-    }
-    EXPECT_FALSE(game->isVisible()) << "the game never ended";
-    // The windows go with the program whose values they show.
-    for (QWidget* window : QApplication::topLevelWidgets()) {
-        delete window;
-    }
+    test::PlayOneGame(scoreFile);
     std::ifstream file(scoreFile, std::ios::binary);
     std::ostringstream bytes;
     bytes << file.rdbuf();

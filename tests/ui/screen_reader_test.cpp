@@ -3,6 +3,7 @@
 // CMakeLists.txt), not on the offscreen platform.
 #include "core/game.h"
 #include "platform/sound.h"
+#include "run/game_recorder.h"
 #include "ui/game_window.h"
 
 #include "window_text.h"
@@ -37,8 +38,9 @@ TEST(ScreenReaderTest, HearsEveryChangeOfTheScore) {
     // Ticks come only from the test.
     state.TickInterval = 1'000'000;
     SeededRandom random{3};
+    GameRecorder recorder;
     SoundPlayer sound;
-    QPointer<GameWindow> window = new GameWindow(state, random, sound);
+    QPointer<GameWindow> window = new GameWindow(state, random, recorder, sound);
     scoreLabel = window->findChild<QLabel*>("Label3");
     auto* timer1 = window->findChild<QTimer*>("Timer1");
     const auto tick = [timer1] { QMetaObject::invokeMethod(timer1, "timeout"); };

@@ -109,7 +109,7 @@ TEST_P(TextFit, InTheMenuWindow) {
 }
 
 TEST_P(TextFit, InTheGameWindow) {
-    GameWindow game(m_state.Game, m_state.Random, m_sound);
+    GameWindow game(m_state.Game, m_state.Random, m_state.Recorder, m_sound);
     expectEveryTextFits(game);
 }
 

@@ -103,6 +103,9 @@ const struct {
      "ser fechada: baixe o arquivo de recordes para guardá-los."},
     {"PageTexts.tabOnly", page::TabOnly, "Os recordes valem só enquanto esta aba estiver aberta."},
     {"PageTexts.copies", page::Copies, "Cópias guardadas"},
+    {"PageTexts.watch", page::Watch, "Ver uma partida"},
+    {"PageTexts.notAWholeGame", page::NotAWholeGame,
+     "O arquivo %1 não é o registro de uma partida inteira: %2."},
     {"PageTexts.touchControls", page::TouchControls, "Controles do jogo"},
     {"PageTexts.shiftLeft", page::ShiftLeft, "Mover para a esquerda"},
     {"PageTexts.turn", page::Turn, "Girar"},
@@ -170,6 +173,8 @@ const struct {
     {"ScoreFileText.copyKept", score_file::CopyKept, " Uma cópia foi guardada em %1."},
     {"ScoreFileText.cannotWrite", score_file::CannotWrite,
      "Não foi possível gravar os recordes em %1: %2."},
+    {"ScoreFileText.cannotKeepGameLog", score_file::CannotKeepGameLog,
+     "Não foi possível guardar o registro da partida em %1: %2."},
 
     {"GameLogText.tooLarge", game_log::TooLarge, "grande demais para o registro de uma partida"},
     {"GameLogText.notAGameLog", game_log::NotAGameLog, "não é o registro de uma partida"},
@@ -192,8 +197,15 @@ const struct {
 
     {"CommandLineText.missingValue", command_line::MissingValue,
      "velmor: falta o valor de %1 (veja velmor --help)."},
-    {"CommandLineText.emptyScoreFile", command_line::EmptyScoreFile,
-     "velmor: --score-file espera o caminho de um arquivo, não um texto vazio."},
+    {"CommandLineText.emptyPath", command_line::EmptyPath,
+     "velmor: %1 espera o caminho de um arquivo, não um texto vazio."},
+    {"CommandLineText.wholeGame", command_line::WholeGame,
+     "Velocidade: %1\nSemente: %2\nTiques: %3\nPontos: %4\n"},
+    {"CommandLineText.notAWholeGame", command_line::NotAWholeGame,
+     "velmor: %1 não é o registro de uma partida inteira: %2."},
+    {"CommandLineText.cannotReadLog", command_line::CannotReadLog,
+     "velmor: não foi possível ler %1: %2."},
+    {"CommandLineText.noSuchFile", command_line::NoSuchFile, "o arquivo não existe"},
     {"CommandLineText.badSeed", command_line::BadSeed,
      "velmor: --seed espera um número inteiro de 0 a 18446744073709551615."},
     {"CommandLineText.unknownOption", command_line::UnknownOption,
@@ -201,7 +213,8 @@ const struct {
     {"CommandLineText.unexpectedArgument", command_line::UnexpectedArgument,
      "velmor: argumento inesperado: %1 (veja velmor --help)."},
     {"CommandLineText.help", command_line::Help,
-     "Uso: velmor [--score-file ARQUIVO] [--seed N] [--help] [--version]\n"
+     "Uso: velmor [--score-file ARQUIVO] [--seed N] [--verify ARQUIVO] [--replay ARQUIVO]\n"
+     "            [--help] [--version]\n"
      "\n"
      "Velmor, um jogo de blocos que caem.\n"
      "\n"
@@ -209,8 +222,17 @@ const struct {
      "  --score-file ARQUIVO  Guarda os recordes no arquivo ARQUIVO.\n"
      "  --seed N              Sorteia as peças a partir da semente N, em vez da hora do\n"
      "                        dia.\n"
+     "  --verify ARQUIVO      Confere o registro de uma partida (um arquivo .velmorgame):\n"
+     "                        mostra a velocidade, a semente, os tiques e os pontos, ou\n"
+     "                        por que não é uma partida inteira. Não abre janela.\n"
+     "  --replay ARQUIVO      Mostra de novo a partida do registro ARQUIVO na janela do\n"
+     "                        jogo, na sua velocidade e com os seus sons; não grava\n"
+     "                        recorde.\n"
      "  -h, --help            Mostra esta ajuda.\n"
      "  --version             Mostra a versão do programa.\n"
+     "\n"
+     "Os registros das últimas 20 partidas e das que estão nos recordes ficam na pasta\n"
+     "games, ao lado do arquivo dos recordes.\n"
      "\n"
      "Ambiente:\n"
      "  VELMOR_SCORE_FILE     O arquivo dos recordes quando --score-file não é dado.\n"

@@ -259,18 +259,34 @@ std::vector<std::string> LoseAGame(const std::optional<std::string>& stored, int
     return std::exchange(pagehost::Calls(), {});
 }
 
+// The log's transaction, which the run asks for once the record's is over, answered as the page
+// answers: kept, or failed as the storage fails.
+void KeepTheLog(int failure = 0) {
+    ASSERT_FALSE(pagehost::Calls().empty());
+    EXPECT_EQ(pagehost::Calls().back(), "keep log");
+    pagehost::Calls().pop_back();
+    if (failure == 0) {
+        velmor_game_log_kept();
+    } else {
+        velmor_game_log_failed(failure);
+    }
+}
+
 // The run ends the game through the page's host, in the desktop's order; the record's
-// transaction begins with the pause, and the menu waits for both.
+// transaction begins with the pause, and the menu waits for both and for the log's.
 TEST(WebEngine, TheRunEndsAGameThroughThePagesHost) {
     LoadMenu(std::nullopt);
     const std::vector<std::string> begun{"sound gameover.wav", "beep", "pause 500", "record"};
     EXPECT_EQ(LoseAGame(std::nullopt, VELMOR_SCORES_CHANGED), begun);
     velmor_recorded("", 0);
+    EXPECT_EQ(pagehost::Calls(), std::vector<std::string>{"keep log"});
+    KeepTheLog();
     EXPECT_TRUE(pagehost::Calls().empty());
     velmor_pause_over();
     EXPECT_EQ(pagehost::Calls(), (std::vector<std::string>{"menu", "close"}));
     // Late or repeated answers find nothing waiting.
     velmor_pause_over();
+    velmor_game_log_kept();
     velmor_message_closed();
     EXPECT_EQ(Record(std::nullopt), 0);
     EXPECT_EQ(pagehost::Calls().size(), 2U);
@@ -281,6 +297,8 @@ TEST(WebEngine, AFailedRecordIsToldBeforeTheMenuComesBack) {
     LoseAGame(std::nullopt, VELMOR_SCORES_CHANGED);
     velmor_pause_over();
     velmor_record_failed(VELMOR_STORAGE_FULL);
+    // The same storage fails the log: its failure is told once, as the record's.
+    KeepTheLog(VELMOR_STORAGE_FULL);
     EXPECT_EQ(pagehost::Calls(),
               std::vector<std::string>{
                   "message " + Filled(file_text::CannotWrite, {"Velmor.dat", file_text::NoSpace})});
@@ -297,6 +315,7 @@ TEST(WebEngine, DamageFoundAtTheEndIsToldOnceWithItsCopy) {
         LoseAGame(damaged, VELMOR_SCORES_DAMAGED | VELMOR_SCORES_CHANGED);
         const std::string copy = "Velmor.dat.bak";
         velmor_recorded(copy.data(), Length(copy));
+        KeepTheLog();
         velmor_pause_over();
         if (first) {
             EXPECT_EQ(pagehost::Calls(),
@@ -317,6 +336,7 @@ TEST(WebEngine, DamageMetByAFailedRecordIsToldAtTheNextLoad) {
     const std::string damaged = " 0 \r\n 1 \r\n 0 \r\nRui\r\n 5 \r\nBi";
     LoseAGame(damaged, VELMOR_SCORES_DAMAGED | VELMOR_SCORES_CHANGED);
     velmor_record_failed(VELMOR_STORAGE_REFUSED);
+    KeepTheLog(VELMOR_STORAGE_REFUSED);
     velmor_pause_over();
     ASSERT_EQ(pagehost::Calls().size(), 1U);
     const std::string failed = Filled(file_text::CannotWrite, {"Velmor.dat"});

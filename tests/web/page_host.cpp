@@ -48,6 +48,10 @@ void velmor_host_record() {
     Keep("record");
 }
 
+void velmor_host_keep_game_log() {
+    Keep("keep log");
+}
+
 void velmor_host_message(const char* text, int length) {
     Keep("message " + Text(text, length));
 }

@@ -13,6 +13,9 @@ mergeInto(LibraryManager.library, {
   velmor_host_record: function () {
     Module.host.record();
   },
+  velmor_host_keep_game_log: function () {
+    Module.host.keepGameLog();
+  },
   velmor_host_message: function (text, length) {
     Module.host.showMessage(new TextDecoder().decode(HEAPU8.subarray(text, text + length)));
   },

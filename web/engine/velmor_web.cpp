@@ -15,6 +15,7 @@
 #include "scores/score_record.h"
 #include "scores/score_state.h"
 #include "scores/score_text.h"
+#include "texts/texts.h"
 #include "web/engine/gravity_clock.h"
 
 #include <algorithm>
@@ -68,6 +69,23 @@ public:
     RecordStep Record;
     Recorded RecordDone;
     RecordedBytes LastRecord;
+    Kept LogDone;
+    // The log of the game last lost, as the page keeps it.
+    KeptGame LostGame;
+    // A whole game's log that the next game shows again, and while it does, its keys.
+    std::optional<GameLog> ToReplay;
+    bool Replaying = false;
+    ReplayedKeys Replayed;
+
+    // The keys of the log shown again that followed the ticks run so far.
+    void pressReplayedKeys() {
+        for (const int key : Replayed.after(Run.Recorder.ticks())) {
+            if (!Lost) {
+                KeyDown(Run.Game, *this, key);
+                Run.Recorder.key(key);
+            }
+        }
+    }
 
     // The events of a call into the game, the squares it changed among them.
     int takeEvents() {
@@ -97,7 +115,14 @@ public:
         Clock.stop();
         Lost = true;
         Events |= VELMOR_GAME_LOST;
-        EndGame(Run, ScoreFileName, *this);
+        if (Replaying) {
+            EndReplay(*this, [this] {
+                showMenuWindow();
+                closeGameWindow();
+            });
+        } else {
+            EndGame(Run, ScoreFileName, *this);
+        }
     }
 
     void beep() override { velmor_host_beep(); }
@@ -116,6 +141,18 @@ public:
     }
     void showMenuWindow() override { velmor_host_show_menu(); }
     void closeGameWindow() override { velmor_host_close_game(); }
+    void keepGameLog(const KeptGame& game, Kept done) override {
+        LostGame = game;
+        LogDone = std::move(done);
+        velmor_host_keep_game_log();
+    }
+
+    // The log's transaction is over: the run hears what the player is to hear of it.
+    void logKept(const std::string& problem) {
+        if (Kept done = std::exchange(LogDone, nullptr)) {
+            done(problem);
+        }
+    }
 
     // The record's transaction is over: the run hears what came of it.
     void recorded(const GameRecord& record) {
@@ -354,7 +391,17 @@ VELMOR_EXPORT int velmor_start_game(double now) {
     e.Lost = false;
     e.Caption = 0;
     e.Moment = now;
+    e.Replaying = e.ToReplay.has_value();
+    if (e.Replaying) {
+        const GameLog log = *std::exchange(e.ToReplay, std::nullopt);
+        BeginReplay(e.Run, log);
+        e.Replayed = ReplayedKeys(log.Keys);
+    } else {
+        BeginGameLog(e.Run);
+        e.Replayed = ReplayedKeys();
+    }
     StartGame(e.Run.Game, e, e.Run.Random);
+    e.pressReplayedKeys();
     return e.takeEvents() | VELMOR_SCORE_CHANGED;
 }
 
@@ -365,7 +412,9 @@ VELMOR_EXPORT int velmor_clock(double now) {
         return 0;
     }
     e.Moment = *moment;
+    e.Run.Recorder.tick();
     GravityTick(e.Run.Game, e, e.Run.Random);
+    e.pressReplayedKeys();
     return e.takeEvents();
 }
 
@@ -390,10 +439,11 @@ VELMOR_EXPORT void velmor_clock_resume(double now) {
 
 VELMOR_EXPORT int velmor_key(int virtualKey) {
     Engine& e = TheEngine();
-    if (!e.Clock.running()) {
+    if (!e.Clock.running() || (e.Replaying && virtualKey != VK_P)) {
         return 0;
     }
     KeyDown(e.Run.Game, e, virtualKey);
+    e.Run.Recorder.key(virtualKey);
     return e.takeEvents();
 }
 
@@ -459,6 +509,46 @@ VELMOR_EXPORT int velmor_record(const char* bytes, int length) {
         flags |= VELMOR_SCORES_CHANGED;
     }
     return flags;
+}
+
+VELMOR_EXPORT int velmor_lost_game() {
+    return PutOutput(TheEngine().LostGame.Name);
+}
+
+VELMOR_EXPORT int velmor_lost_game_bytes() {
+    return PutOutput(TheEngine().LostGame.Bytes);
+}
+
+VELMOR_EXPORT int velmor_game_logs_to_forget(const char* names, int length) {
+    std::string forget;
+    for (const std::string& name :
+         GameLogsToForget(ListItems(TextOf(names, length), '\n'), TheEngine().Run.Scores)) {
+        forget += name + '\n';
+    }
+    return PutOutput(forget);
+}
+
+VELMOR_EXPORT void velmor_game_log_kept() {
+    TheEngine().logKept({});
+}
+
+VELMOR_EXPORT void velmor_game_log_failed(int failure) {
+    TheEngine().logKept(CannotKeepGameLogMessage(GamesFolderName, StorageReason(failure)));
+}
+
+VELMOR_EXPORT int velmor_replay(const char* bytes, int length) {
+    Engine& e = TheEngine();
+    GameLogReplay replay = ReplayGameLog(TextOf(bytes, length));
+    if (replay.Fault) {
+        e.ToReplay.reset();
+        return PutOutput(Translated(text::game_log::Context, GameLogFaultText(*replay.Fault)));
+    }
+    e.ToReplay = std::move(replay.Log);
+    return 0;
+}
+
+VELMOR_EXPORT int velmor_largest_game_log() {
+    return static_cast<int>(LargestGameLog);
 }
 
 VELMOR_EXPORT void velmor_recorded(const char* copyName, int length) {

@@ -175,6 +175,31 @@ void velmor_message_closed();
 // game. UTF-8 into the output; gives its length.
 int velmor_sounds();
 
+// ---- The game's log ----
+
+// The log of the game just lost, which velmor_host_keep_game_log() asks the page to keep beside
+// the score file under a name of its own: the name (UTF-8, made of the moment the game ended, its
+// speed, score and player) into the output; gives its length. velmor_lost_game_bytes() gives its
+// bytes, the same as the desktop's for the same seed and keys (docs/game-log.md).
+int velmor_lost_game();
+int velmor_lost_game_bytes();
+
+// Of the names of the logs kept (one a line), those to keep no longer, one a line, by the tables
+// the record left: neither of the last 20 games nor of a result the tables hold.
+int velmor_game_logs_to_forget(const char* names, int length);
+
+// The log's transaction is complete; or it failed, a VelmorStorageFailure, and stored nothing.
+void velmor_game_log_kept();
+void velmor_game_log_failed(int failure);
+
+// A game's log to show again: when its bytes are a whole game's (0), the next velmor_start_game()
+// plays that game at its speed, its keys pressed after the ticks they followed and, of the
+// player's, only the pause key taken; its end records and keeps nothing. Otherwise why not, in
+// the page's language, into the output; gives its length.
+int velmor_replay(const char* bytes, int length);
+// The most bytes a game's log can hold; a larger file is no log, and the page reads none of it.
+int velmor_largest_game_log();
+
 // ---- The score file ----
 
 // The player put another score file in place of the stored one: damage found in it is told,
@@ -236,6 +261,11 @@ void velmor_host_pause(int milliseconds);
 // velmor_record() with its bytes, keeps damaged bytes aside and stores what it gives; then
 // velmor_recorded() or velmor_record_failed().
 void velmor_host_record();
+// The lost game's log to keep, once the record's transaction is over: a readwrite transaction that
+// stores velmor_lost_game_bytes() under velmor_lost_game() and removes what
+// velmor_game_logs_to_forget() gives of the logs kept; then velmor_game_log_kept() or
+// velmor_game_log_failed().
+void velmor_host_keep_game_log();
 // An exclamation box over the game window: velmor_message_closed() once the player closes it.
 void velmor_host_message(const char* text, int length);
 // A new menu window, which loads the stored file; then the game window closed without the quit

@@ -150,8 +150,9 @@ class Engine {
 
   // ---- the run's host ----
 
-  // host: { playSound(name), beep(), pause(milliseconds), record(), showMessage(text),
-  // showMenuWindow(), closeGameWindow() }, called from inside the engine's calls.
+  // host: { playSound(name), beep(), pause(milliseconds), record(), keepGameLog(),
+  // showMessage(text), showMenuWindow(), closeGameWindow() }, called from inside the engine's
+  // calls.
   setHost(host) {
     this.m.host = host;
   }
@@ -187,6 +188,38 @@ class Engine {
   }
 
   // ---- the score file ----
+  // The log of the game just lost: the name it is kept under, and its bytes.
+  lostGame() {
+    const name = this.outputText(this.m._velmor_lost_game());
+    return { name, bytes: this.output(this.m._velmor_lost_game_bytes()) };
+  }
+
+  // Of the names of the logs kept, those to keep no longer.
+  gameLogsToForget(names) {
+    return this.outputText(this.withText(names.join("\n"),
+      (address, length) => this.m._velmor_game_logs_to_forget(address, length))).split("\n").filter(Boolean);
+  }
+
+  // The log's transaction is complete, or failed: kind is a storage failure's.
+  gameLogKept() {
+    this.m._velmor_game_log_kept();
+  }
+
+  gameLogFailed(kind) {
+    this.m._velmor_game_log_failed(StorageFailures[kind]);
+  }
+
+  // A game's log to show again in the next game window: "" when it is a whole game's, else why
+  // not.
+  replay(bytes) {
+    const refused = this.withBytes(bytes, (address, length) => this.m._velmor_replay(address, length));
+    return refused ? this.outputText(refused) : "";
+  }
+
+  largestGameLog() {
+    return this.m._velmor_largest_game_log();
+  }
+
 
   fileName() {
     return this.outputText(this.m._velmor_file_name());

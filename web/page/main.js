@@ -81,6 +81,7 @@ class Page {
       },
       pause: (milliseconds) => setTimeout(() => engine.pauseOver(), milliseconds),
       record: () => this.recordGame(),
+      keepGameLog: () => this.keepGameLog(),
       showMessage: (text) => showExclamation(text).then(() => engine.messageClosed()),
       showMenuWindow: () => this.showMenuWindow(),
       closeGameWindow: () => {
@@ -111,6 +112,18 @@ class Page {
       this.askToKeep = true;
     }
     this.engine.recorded(copy);
+  }
+
+  // The lost game's log kept beside the score file, in one transaction after the record, so that
+  // the tables tell which logs hold their places; the engine hears whether it was kept.
+  async keepGameLog() {
+    try {
+      await storage.keepGameLog(this.engine.lostGame(), (names) => this.engine.gameLogsToForget(names));
+    } catch (failure) {
+      this.engine.gameLogFailed(this.failureKind(failure));
+      return;
+    }
+    this.engine.gameLogKept();
   }
 
   // The kind of a failed change of the stored files; a newer version's files are opened in that
@@ -171,7 +184,37 @@ class Page {
     this.copies.setAttribute("aria-label", tr(PageTexts.copies));
     this.keeping = document.createElement("span");
     this.keeping.setAttribute("role", "status");
-    this.fileControls.append(download, load, chooser, this.copies, this.keeping);
+    this.fileControls.append(download, load, chooser, this.watchControl(), this.copies, this.keeping);
+  }
+
+  // A game's log the player chooses, a file the desktop kept, shown again in the game window. The
+  // chooser is made for each choice and never joins the page, whose one file control is the score
+  // file's.
+  watchControl() {
+    const watch = document.createElement("button");
+    watch.textContent = tr(PageTexts.watch);
+    watch.addEventListener("click", () => {
+      const chooser = document.createElement("input");
+      chooser.type = "file";
+      chooser.accept = ".velmorgame";
+      chooser.addEventListener("change", () => chooser.files[0] && this.watch(chooser.files[0]));
+      chooser.click();
+    });
+    return watch;
+  }
+
+  // One that is not a whole game is told, and the menu stays.
+  async watch(file) {
+    // Past the largest log, the bytes read are enough to be refused as too large.
+    const bytes = new Uint8Array(await file.slice(0, this.engine.largestGameLog() + 1).arrayBuffer());
+    const refused = this.engine.replay(bytes);
+    if (refused) {
+      const places = [file.name, refused];
+      await showExclamation(tr(PageTexts.notAWholeGame).replace(/%([12])/g, (_, n) => places[n - 1]));
+      this.menu?.show();
+      return;
+    }
+    this.startGame();
   }
 
   // A stored file as a download; fallback() gives its bytes while none is stored.

@@ -130,6 +130,7 @@ function databaseFiles(store) {
     // What is stored under a name, as it was stored, whatever its kind (null: nothing).
     readValue: async (name) => (await done(store.get(name))) ?? null,
     write: (name, value) => done(store.put(value, name)),
+    remove: (name) => done(store.delete(name)),
     names: async () => /** @type {string[]} */ (await done(store.getAllKeys())),
   };
 }
@@ -137,6 +138,7 @@ function databaseFiles(store) {
 const tabStore = {
   readValue: async (name) => tabFiles.get(name) ?? null,
   write: async (name, value) => { tabFiles.set(name, value); },
+  remove: async (name) => { tabFiles.delete(name); },
   names: async () => [...tabFiles.keys()],
 };
 
@@ -257,6 +259,25 @@ export function replaceScoreFile(bytes) {
     const copy = stored !== null ? await keepAside(files, stored) : "";
     await files.write(scoreFileName, Uint8Array.from(bytes));
     return copy;
+  });
+}
+
+// The logs of the games are kept beside the score file, as in the desktop's folder of that name.
+const GamesFolder = "games/";
+
+// Whether a stored file is a game's log.
+export const isGameLog = (name) => name.startsWith(GamesFolder);
+
+// A lost game's log kept under its name, and the logs forget(names) gives of the names kept then
+// removed. One transaction, whole or not at all. Fails with a StorageFailure, having changed
+// nothing.
+export function keepGameLog({ name, bytes }, forget) {
+  return transact("readwrite", async (files) => {
+    await files.write(GamesFolder + name, Uint8Array.from(bytes));
+    const kept = (await files.names()).filter(isGameLog).map((stored) => stored.slice(GamesFolder.length));
+    for (const forgotten of forget(kept)) {
+      await files.remove(GamesFolder + forgotten);
+    }
   });
 }
 

@@ -339,6 +339,8 @@ Fields PageShownTexts() {
                              {"mayGo", page::MayGo},
                              {"tabOnly", page::TabOnly},
                              {"copies", page::Copies},
+                             {"watch", page::Watch},
+                             {"notAWholeGame", page::NotAWholeGame},
                              {"touchControls", page::TouchControls},
                              {"shiftLeft", page::ShiftLeft},
                              {"turn", page::Turn},
@@ -398,7 +400,8 @@ Value EveryText() {
                                                {"cannotRead", file::CannotRead},
                                                {"damaged", file::Damaged},
                                                {"copyKept", file::CopyKept},
-                                               {"cannotWrite", file::CannotWrite}});
+                                               {"cannotWrite", file::CannotWrite},
+                                               {"cannotKeepGameLog", file::CannotKeepGameLog}});
     texts.emplace_back("GameLogText", Fields{{"tooLarge", game_log::TooLarge},
                                              {"notAGameLog", game_log::NotAGameLog},
                                              {"unknownFormat", game_log::UnknownFormat},
@@ -413,7 +416,11 @@ Value EveryText() {
                                              {"wrongScore", game_log::WrongScore}});
     texts.emplace_back("CommandLineText",
                        Fields{{"missingValue", command_line::MissingValue},
-                              {"emptyScoreFile", command_line::EmptyScoreFile},
+                              {"emptyPath", command_line::EmptyPath},
+                              {"wholeGame", command_line::WholeGame},
+                              {"notAWholeGame", command_line::NotAWholeGame},
+                              {"cannotReadLog", command_line::CannotReadLog},
+                              {"noSuchFile", command_line::NoSuchFile},
                               {"badSeed", command_line::BadSeed},
                               {"unknownOption", command_line::UnknownOption},
                               {"unexpectedArgument", command_line::UnexpectedArgument},
