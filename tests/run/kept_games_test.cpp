@@ -199,7 +199,9 @@ TEST_F(KeptGamesFolder, HoldsEachGameAsItsBytesBesideTheScoreFile) {
 }
 
 // A run stopped while keeping a log leaves its temporary file: the next log kept removes it. One
-// of a run still going is its write in progress and stays, and so does every other file.
+// of a run still going is its write in progress and stays, and so does every other file. The
+// page's tree has no processes to tell apart, nor files of logs.
+#ifndef __EMSCRIPTEN__
 TEST_F(KeptGamesFolder, AStoppedRunsTemporaryLogIsRemovedByTheNextOne) {
     const std::string old = LostGame("Ana", 2, 10).Name;
     // Nine digits, the most a name holds, are a process number above any the system gives.
@@ -214,6 +216,7 @@ TEST_F(KeptGamesFolder, AStoppedRunsTemporaryLogIsRemovedByTheNextOne) {
     ASSERT_FALSE(KeepGameLog(folder(), game, Holding({})));
     EXPECT_EQ(kept(), (std::set<std::string>{running, other, game.Name}));
 }
+#endif
 
 TEST_F(KeptGamesFolder, TellsWhyAGameCouldNotBeKept) {
     filebytes::WriteBytes(folder(), "not a folder");
