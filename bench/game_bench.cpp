@@ -1,7 +1,7 @@
 // How long the rules take for a gravity tick and for a key command in a long game played with a
 // fixed seed and random keys, and how many squares each tick gives the window to repaint.
 #include "core/game.h"
-#include "tests/quiet_host.h"
+#include "core/quiet_host.h"
 
 #include <benchmark/benchmark.h>
 

@@ -26,6 +26,7 @@ public:
     // file that failed is told, and the log's then alone is not: the same disk, the same storage.
     void recorded(const GameRecord& record) {
         m_toTell = WhatToTell(m_run, m_scoreFile, record);
+        m_game.TablesWhole = !record.Read.Damaged && record.Read.Unreadable.empty();
         m_host.keepGameLog(m_game, [end = shared_from_this(),
                                     told = !record.Write.Ok](const std::string& problem) {
             if (!problem.empty() && !told) {

@@ -2,6 +2,7 @@
 
 #include "core/game.h"
 #include "core/game_host.h"
+#include "core/quiet_host.h"
 #include "core/random_source.h"
 #include "texts/texts.h"
 
@@ -125,21 +126,9 @@ void ReadKeys(LogReader& reader, GameLog& log) {
     }
 }
 
-// The host of a game replayed: it only notes the loss.
-class ReplayHost final : public GameHost {
-public:
-    bool Lost = false;
-
-    void setTimerPeriod(int) override {}
-    void playSound(std::string_view) override {}
-    void focusGameWindow() override {}
-    void setScoreCaption(std::int32_t) override {}
-    void showPause() override {}
-    void endGame() override { Lost = true; }
-};
-
 // Runs gravity ticks until the game has had `tick` of them or is lost; true while it is not.
-bool TickUntil(GameLogReplay& replay, ReplayHost& host, RandomSource& random, std::uint32_t tick) {
+bool TickUntil(GameLogReplay& replay, QuietGameHost& host, RandomSource& random,
+               std::uint32_t tick) {
     while (replay.Ticks < tick && !host.Lost) {
         GravityTick(replay.Final, host, random);
         ++replay.Ticks;
@@ -149,7 +138,7 @@ bool TickUntil(GameLogReplay& replay, ReplayHost& host, RandomSource& random, st
 
 std::optional<GameLogFault> Replay(GameLogReplay& replay) {
     const GameLog& log = replay.Log;
-    ReplayHost host;
+    QuietGameHost host;
     SeededRandom random(log.Seed);
     replay.Final.TickInterval = TickIntervals[static_cast<std::size_t>(log.Speed)];
     StartGame(replay.Final, host, random);

@@ -144,7 +144,10 @@ KeptGame LostGameLog(const RunState& run, std::int64_t unixMilliseconds) {
 }
 
 std::vector<std::string> GameLogsToForget(const std::vector<std::string>& names,
-                                          const ScoreState& tables) {
+                                          const ScoreState& tables, const KeptGame& game) {
+    if (!game.TablesWhole) {
+        return {};
+    }
     // Each kept log by its moment, the latest first.
     std::vector<std::pair<NameParts, const std::string*>> kept;
     for (const std::string& name : names) {
@@ -200,10 +203,12 @@ std::error_code KeepGameLog(const fs::path& folder, const KeptGame& game,
         const std::u8string kept = entry->path().filename().u8string();
         names.emplace_back(kept.begin(), kept.end());
     }
-    for (const std::string& forgotten : GameLogsToForget(names, tables)) {
+    for (const std::string& forgotten : GameLogsToForget(names, tables, game)) {
         std::error_code ignored;
         fs::remove(folder / std::u8string(forgotten.begin(), forgotten.end()), ignored);
     }
+    RemoveStaleTemporaries(folder,
+                           [](const fs::path& of) { return of.extension() == GameLogExtension; });
     return {};
 }
 

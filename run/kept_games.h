@@ -23,6 +23,9 @@ inline constexpr const char* GamesFolderName = "games";
 struct KeptGame {
     std::string Name;
     std::string Bytes;
+    // Whether the record read the score file whole. Tables read from a damaged or unreadable file
+    // may lack results whose games are kept, so then no log is forgotten.
+    bool TablesWhole = true;
 };
 
 // The log of the run's next game begins: at the speed chosen, with the seed the menu gave the
@@ -42,18 +45,20 @@ std::int64_t UnixMilliseconds();
 // name is written with every character but letters, digits and spaces as %XX.
 KeptGame LostGameLog(const RunState& run, std::int64_t unixMilliseconds);
 
-// Of the names of the logs kept, those to keep no longer with the tables as they are: neither of
-// the last KeptLastGames games nor of a table's result (the first game kept of that player,
-// speed and score). A name that LostGameLog did not make is never given.
+// Of the names of the logs kept, those to keep no longer once `game` is kept, with the tables as
+// they are: neither of the last KeptLastGames games nor of a table's result (the first game kept
+// of that player, speed and score); none when the tables are not the score file's whole. A name
+// that LostGameLog did not make is never given.
 std::vector<std::string> GameLogsToForget(const std::vector<std::string>& names,
-                                          const ScoreState& tables);
+                                          const ScoreState& tables, const KeptGame& game);
 
 // The desktop's folder of logs, beside the score file.
 std::filesystem::path GamesFolder(const std::filesystem::path& scoreFile);
 
 // Keeps the log in the folder as the score file is kept (a temporary file flushed, then renamed
-// into place, then the folder flushed), then removes the logs no longer to keep. An error tells
-// why the log could not be kept.
+// into place, then the folder flushed), then removes the logs no longer to keep and the
+// temporary files of logs that runs stopped while writing left. An error tells why the log could
+// not be kept.
 std::error_code KeepGameLog(const std::filesystem::path& folder, const KeptGame& game,
                             const ScoreState& tables);
 

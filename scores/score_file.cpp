@@ -117,15 +117,15 @@ bool IsHexDigit(fs::path::value_type character) {
     return IsDigit(character) || (character >= 'a' && character <= 'f');
 }
 
-// The process that wrote a temporary file beside the file named fileName, from the name that
-// TemporaryName gave it, "<file name>.<process>.<8 hex digits>.tmp"; 0 for any other name.
-int TemporaryFileOwner(const fs::path& fileName, const fs::path& name) {
+// The process that wrote a temporary file beside a file whose name `ours` takes, from the name
+// that TemporaryName gave it, "<file name>.<process>.<8 hex digits>.tmp"; 0 for any other name.
+int TemporaryFileOwner(const TemporaryOf& ours, const fs::path& name) {
     const fs::path withRandom = name.stem();
     const fs::path withProcess = withRandom.stem();
     const fs::path::string_type random = withRandom.extension().native();
     const fs::path::string_type process = withProcess.extension().native();
     // Nine digits at most, so that the number fits.
-    if (name.extension() != ".tmp" || withProcess.stem() != fileName || random.size() != 9 ||
+    if (name.extension() != ".tmp" || !ours(withProcess.stem()) || random.size() != 9 ||
         !std::all_of(random.begin() + 1, random.end(), IsHexDigit) || process.size() < 2 ||
         process.size() > 10 || process[1] == '0' ||
         !std::all_of(process.begin() + 1, process.end(), IsDigit)) {
@@ -138,14 +138,13 @@ int TemporaryFileOwner(const fs::path& fileName, const fs::path& name) {
     return id;
 }
 
-// Removes the temporary files that runs stopped while writing left beside the file. A running
-// copy's file is its write in progress and stays; nothing else in the folder is touched.
-void RemoveStaleTemporaries(const fs::path& file) {
-    const fs::path fileName = file.filename();
+} // namespace
+
+void RemoveStaleTemporaries(const fs::path& folder, const TemporaryOf& ours) {
     std::error_code error;
-    fs::directory_iterator entry(FolderOf(file), error);
+    fs::directory_iterator entry(folder, error);
     for (; !error && entry != fs::directory_iterator(); entry.increment(error)) {
-        const int owner = TemporaryFileOwner(fileName, entry->path().filename());
+        const int owner = TemporaryFileOwner(ours, entry->path().filename());
         std::error_code ignored;
         if (owner != 0 && entry->symlink_status(ignored).type() == fs::file_type::regular &&
             !ProcessRuns(owner)) {
@@ -153,6 +152,8 @@ void RemoveStaleTemporaries(const fs::path& file) {
         }
     }
 }
+
+namespace {
 
 std::error_code WriteAndFlush(int file, std::string_view bytes) {
     if (const std::error_code error = WriteAll(file, bytes)) {
@@ -384,7 +385,8 @@ ScoreFileWrite WriteScoreBytes(std::string_view bytes, const fs::path& path,
         return Failure(std::move(stays));
     }
     const fs::path file = FileBehind(path);
-    RemoveStaleTemporaries(file);
+    RemoveStaleTemporaries(FolderOf(file),
+                           [name = file.filename()](const fs::path& of) { return of == name; });
     std::error_code hardLinks;
     // A new file would take the place of one name only; the others would keep the old tables.
     const std::error_code error = fs::hard_link_count(file, hardLinks) > 1 && !hardLinks

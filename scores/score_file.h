@@ -87,6 +87,14 @@ ScoreFileWrite WriteScoreBytes(std::string_view bytes, const std::filesystem::pa
 // the folder flushed, so a stop or a power cut at any moment leaves no part of a file there.
 std::error_code WriteWholeFile(const std::filesystem::path& path, std::string_view bytes);
 
+// Which files' temporaries a cleaning takes, by the files' names.
+using TemporaryOf = std::function<bool(const std::filesystem::path& fileName)>;
+
+// Removes the temporary files that runs stopped while writing left in the folder beside the
+// files whose names `ours` takes. A running copy's file is its write in progress and stays;
+// nothing else in the folder is touched.
+void RemoveStaleTemporaries(const std::filesystem::path& folder, const TemporaryOf& ours);
+
 // Holds back every other copy of the program that records a game in the score file at path,
 // from construction to destruction, so that what one copy reads just before it writes cannot
 // be overwritten by another meanwhile. Where the folder cannot be locked (it is missing, or the

@@ -107,6 +107,8 @@ void SetKey(std::string_view key, std::string_view value, Config& config) {
         SetRanks(value, config);
     } else if (key == "origin") {
         config.origins.emplace_back(value);
+    } else if (key == "proxy") {
+        config.proxies.emplace_back(value);
     } else if (key == "daily_secret") {
         config.dailySecret = value;
     } else if (key == "threads") {

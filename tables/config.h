@@ -23,6 +23,9 @@ struct Config {
     std::vector<std::string> ranks;
     // The pages whose scripts may call the server (their origins, as https://host).
     std::vector<std::string> origins;
+    // The reverse proxies in front of the server, by their addresses: a request one of them
+    // passes on counts against the address it names in X-Forwarded-For.
+    std::vector<std::string> proxies;
     std::string dailySecret;
     // Connections served at once; each keeps a thread while it is open.
     int threads = 128;

@@ -123,6 +123,31 @@ void SendStoreFailure(const Request&, Response& response, const std::exception_p
     SendError(response, 503, "the tables cannot be reached; try again later");
 }
 
+// Where a request comes from. Behind one of our proxies every player would share its address:
+// the proxy names the player's in X-Forwarded-For, after whatever the player sent there, so the
+// last address in it that no proxy of ours added is the player's.
+std::string ClientAddress(const Request& request, const std::vector<std::string>& proxies) {
+    const auto isProxy = [&](std::string_view address) {
+        return std::find(proxies.begin(), proxies.end(), address) != proxies.end();
+    };
+    if (!isProxy(request.remote_addr)) {
+        return request.remote_addr;
+    }
+    const std::string header = request.get_header_value("X-Forwarded-For");
+    std::string_view forwarded = header;
+    while (!forwarded.empty()) {
+        const std::size_t comma = forwarded.rfind(',');
+        std::string_view last = forwarded.substr(comma == std::string_view::npos ? 0 : comma + 1);
+        forwarded = forwarded.substr(0, comma == std::string_view::npos ? 0 : comma);
+        last.remove_prefix(std::min(last.find_first_not_of(' '), last.size()));
+        last.remove_suffix(last.size() - std::min(last.find_last_not_of(' ') + 1, last.size()));
+        if (!last.empty() && !isProxy(last)) {
+            return std::string(last);
+        }
+    }
+    return request.remote_addr;
+}
+
 } // namespace
 
 // The library listens with a backlog of 5: a burst of new clients would wait for the kernel's
@@ -181,7 +206,8 @@ bool HttpApi::Admit(const Request& request, Response& response) {
         response.status = 204;
         return false;
     }
-    if (request.path != "/v1/health" && !m_perAddress.Take(request.remote_addr, NowMs())) {
+    if (request.path != "/v1/health" &&
+        !m_perAddress.Take(ClientAddress(request, m_config.proxies), NowMs())) {
         response.set_header("Retry-After", "1");
         SendError(response, 429, "too many requests from this address");
         return false;

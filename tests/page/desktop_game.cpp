@@ -8,11 +8,11 @@
 // then ticks on until the game is lost and prints the final score, and the game's log (its bytes
 // in hex) as the desktop records it.
 #include "core/game.h"
+#include "core/quiet_host.h"
 #include "core/random_source.h"
 #include "run/game_recorder.h"
 #include "scores/score_file.h"
 #include "scores/score_record.h"
-#include "tests/quiet_host.h"
 
 #include <charconv>
 #include <cinttypes>

@@ -17,6 +17,7 @@ public:
     std::vector<std::string> calls;
     KeptGame kept;
     bool writeFails = false;
+    ScoreFileRead read;
     std::string logProblem;
 
     void playSound(std::string_view) override {}
@@ -25,6 +26,7 @@ public:
     void recordInFile(RecordStep, Recorded done) override {
         calls.emplace_back("record");
         GameRecord record;
+        record.Read = read;
         record.Write.Ok = !writeFails;
         record.Write.Reason = "não há espaço no disco";
         done(record);
@@ -64,6 +66,18 @@ TEST_F(GameEndLogTest, KeepsTheGamesLogAfterTheRecord) {
     EXPECT_EQ(host.calls, (std::vector<std::string>{"record", "keep log", "menu", "close"}));
     EXPECT_EQ(host.kept.Bytes, EncodeGameLog(run.Recorder.finish(10)));
     EXPECT_TRUE(host.kept.Name.ends_with(".velmorgame")) << host.kept.Name;
+}
+
+// Only tables the record read whole from the file let older logs be forgotten.
+TEST_F(GameEndLogTest, KeepsEveryLogWhenTheRecordFoundTheFileDamagedOrUnreadable) {
+    endGame();
+    EXPECT_TRUE(host.kept.TablesWhole);
+    host.read.Damaged = true;
+    endGame();
+    EXPECT_FALSE(host.kept.TablesWhole);
+    host.read = {.Damaged = false, .BackupPath = {}, .Unreadable = "permissão negada"};
+    endGame();
+    EXPECT_FALSE(host.kept.TablesWhole);
 }
 
 TEST_F(GameEndLogTest, TellsALogThatCouldNotBeKeptBeforeTheMenu) {

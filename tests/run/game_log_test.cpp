@@ -1,6 +1,7 @@
 #include "run/game_log.h"
 
 #include "core/game.h"
+#include "core/quiet_host.h"
 #include "run/game_recorder.h"
 
 #include <gtest/gtest.h>
@@ -14,17 +15,6 @@
 namespace velmor {
 namespace {
 
-class QuietHost final : public GameHost {
-public:
-    bool Lost = false;
-    void setTimerPeriod(int) override {}
-    void playSound(std::string_view) override {}
-    void focusGameWindow() override {}
-    void setScoreCaption(std::int32_t) override {}
-    void showPause() override {}
-    void endGame() override { Lost = true; }
-};
-
 struct PlayedGame {
     GameLog Log;
     GameState Final;
@@ -37,7 +27,7 @@ PlayedGame Play(std::uint64_t seed) {
     constexpr int Speed = 2;
     constexpr std::array<int, 7> Round{VK_LEFT, VK_UP, VK_P, VK_RIGHT, VK_RIGHT, 32, VK_DOWN};
     PlayedGame played;
-    QuietHost host;
+    QuietGameHost host;
     SeededRandom random(seed);
     GameRecorder recorder;
     recorder.start(Speed, seed);

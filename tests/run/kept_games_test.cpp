@@ -1,6 +1,7 @@
 #include "run/kept_games.h"
 
 #include "core/game.h"
+#include "scores/score_system.h"
 #include "tests/file_bytes.h"
 
 #include <gtest/gtest.h>
@@ -80,33 +81,47 @@ std::vector<std::pair<std::string, int>> TwentyTwoGames() {
     return results;
 }
 
+// The game just kept, after a record that read the score file whole.
+const KeptGame NewGame;
+
 TEST(KeptGames, KeepTheLastTwentyGames) {
     auto results = TwentyTwoGames();
     results.resize(20);
-    EXPECT_TRUE(GameLogsToForget(Games(results), Holding({})).empty());
+    EXPECT_TRUE(GameLogsToForget(Games(results), Holding({}), NewGame).empty());
     const std::vector<std::string> names = Games(TwentyTwoGames());
-    EXPECT_EQ(GameLogsToForget(names, Holding({})), (std::vector<std::string>{names[1], names[0]}));
+    EXPECT_EQ(GameLogsToForget(names, Holding({}), NewGame),
+              (std::vector<std::string>{names[1], names[0]}));
+}
+
+// Tables read from a damaged or unreadable file may lack results whose games are kept: then
+// every log stays.
+TEST(KeptGames, ForgetNoneWhenTheTablesAreNotTheFilesWhole) {
+    KeptGame afterDamage;
+    afterDamage.TablesWhole = false;
+    EXPECT_TRUE(GameLogsToForget(Games(TwentyTwoGames()), Holding({}), afterDamage).empty());
 }
 
 TEST(KeptGames, KeepTheGamesOfTheTablesResults) {
     const std::vector<std::string> names = Games(TwentyTwoGames());
-    EXPECT_EQ(GameLogsToForget(names, Holding({{"Ana", 90}})), std::vector<std::string>{names[0]});
-    EXPECT_EQ(GameLogsToForget(names, Holding({{"Ana", 50}, {"Ana", 90}})),
+    EXPECT_EQ(GameLogsToForget(names, Holding({{"Ana", 90}}), NewGame),
+              std::vector<std::string>{names[0]});
+    EXPECT_EQ(GameLogsToForget(names, Holding({{"Ana", 50}, {"Ana", 90}}), NewGame),
               std::vector<std::string>{});
     // Another player's result, or the same one at another speed, holds none of Ana's.
-    EXPECT_EQ(GameLogsToForget(names, Holding({{"Rui", 90}})).size(), 2U);
+    EXPECT_EQ(GameLogsToForget(names, Holding({{"Rui", 90}}), NewGame).size(), 2U);
     ScoreState fast;
     ClearScoreTables(fast);
     fast.EntryCount[3] = 1;
     fast.ScoreTable[3][1] = {"Ana", 90};
-    EXPECT_EQ(GameLogsToForget(names, fast).size(), 2U);
+    EXPECT_EQ(GameLogsToForget(names, fast, NewGame).size(), 2U);
 }
 
 TEST(KeptGames, KeepTheFirstGameOfAResultReachedTwice) {
     auto results = TwentyTwoGames();
     results[1] = {"Ana", 50};
     const std::vector<std::string> names = Games(results);
-    EXPECT_EQ(GameLogsToForget(names, Holding({{"Ana", 50}})), std::vector<std::string>{names[1]});
+    EXPECT_EQ(GameLogsToForget(names, Holding({{"Ana", 50}}), NewGame),
+              std::vector<std::string>{names[1]});
 }
 
 // A name from a hand-edited score file may be far longer than the name box takes.
@@ -124,7 +139,7 @@ TEST(KeptGames, NameTakesWholeLettersOfALongNameAndStillFindsItsResult) {
     std::vector<std::pair<std::string, int>> results(22, {"Ana", 0});
     results[0] = {longName, 50};
     const std::vector<std::string> names = Games(results);
-    EXPECT_EQ(GameLogsToForget(names, Holding({{longName, 50}})),
+    EXPECT_EQ(GameLogsToForget(names, Holding({{longName, 50}}), NewGame),
               std::vector<std::string>{names[1]});
 }
 
@@ -132,7 +147,7 @@ TEST(KeptGames, NeverForgetFilesOfOtherNames) {
     std::vector<std::string> names = Games(TwentyTwoGames());
     names.insert(names.begin(), {"notes.txt", "Ana.velmorgame", "1-2-3-4-5-6.velmorgame",
                                  names[0] + ".1234.abcdef01.tmp"});
-    const std::vector<std::string> forget = GameLogsToForget(names, Holding({}));
+    const std::vector<std::string> forget = GameLogsToForget(names, Holding({}), NewGame);
     EXPECT_EQ(forget, (std::vector<std::string>{names[5], names[4]}));
 }
 
@@ -182,6 +197,26 @@ TEST_F(KeptGamesFolder, HoldsEachGameAsItsBytesBesideTheScoreFile) {
     EXPECT_EQ(filebytes::ReadBytes(folder() / first), games[0].Bytes);
     EXPECT_EQ(filebytes::ReadBytes(m_root / "Velmor.dat"), scoreFile);
 }
+
+// A run stopped while keeping a log leaves its temporary file: the next log kept removes it. One
+// of a run still going is its write in progress and stays, and so does every other file. The
+// page's tree has no processes to tell apart, nor files of logs.
+#ifndef __EMSCRIPTEN__
+TEST_F(KeptGamesFolder, AStoppedRunsTemporaryLogIsRemovedByTheNextOne) {
+    const std::string old = LostGame("Ana", 2, 10).Name;
+    // Nine digits, the most a name holds, are a process number above any the system gives.
+    const std::string stale = old + ".999999999.0123abcd.tmp";
+    const std::string running = old + "." + std::to_string(ProcessId()) + ".0123abcd.tmp";
+    const std::string other = "Velmor.dat.999999999.0123abcd.tmp";
+    fs::create_directories(folder());
+    for (const std::string& name : {stale, running, other}) {
+        filebytes::WriteBytes(folder() / name, "part of a log");
+    }
+    const KeptGame game = LostGame("Ana", 2, 20, Moment + 1);
+    ASSERT_FALSE(KeepGameLog(folder(), game, Holding({})));
+    EXPECT_EQ(kept(), (std::set<std::string>{running, other, game.Name}));
+}
+#endif
 
 TEST_F(KeptGamesFolder, TellsWhyAGameCouldNotBeKept) {
     filebytes::WriteBytes(folder(), "not a folder");

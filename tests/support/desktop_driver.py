@@ -306,6 +306,34 @@ class Wine:
         subprocess.run([*self.account, "wineserver", "-k"], env=self.env, check=False)
 
 
+def run_under_wine(exe, cases_for):
+    """Runs the named cases that cases_for(wine, screen, folder) gives, on an X server and in a
+    wine prefix of their own with a scratch folder, each once the last one's windows have gone;
+    prints each one's end and the counts, and ends the program with 1 when any failed."""
+    server = start_xvfb()
+    wine = Wine(exe)
+    passed, failed = 0, 0
+    try:
+        screen = Screen()
+        with tempfile.TemporaryDirectory() as folder:
+            for name, test in cases_for(wine, screen, folder):
+                try:
+                    test()
+                    print(f"PASS: {name}")
+                    passed += 1
+                except SystemExit:
+                    print(f"FAILED: {name}")
+                    failed += 1
+                wait_for(lambda: not screen.velmor_windows(), 10, "the windows to go")
+    finally:
+        wine.stop()
+        server.terminate()
+        server.wait()
+        remove_locales()
+    print(f"{passed} passed, {failed} failed")
+    sys.exit(1 if failed else 0)
+
+
 def shown_in_console(wine, *command):
     """What a command prompt in a console of its own (a terminal here) shows while it runs the
     command, up to 30 s, without the terminal's controls and blanks (the console draws blanks as

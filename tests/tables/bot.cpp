@@ -1,6 +1,7 @@
 #include "tests/tables/bot.h"
 
 #include "core/game.h"
+#include "core/quiet_host.h"
 #include "run/game_recorder.h"
 
 #include <algorithm>
@@ -11,17 +12,6 @@
 namespace velmor::tables {
 
 namespace {
-
-class QuietHost final : public GameHost {
-public:
-    bool Lost = false;
-    void setTimerPeriod(int) override {}
-    void playSound(std::string_view) override {}
-    void focusGameWindow() override {}
-    void setScoreCaption(std::int32_t) override {}
-    void showPause() override {}
-    void endGame() override { Lost = true; }
-};
 
 // How good a well is after a drop: full rows count for it; height, holes and unevenness against.
 double WellValue(const GameState& state) {
@@ -54,7 +44,7 @@ double WellValue(const GameState& state) {
 
 // The keys that bring the falling piece to its best place, the drop last.
 std::vector<int> BestKeys(const GameState& state) {
-    QuietHost host;
+    QuietGameHost host;
     std::vector<int> best{VK_DOWN};
     double bestValue = -1e9;
     for (int turns = 0; turns < 4; ++turns) {
@@ -85,7 +75,7 @@ GameLog PlayBotGame(int speed, std::uint64_t seed, int skilledPieces) {
     const int keyGapTicks = (110 + interval - 1) / interval;
     GameState state;
     state.TickInterval = interval;
-    QuietHost host;
+    QuietGameHost host;
     SeededRandom random(seed);
     GameRecorder recorder;
     recorder.start(speed, seed);

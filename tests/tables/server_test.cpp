@@ -241,5 +241,29 @@ TEST(ServerLimits, RequestsOfOnePlayerOrAddressAreLimitedInRate) {
     EXPECT_EQ(client.Get("/v1/health")->status, 200);
 }
 
+// Behind a reverse proxy of its own, each player's address is the one the proxy names: the
+// proxy's own address is not everyone's budget, and what a player wrote in the header before the
+// proxy added its line counts for nothing.
+TEST(ServerLimits, BehindItsProxyEachPlayersAddressHasItsOwnRate) {
+    ScratchFolder folder;
+    const ServerProcess server(folder.path(),
+                               "proxy = 127.0.0.1\naddress_rate = 0.001\naddress_burst = 2\n",
+                               {VELMOR_TABLES_PROGRAM});
+    httplib::Client client("127.0.0.1", server.port());
+    const auto openFrom = [&](const char* forwarded) {
+        return client
+            .Post("/v1/sessions", httplib::Headers{{"X-Forwarded-For", forwarded}},
+                  Json{{"speed", 1}, {"board", "all"}, {"player", "player-one"}}.dump(),
+                  "application/json")
+            ->status;
+    };
+    EXPECT_EQ(openFrom("203.0.113.1"), 201);
+    EXPECT_EQ(openFrom("203.0.113.1"), 201);
+    EXPECT_EQ(openFrom("203.0.113.1"), 429);
+    EXPECT_EQ(openFrom("203.0.113.2"), 201);
+    EXPECT_EQ(openFrom("203.0.113.9, 203.0.113.1"), 429) << "a forged first line";
+    EXPECT_EQ(openFrom("203.0.113.2, 127.0.0.1"), 201) << "the proxy's own line passed over";
+}
+
 } // namespace
 } // namespace velmor::tables

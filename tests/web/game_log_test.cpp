@@ -1,6 +1,7 @@
 // The log of a game as the desktop records it and as the page's engine records it: built for this
 // machine and, in the browser edition's tree, to WebAssembly under node.
 #include "core/game.h"
+#include "core/quiet_host.h"
 #include "run/game_recorder.h"
 #include "scores/score_file.h"
 #include "scores/score_record.h"
@@ -29,17 +30,6 @@ constexpr std::string_view Player = "Ana";
 const std::vector<int> Events{3,   -VK_LEFT, -VK_LEFT, 8, -VK_UP,   -VK_DOWN, 2,  -VK_P,  -VK_RIGHT,
                               -32, -VK_UP,   -VK_DOWN, 6, -VK_LEFT, -VK_DOWN, 12, -VK_UP, -VK_DOWN};
 
-class QuietHost final : public GameHost {
-public:
-    bool Lost = false;
-    void setTimerPeriod(int) override {}
-    void playSound(std::string_view) override {}
-    void focusGameWindow() override {}
-    void setScoreCaption(std::int32_t) override {}
-    void showPause() override {}
-    void endGame() override { Lost = true; }
-};
-
 struct Played {
     std::string Log;
     std::int32_t Score = 0;
@@ -54,7 +44,7 @@ Played OnTheDesktop(const std::filesystem::path& scoreFile) {
     GameState game;
     game.TickInterval = TickIntervals[Level];
     SeededRandom random(Seed);
-    QuietHost host;
+    QuietGameHost host;
     GameRecorder recorder;
     recorder.start(Level, Seed);
     StartGame(game, host, random);

@@ -14,10 +14,8 @@ import re
 import shutil
 import subprocess
 import sys
-import tempfile
 
-from desktop_driver import (UNINSTALL, Screen, Wine, ends_soon, fail, remove_locales, start_xvfb,
-                            stopped, wait_for)
+from desktop_driver import UNINSTALL, ends_soon, fail, run_under_wine, stopped, wait_for
 from layout import MENU_SIZE
 
 ENTRY = UNINSTALL + "\\org.example.velmor"
@@ -151,33 +149,21 @@ def test_folders_made(installer):
 
 def main():
     exe = sys.argv[1]
-    server = start_xvfb()
-    wine = Wine(exe)
-    installer = Installer(exe, wine)
-    passed, failed = 0, 0
-    try:
-        screen = Screen()
-        with tempfile.TemporaryDirectory() as folder:
-            tests = [("size and launcher", lambda: test_size_and_launcher(installer)),
-                     ("running game", lambda: test_running_game(installer, screen, folder)),
-                     ("folders made", lambda: test_folders_made(installer))]
-            for name, test in tests:
-                installer.forget()
-                try:
-                    test()
-                    print(f"PASS: installer: {name}")
-                    passed += 1
-                except SystemExit:
-                    print(f"FAILED: installer: {name}")
-                    failed += 1
-                wait_for(lambda: not screen.velmor_windows(), 10, "the windows to go")
-    finally:
-        wine.stop()
-        server.terminate()
-        server.wait()
-        remove_locales()
-    print(f"{passed} passed, {failed} failed")
-    sys.exit(1 if failed else 0)
+
+    def cases(wine, screen, folder):
+        installer = Installer(exe, wine)
+
+        def afresh(test):
+            """The case on a machine where Velmor was never installed."""
+            return lambda: (installer.forget(), test())
+
+        return [("installer: size and launcher",
+                 afresh(lambda: test_size_and_launcher(installer))),
+                ("installer: running game",
+                 afresh(lambda: test_running_game(installer, screen, folder))),
+                ("installer: folders made", afresh(lambda: test_folders_made(installer)))]
+
+    run_under_wine(exe, cases)
 
 
 if __name__ == "__main__":

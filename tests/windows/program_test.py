@@ -22,14 +22,13 @@ import re
 import shutil
 import subprocess
 import sys
-import tempfile
 
 import console_test
 import executable_test
 import folders_test
-from desktop_driver import (ICON_SIZES, Screen, Wine, coloured_cells, ends_soon, fail, file_state,
-                            key, play_until_lost, remove_locales, screen_pixels, screenshot,
-                            start_xvfb, stopped, wait_for, wait_for_menu, windows_in, xdotool)
+from desktop_driver import (ICON_SIZES, Wine, coloured_cells, ends_soon, fail, file_state, key,
+                            play_until_lost, run_under_wine, screen_pixels, screenshot, stopped,
+                            wait_for, wait_for_menu, windows_in, xdotool)
 from layout import FAST_OPTION, GAME_PLACE, GAME_SIZE, MENU, MENU_PLACE, MENU_SIZE
 
 SEED = "5"
@@ -286,44 +285,25 @@ def main():
     shots = os.path.join(os.path.dirname(os.path.abspath(exe)), "screenshots")
     shutil.rmtree(shots, ignore_errors=True)
     os.makedirs(shots)
-    server = start_xvfb()
-    wine = Wine(exe)
-    linux = Linux(linux_program)
-    passed, failed = 0, 0
-    try:
-        screen = Screen()
-        with tempfile.TemporaryDirectory() as folder:
-            tests = [("imports", lambda: executable_test.test_imports(exe, wine)),
-                     ("resources", lambda: executable_test.test_resources(exe, linux)),
-                     ("command line", lambda: console_test.test_command_line(wine, linux)),
-                     ("console", lambda: console_test.test_console(wine)),
-                     ("console closed",
-                      lambda: console_test.test_console_closed(wine, screen, folder)),
-                     ("paths", lambda: folders_test.test_paths(wine, screen, folder)),
-                     ("standard user", lambda: test_standard_user(exe, screen)),
-                     ("unwritable folder", lambda: test_unwritable_folder(exe, screen)),
-                     ("installer", lambda: folders_test.test_installer(exe, wine, screen, folder)),
-                     ("languages", lambda: test_languages(wine, linux)),
-                     ("windows and record", lambda: test_windows_and_record(
-                         wine, linux, screen, folder, shots)),
-                     ("damaged file", lambda: test_damaged_file(wine, screen, folder, shots)),
-                     ("two copies", lambda: test_two_copies(wine, screen, folder))]
-            for name, test in tests:
-                try:
-                    test()
-                    print(f"PASS: {name}")
-                    passed += 1
-                except SystemExit:
-                    print(f"FAILED: {name}")
-                    failed += 1
-                wait_for(lambda: not screen.velmor_windows(), 10, "the windows to go")
-    finally:
-        wine.stop()
-        server.terminate()
-        server.wait()
-        remove_locales()
-    print(f"{passed} passed, {failed} failed")
-    sys.exit(1 if failed else 0)
+
+    def cases(wine, screen, folder):
+        linux = Linux(linux_program)
+        return [("imports", lambda: executable_test.test_imports(exe, wine)),
+                ("resources", lambda: executable_test.test_resources(exe, linux)),
+                ("command line", lambda: console_test.test_command_line(wine, linux)),
+                ("console", lambda: console_test.test_console(wine)),
+                ("console closed", lambda: console_test.test_console_closed(wine, screen, folder)),
+                ("paths", lambda: folders_test.test_paths(wine, screen, folder)),
+                ("standard user", lambda: test_standard_user(exe, screen)),
+                ("unwritable folder", lambda: test_unwritable_folder(exe, screen)),
+                ("installer", lambda: folders_test.test_installer(exe, wine, screen, folder)),
+                ("languages", lambda: test_languages(wine, linux)),
+                ("windows and record",
+                 lambda: test_windows_and_record(wine, linux, screen, folder, shots)),
+                ("damaged file", lambda: test_damaged_file(wine, screen, folder, shots)),
+                ("two copies", lambda: test_two_copies(wine, screen, folder))]
+
+    run_under_wine(exe, cases)
 
 
 if __name__ == "__main__":

@@ -546,8 +546,9 @@ VELMOR_EXPORT int velmor_lost_game_bytes() {
 
 VELMOR_EXPORT int velmor_game_logs_to_forget(const char* names, int length) {
     std::string forget;
+    const Engine& e = TheEngine();
     for (const std::string& name :
-         GameLogsToForget(ListItems(TextOf(names, length), '\n'), TheEngine().Run.Scores)) {
+         GameLogsToForget(ListItems(TextOf(names, length), '\n'), e.Run.Scores, e.LostGame)) {
         forget += name + '\n';
     }
     return PutOutput(forget);

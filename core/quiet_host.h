@@ -7,8 +7,8 @@
 
 namespace velmor {
 
-// A host that shows and plays nothing, for a game played without windows (the page's tests'
-// desktop game, the benchmark): it only notes that the game is lost.
+// A host that shows and plays nothing, for a game played without windows (a log replayed, the
+// tests' and the benchmark's games): it only notes that the game is lost.
 class QuietGameHost final : public GameHost {
 public:
     bool Lost = false;
