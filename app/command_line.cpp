@@ -91,6 +91,8 @@ void ReadArgument(CommandLine& line, int argc, const char* const* argv, int& ind
         if (!line.seed && line.error.empty()) {
             line.error = Line(words, text::command_line::BadSeed);
         }
+    } else if (auto tables = OptionValue("--tables", argc, argv, index, words, line.error)) {
+        line.tables = std::move(*tables);
     } else if (argument.substr(0, 1) == "-") {
         line.error = Line(words, text::command_line::UnknownOption, argument);
     } else {

@@ -11,9 +11,9 @@ namespace velmor {
 
 class Translations;
 
-// velmor [--score-file ARQUIVO] [--seed N] [--verify ARQUIVO] [--replay ARQUIVO] [--help]
-// [--version], read before the window system is reached, so that help, version, a log's check and
-// mistakes need no display.
+// velmor [--score-file ARQUIVO] [--seed N] [--verify ARQUIVO] [--replay ARQUIVO] [--tables URL]
+// [--help] [--version], read before the window system is reached, so that help, version, a log's
+// check and mistakes need no display.
 struct CommandLine {
     bool help = false;
     bool version = false;
@@ -22,6 +22,8 @@ struct CommandLine {
     // A game's log to check, or to show again in the game window.
     std::optional<std::filesystem::path> verify;
     std::optional<std::filesystem::path> replay;
+    // --tables URL: the table server whose shared tables the player plays for.
+    std::optional<std::string> tables;
     // One line for the player when the command line is not understood; empty when it is.
     std::string error;
 };

@@ -277,6 +277,11 @@ int main(int argc, char** argv) {
 
     velmor::Program program(velmor::ScoreFilePath(line.scoreFile),
                             velmor::FormerScoreFilePath(line.scoreFile), line.seed);
+    const char* tables = std::getenv("VELMOR_TABLES");
+    if (const std::string server = line.tables.value_or(tables != nullptr ? tables : "");
+        !server.empty()) {
+        program.playForTables(QUrl(QString::fromStdString(server)));
+    }
     if (replayed) {
         program.replay(*replayed);
     } else {

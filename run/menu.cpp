@@ -23,9 +23,13 @@ MenuLoad LoadMenu(RunState& run, const ScoreFileReader& readScoreFile) {
     if (run.Scores.SpeedLevel == 0) {
         run.Scores.SpeedLevel = DefaultSpeedLevel;
     }
-    run.PiecesSeed = run.Seed.value_or(TimeOfDaySeed());
-    run.Random.seed(run.PiecesSeed);
+    SeedPieces(run, run.Seed.value_or(TimeOfDaySeed()));
     return load;
+}
+
+void SeedPieces(RunState& run, std::uint64_t seed) {
+    run.PiecesSeed = seed;
+    run.Random.seed(seed);
 }
 
 bool TakeDamageReport(RunState& run) {

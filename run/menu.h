@@ -32,6 +32,10 @@ bool TakeDamageReport(RunState& run);
 // Another score file took the place of the one the run read: its damage is news again.
 void ForgetDamageReport(RunState& run);
 
+// The next game's pieces drawn from seed, and its log told so: the menu's own seed, or a table
+// server's session's.
+void SeedPieces(RunState& run, std::uint64_t seed);
+
 // The play button with the name box's text. A name empty without its outer spaces is refused
 // (the player is told); otherwise the name, kept as the score file keeps it, and the chosen
 // speed's gravity period are the next game's.

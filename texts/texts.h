@@ -123,6 +123,42 @@ inline constexpr const char* WrongScore =
     Marked("velmor::GameLog", "o jogo acabou com outra pontuação que a do registro");
 } // namespace game_log
 
+namespace tables {
+// The shared tables' window, and what the page shows of them under its menu.
+inline constexpr const char* Title =
+    Marked("velmor::TablesWindow", "Velmor – Tabelas compartilhadas");
+inline constexpr const char* AllTime = Marked("velmor::TablesWindow", "De todos os tempos");
+inline constexpr const char* Today = Marked("velmor::TablesWindow", "Partida do dia");
+//: %1 rank, %2 name, %3 score, %4 date
+inline constexpr const char* Entry = Marked("velmor::TablesWindow", "%1. %2 – %3 (%4)");
+//: %1 the player's rank, %2 the player's best score
+inline constexpr const char* Standing =
+    Marked("velmor::TablesWindow", "Sua posição: %1ª, com %2 pontos");
+inline constexpr const char* NoStanding =
+    Marked("velmor::TablesWindow", "Você ainda não tem partida nesta tabela.");
+inline constexpr const char* Publish =
+    Marked("velmor::TablesWindow", "Publicar meus resultados com o meu nome");
+inline constexpr const char* Play = Marked("velmor::TablesWindow", "Jogar nesta tabela");
+inline constexpr const char* Watch = Marked("velmor::TablesWindow", "Assistir");
+inline constexpr const char* Erase = Marked("velmor::TablesWindow", "Apagar meus dados");
+inline constexpr const char* EraseQuestion =
+    Marked("velmor::TablesWindow",
+           "Apagar do servidor o seu nome e todas as suas partidas? Isto não pode ser desfeito.");
+inline constexpr const char* Erased =
+    Marked("velmor::TablesWindow", "Seus dados foram apagados do servidor.");
+//: %1 why the server could not be reached or refused
+inline constexpr const char* Unavailable =
+    Marked("velmor::TablesWindow", "O servidor de tabelas não respondeu: %1");
+//: %1 the games waiting, as "Lento 130, Rápido 40"
+inline constexpr const char* Waiting =
+    Marked("velmor::TablesWindow", "Partidas à espera do servidor: %1");
+//: %1 a speed's name, %2 a score
+inline constexpr const char* WaitingGame = Marked("velmor::TablesWindow", "%1 %2");
+//: %1 the score, %2 why the server refused the game
+inline constexpr const char* Refused =
+    Marked("velmor::TablesWindow", "O servidor recusou a partida de %1 pontos: %2");
+} // namespace tables
+
 namespace message_box {
 inline constexpr const char* Context = "velmor::MessageBox";
 inline constexpr const char* Ok = Marked("velmor::MessageBox", "OK");
@@ -229,7 +265,7 @@ inline constexpr const char* CannotKeepGameLog =
 // What the program prints when it is started from a command line.
 namespace command_line {
 inline constexpr const char* Context = "velmor::CommandLine";
-//: %1 is the option: --seed or --score-file
+//: %1 is the option: --seed, --score-file, --verify, --replay or --tables
 inline constexpr const char* MissingValue =
     Marked("velmor::CommandLine", "velmor: falta o valor de %1 (veja velmor --help).");
 //: %1 is the option: --score-file, --verify or --replay
@@ -260,7 +296,7 @@ inline constexpr const char* NoSuchFile = Marked("velmor::CommandLine", "o arqui
 inline constexpr const char* Help =
     Marked("velmor::CommandLine",
            "Uso: velmor [--score-file ARQUIVO] [--seed N] [--verify ARQUIVO] [--replay ARQUIVO]\n"
-           "            [--help] [--version]\n"
+           "            [--tables URL] [--help] [--version]\n"
            "\n"
            "Velmor, um jogo de blocos que caem.\n"
            "\n"
@@ -274,6 +310,9 @@ inline constexpr const char* Help =
            "  --replay ARQUIVO      Mostra de novo a partida do registro ARQUIVO na janela do\n"
            "                        jogo, na sua velocidade e com os seus sons; não grava\n"
            "                        recorde.\n"
+           "  --tables URL          Joga também pelas tabelas compartilhadas do servidor URL\n"
+           "                        (http://máquina:porta), que a janela do menu mostra com\n"
+           "                        Ctrl+T ou pelo menu do botão direito.\n"
            "  -h, --help            Mostra esta ajuda.\n"
            "  --version             Mostra a versão do programa.\n"
            "\n"
@@ -282,6 +321,7 @@ inline constexpr const char* Help =
            "\n"
            "Ambiente:\n"
            "  VELMOR_SCORE_FILE     O arquivo dos recordes quando --score-file não é dado.\n"
+           "  VELMOR_TABLES         O servidor das tabelas quando --tables não é dado.\n"
            "\n"
            "Sem nenhum dos dois, os recordes ficam em:\n"
            "  %1\n");

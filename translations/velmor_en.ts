@@ -123,7 +123,7 @@
     <name>velmor::CommandLine</name>
     <message>
         <source>velmor: falta o valor de %1 (veja velmor --help).</source>
-        <extracomment>%1 is the option: --seed or --score-file</extracomment>
+        <extracomment>%1 is the option: --seed, --score-file, --verify, --replay or --tables</extracomment>
         <translation>velmor: %1 needs a value (see velmor --help).</translation>
     </message>
     <message>
@@ -174,7 +174,7 @@ Score: %4
     </message>
     <message>
         <source>Uso: velmor [--score-file ARQUIVO] [--seed N] [--verify ARQUIVO] [--replay ARQUIVO]
-            [--help] [--version]
+            [--tables URL] [--help] [--version]
 
 Velmor, um jogo de blocos que caem.
 
@@ -188,6 +188,9 @@ Opções:
   --replay ARQUIVO      Mostra de novo a partida do registro ARQUIVO na janela do
                         jogo, na sua velocidade e com os seus sons; não grava
                         recorde.
+  --tables URL          Joga também pelas tabelas compartilhadas do servidor URL
+                        (http://máquina:porta), que a janela do menu mostra com
+                        Ctrl+T ou pelo menu do botão direito.
   -h, --help            Mostra esta ajuda.
   --version             Mostra a versão do programa.
 
@@ -196,13 +199,14 @@ games, ao lado do arquivo dos recordes.
 
 Ambiente:
   VELMOR_SCORE_FILE     O arquivo dos recordes quando --score-file não é dado.
+  VELMOR_TABLES         O servidor das tabelas quando --tables não é dado.
 
 Sem nenhum dos dois, os recordes ficam em:
   %1
 </source>
         <extracomment>%1 is the score file used when none is given</extracomment>
         <translation>Usage: velmor [--score-file FILE] [--seed N] [--verify FILE] [--replay FILE]
-              [--help] [--version]
+              [--tables URL] [--help] [--version]
 
 Velmor, a falling blocks game.
 
@@ -215,6 +219,9 @@ Options:
                         game. Opens no window.
   --replay FILE         Shows the game of the log FILE again in the game window,
                         at its speed and with its sounds; records no score.
+  --tables URL          Plays for the shared tables of the server URL as well
+                        (http://host:port), which the menu window shows with
+                        Ctrl+T or from its right button&apos;s menu.
   -h, --help            Shows this help.
   --version             Shows the program&apos;s version.
 
@@ -223,6 +230,7 @@ folder games, beside the score file.
 
 Environment:
   VELMOR_SCORE_FILE     The score file when --score-file is not given.
+  VELMOR_TABLES         The table server when --tables is not given.
 
 With neither of them, the score tables are kept in:
   %1
@@ -623,6 +631,79 @@ With neither of them, the score tables are kept in:
         <source>a tela tem %1 bits de cor por ponto, e o jogo precisa de pelo menos %2</source>
         <extracomment>Goes into the line above at its %1; %1 is the screen&apos;s colour bits a point, %2 the fewest the game takes</extracomment>
         <translation>the screen has %1 colour bits per pixel, and the game needs at least %2</translation>
+    </message>
+</context>
+<context>
+    <name>velmor::TablesWindow</name>
+    <message>
+        <source>Velmor – Tabelas compartilhadas</source>
+        <translation>Velmor – Shared tables</translation>
+    </message>
+    <message>
+        <source>De todos os tempos</source>
+        <translation>All time</translation>
+    </message>
+    <message>
+        <source>Partida do dia</source>
+        <translation>Game of the day</translation>
+    </message>
+    <message>
+        <source>%1. %2 – %3 (%4)</source>
+        <extracomment>%1 rank, %2 name, %3 score, %4 date</extracomment>
+        <translation>%1. %2 – %3 (%4)</translation>
+    </message>
+    <message>
+        <source>Sua posição: %1ª, com %2 pontos</source>
+        <extracomment>%1 the player&apos;s rank, %2 the player&apos;s best score</extracomment>
+        <translation>Your place: %1, with %2 points</translation>
+    </message>
+    <message>
+        <source>Você ainda não tem partida nesta tabela.</source>
+        <translation>You have no game on this board yet.</translation>
+    </message>
+    <message>
+        <source>Publicar meus resultados com o meu nome</source>
+        <translation>Publish my results under my name</translation>
+    </message>
+    <message>
+        <source>Jogar nesta tabela</source>
+        <translation>Play on this board</translation>
+    </message>
+    <message>
+        <source>Assistir</source>
+        <translation>Watch</translation>
+    </message>
+    <message>
+        <source>Apagar meus dados</source>
+        <translation>Erase my data</translation>
+    </message>
+    <message>
+        <source>Apagar do servidor o seu nome e todas as suas partidas? Isto não pode ser desfeito.</source>
+        <translation>Erase your name and all your games from the server? This cannot be undone.</translation>
+    </message>
+    <message>
+        <source>Seus dados foram apagados do servidor.</source>
+        <translation>Your data has been erased from the server.</translation>
+    </message>
+    <message>
+        <source>O servidor de tabelas não respondeu: %1</source>
+        <extracomment>%1 why the server could not be reached or refused</extracomment>
+        <translation>The table server did not answer: %1</translation>
+    </message>
+    <message>
+        <source>Partidas à espera do servidor: %1</source>
+        <extracomment>%1 the games waiting, as &quot;Lento 130, Rápido 40&quot;</extracomment>
+        <translation>Games waiting for the server: %1</translation>
+    </message>
+    <message>
+        <source>%1 %2</source>
+        <extracomment>%1 a speed&apos;s name, %2 a score</extracomment>
+        <translation>%1 %2</translation>
+    </message>
+    <message>
+        <source>O servidor recusou a partida de %1 pontos: %2</source>
+        <extracomment>%1 the score, %2 why the server refused the game</extracomment>
+        <translation>The server refused the game of %1 points: %2</translation>
     </message>
 </context>
 </TS>

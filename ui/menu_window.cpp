@@ -391,13 +391,19 @@ void MenuWindow::putName(const QString& name) {
 }
 
 void MenuWindow::command1Click() {
-    if (!AcceptPlayer(m_state, m_text1->text().toStdString())) {
-        ShowExclamation(this, tr(text::menu::NoName));
-        m_text1->setFocus();
-        return;
+    if (acceptPlayer()) {
+        emit gameRequested();
+        close();
     }
-    emit gameRequested();
-    close();
+}
+
+bool MenuWindow::acceptPlayer() {
+    if (AcceptPlayer(m_state, m_text1->text().toStdString())) {
+        return true;
+    }
+    ShowExclamation(this, tr(text::menu::NoName));
+    m_text1->setFocus();
+    return false;
 }
 
 void MenuWindow::lblMailClick() {

@@ -27,6 +27,10 @@ class MenuWindow : public QWidget {
 public:
     explicit MenuWindow(ProgramState& state, QWidget* parent = nullptr);
 
+    // Whether the name box holds a name to play under, as the play button asks: PlayerName and
+    // TickInterval are then set; otherwise the player is told, and the box takes the focus.
+    bool acceptPlayer();
+
 signals:
     // The play button accepted the name: PlayerName and TickInterval are set. The window closes
     // right after this returns, so the receiver shows the game window first.

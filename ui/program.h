@@ -3,16 +3,22 @@
 #include "platform/sound.h"
 #include "run/game_end.h"
 #include "run/game_log.h"
+#include "run/unsent_games.h"
 #include "scores/score_file.h"
 #include "ui/program_state.h"
 
 #include <QObject>
 #include <QPointer>
+#include <QUrl>
+
+#include <memory>
 
 namespace velmor {
 
 class GameWindow;
 class MenuWindow;
+class SharedTables;
+class TablesWindow;
 
 // The whole run: owns the values both windows share and switches between the menu window and
 // the game window, game after game, until the player closes one of them.
@@ -23,6 +29,15 @@ public:
     Program(const std::filesystem::path& scoreFile, const std::filesystem::path& formerScoreFile,
             std::optional<std::uint64_t> seed);
 
+    ~Program() override;
+    Program(const Program&) = delete;
+    Program& operator=(const Program&) = delete;
+    Program(Program&&) = delete;
+    Program& operator=(Program&&) = delete;
+
+    // The shared tables of a table server, shown from the menu window in a window of their own;
+    // the games waiting for it are sent at once. Without the toolkit's network, nothing.
+    void playForTables(const QUrl& server);
     // Shows the first menu window.
     void start();
     // Shows a whole game's log again in the game window, at its speed and with its sounds; the
@@ -34,8 +49,16 @@ private:
     // told before a game is played.
     ScoreFileWrite prepareScoreFile() const;
     void startGame();
+    // The menu window's way to the shared tables' window: its right button's menu and Ctrl+T.
+    void offerTables();
+    void showTables();
+    // A game on a session of the shared tables' board, for the menu's name, at the board's speed.
+    void playOnTables(int speed, const QString& board);
     void endGame();
     void endReplay();
+    // A listed game of the shared tables shown again, the menu back at its end.
+    void watch(const QByteArray& log);
+    void sendSessionGame(const KeptGame& game);
 
     void playSound(std::string_view fileName) override;
     void beep() override;
@@ -50,6 +73,12 @@ private:
     SoundPlayer m_sound;
     QPointer<MenuWindow> m_menu;
     QPointer<GameWindow> m_game;
+    std::unique_ptr<SharedTables> m_tables;
+    QPointer<TablesWindow> m_tablesWindow;
+    // The session the game being played was opened on, sent at its end; none for the menu's own.
+    std::optional<UnsentGame> m_session;
+    // The game shown again is one the tables listed: the menu comes back at its end.
+    bool m_watching = false;
 };
 
 } // namespace velmor

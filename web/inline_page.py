@@ -4,7 +4,7 @@ faces the sheets name asked for at once. The menu then waits on two requests onl
 the wasm, where a visit asked for five before it could start (and, after the first visit, each
 through the service worker). Then gives the page its Content-Security-Policy: what it carries
 by hash, everything else from its own origin only, and the table server's origin, where one is
-given, as the one other place the page may talk to.
+given, as the one other place the page may talk to, and tells the page its address.
 
 usage: inline_page.py SITE_FOLDER [TABLE_SERVER_ORIGIN]
 """
@@ -22,6 +22,7 @@ RELATIVE_URL = re.compile(r'url\("(?![a-z]+:|/)([^"]+)"\)')
 FACE = re.compile(r'url\("([^"]+\.woff2)"\)')
 CARRIED = re.compile(r'<(script|style)(?: type="module")?>(.*?)</\1>', re.DOTALL)
 CHARSET = '<meta charset="utf-8">'
+ORIGIN = re.compile(r"https?://[A-Za-z0-9.-]+(:[0-9]{1,5})?")
 
 
 def take(site, name, closing_tag):
@@ -71,6 +72,9 @@ def main():
         sys.exit(__doc__.strip())
     site = sys.argv[1]
     tables_origin = sys.argv[2] if len(sys.argv) == 3 else ""
+    # It goes into the policy and an attribute as it is: an origin and nothing more.
+    if tables_origin and not ORIGIN.fullmatch(tables_origin):
+        sys.exit(f"{tables_origin} is not an origin such as https://host:port")
     page = os.path.join(site, "index.html")
     with open(page, encoding="utf-8") as f:
         html = f.read()
@@ -80,8 +84,10 @@ def main():
     # Before anything it governs: the browser takes a policy only for what follows it.
     if CHARSET not in html:
         sys.exit(f"the page has no {CHARSET} to put its policy after")
+    # The page finds its table server where the policy lets it go.
+    server = f'\n<meta name="velmor-tables" content="{tables_origin}">' if tables_origin else ""
     html = html.replace(CHARSET, CHARSET + '\n<meta http-equiv="Content-Security-Policy" content="'
-                        + policy(html, tables_origin) + '">', 1)
+                        + policy(html, tables_origin) + '">' + server, 1)
     with open(page, "w", encoding="utf-8") as f:
         f.write(html)
 

@@ -65,7 +65,7 @@ HELP_WORDS = {
     "pt": (PORTUGUESE_HELP.split("\n")[0] + "\n", "\nOpções:\n",
            r"\b(Usage|Options|Displays|Arguments)\b"),
     "en": ("Usage: velmor [--score-file FILE] [--seed N] [--verify FILE] [--replay FILE]\n"
-           "              [--help] [--version]\n", "\nOptions:\n",
+           "              [--tables URL] [--help] [--version]\n", "\nOptions:\n",
            r"\b(Uso|Opções|Ambiente|arquivo|recordes)\b"),
 }
 
@@ -76,7 +76,7 @@ def help_naming(default_file, language="pt"):
     usage, options, foreign = HELP_WORDS[language]
 
     def check(out):
-        wanted = [usage, options, "VELMOR_SCORE_FILE", f"\n  {default_file}\n"]
+        wanted = [usage, options, "VELMOR_SCORE_FILE", "VELMOR_TABLES", f"\n  {default_file}\n"]
         missing = [text for text in wanted if text not in out]
         whole = language != "pt" or out == filled(PORTUGUESE_HELP, default_file)
         return not missing and whole and not re.findall(foreign, out)
@@ -145,6 +145,9 @@ CASES = [
     (["--score-file", ""], {}, 2, nothing, one_line(line_of("emptyPath", "--score-file"))),
     (["--score-file="], {}, 2, nothing, one_line(line_of("emptyPath", "--score-file"))),
     (["--score-file"], {}, 2, nothing, one_line(line_of("missingValue", "--score-file"))),
+    (["--tables"], {}, 2, nothing, one_line(line_of("missingValue", "--tables"))),
+    (["--tables", "http://127.0.0.1:1", "--version"], {}, 0,
+     lambda out: out == f"velmor {VERSION}\n", nothing),
     ([], {}, 1, nothing, one_line(NO_SCREEN)),
     (["--seed", "5", "--score-file", "scores.dat"], {"QT_QPA_PLATFORM": "xcb"}, 1, nothing,
      one_line(NO_SCREEN)),

@@ -1,9 +1,9 @@
 // What the page's tests and benchmark share: the built site served on 127.0.0.1 and the system's
 // headless Chromium; and for the test files, the browser and the site for the whole run, a page
 // opened on it with its clock under the test's hand, games played in it, the well read from its
-// drawing, and its stored files read and written as another tab would.
+// drawing, and its stored files read and written as another tab would; and a table server.
 import assert from "node:assert/strict";
-import { execFileSync } from "node:child_process";
+import { execFileSync, spawn } from "node:child_process";
 import { promises as fs } from "node:fs";
 import { createServer } from "node:http";
 import os from "node:os";
@@ -105,6 +105,7 @@ export let MenuText;
 export let GameText;
 export let MessageBoxText;
 export let PageTexts;
+export let TablesText;
 // What the engine tells of the score file, from every text of the game as the desktop's tree
 // made them (texts.json).
 export let ScoreFileText;
@@ -122,7 +123,7 @@ export function useBrowserAndSite() {
       });
       site = await serveSite(siteFolder());
       ({ GameLayout, MenuLayout } = await pageModule("layout.js"));
-      ({ Title, MenuText, GameText, MessageBoxText, PageTexts } = await pageModule("game_texts.js"));
+      ({ Title, MenuText, GameText, MessageBoxText, PageTexts, TablesText } = await pageModule("game_texts.js"));
       ({ ScoreFileText } = JSON.parse(await fs.readFile(path.resolve(process.env.VELMOR_TEXTS ??
         "build/web/tables/texts.json"), "utf8")));
     }
@@ -141,8 +142,9 @@ export function useBrowserAndSite() {
 }
 
 // A tab of its own browser context (storage of its own) unless one is given, with the page's
-// clock under the test's hand: ticks come only when the test moves the clock.
-export async function openPage(t, { context, query = "", scale = 1, locale = "pt-BR", clock = true } = {}) {
+// clock under the test's hand: ticks come only when the test moves the clock. The page of the
+// site served at `at`, the tests' site unless told.
+export async function openPage(t, { context, query = "", scale = 1, locale = "pt-BR", clock = true, at = site?.url } = {}) {
   if (!browser) {
     t.skip("the browser cannot start");
     return null;
@@ -156,7 +158,7 @@ export async function openPage(t, { context, query = "", scale = 1, locale = "pt
   if (clock) {
     await page.clock.install();
   }
-  await page.goto(`${site.url}${query}`);
+  await page.goto(`${at}${query}`);
   await page.waitForSelector("body[data-ready]");
   page.clocked = clock;
   await holdTime(page);
@@ -317,3 +319,58 @@ export const drawnWell = (page) => page.evaluate(([width, middles]) => {
 // Keys in the middle of the game: shifts, turns and drops between runs of ticks.
 export const Events = ["3", "L", "L", "L", "8", "U", "D", "2", "R", "R", "R", "U", "U", "D", "6", "L", "D", "4",
   "R", "R", "R", "R", "R", "D", "12", "U", "L", "D"];
+
+// The table server for the tests of the page's shared tables: the real velmor-tables on
+// loopback, its database in a folder of the test's, the page's origin allowed; and the site as a
+// build for that server makes it, its policy letting the page reach the server and nothing else.
+const TablesProgram = process.env.VELMOR_TABLES_PROGRAM;
+
+// Started on port (0: a free one) once it says where it listens; the games' pace is not checked,
+// since the page's clock is the test's and runs faster than a person plays.
+export async function startTablesServer(folder, origin, port = 0) {
+  await fs.writeFile(path.join(folder, "tables.conf"), `origin = ${origin}\ndaily_secret = the test's\n`);
+  const server = spawn(TablesProgram, ["--config", path.join(folder, "tables.conf"), "--listen", `127.0.0.1:${port}`,
+    "--database", `sqlite:${path.join(folder, "tables.db")}`, "--unchecked-pace"], { stdio: ["ignore", "pipe", "inherit"] });
+  const exited = new Promise((resolve) => server.once("exit", (code) => resolve(code)));
+  const listening = await new Promise((resolve, reject) => {
+    let said = "";
+    server.stdout.on("data", (chunk) => {
+      said += chunk;
+      const found = /listening on [\d.]+:(\d+)/.exec(said);
+      if (found) {
+        resolve(Number(found[1]));
+      }
+    });
+    exited.then((code) => reject(new Error(`velmor-tables ended with ${code} before it listened`)));
+  });
+  return {
+    port: listening,
+    origin: `http://127.0.0.1:${listening}`,
+    // Stopped as an operator stops it; its exit status (0 when it stopped cleanly).
+    stop: () => {
+      server.kill("SIGTERM");
+      return exited;
+    },
+  };
+}
+
+// The built site copied into folder and served; giveSiteTables() then makes its page as a build
+// given a table server's origin makes it.
+export async function serveSiteCopy(folder) {
+  await fs.cp(siteFolder(), folder, { recursive: true });
+  return serveSite(folder);
+}
+
+// The page as web/inline_page.py makes it for a server: its policy's connect-src given the
+// server's origin, and the page's note of it.
+export async function giveSiteTables(folder, tablesOrigin) {
+  const page = path.join(folder, "index.html");
+  const html = await fs.readFile(page, "utf-8");
+  const made = html.replace("connect-src 'self'", `connect-src 'self' ${tablesOrigin}`)
+    .replace(/(<meta http-equiv="Content-Security-Policy" content="[^"]*">)/,
+      `$1\n<meta name="velmor-tables" content="${tablesOrigin}">`);
+  if (made === html) {
+    throw new Error("the site's page has no policy to give the server");
+  }
+  await fs.writeFile(page, made);
+}

@@ -26,6 +26,7 @@ namespace score_file = text::score_file;
 namespace command_line = text::command_line;
 namespace start = text::start;
 namespace game_log = text::game_log;
+namespace tables = text::tables;
 
 // Where texts.json keeps a text, the text as texts/texts.h has it, and as the game shows it.
 const struct {
@@ -80,6 +81,24 @@ const struct {
     {"GameText.scoreName", game::ScoreName, "Pontos: %1"},
     {"GameText.scoreDescription", game::ScoreDescription, "Pontuação da partida"},
     {"GameText.scoreFrameName", game::ScoreFrameName, "Moldura da pontuação"},
+
+    {"TablesText.title", tables::Title, "Velmor – Tabelas compartilhadas"},
+    {"TablesText.allTime", tables::AllTime, "De todos os tempos"},
+    {"TablesText.today", tables::Today, "Partida do dia"},
+    {"TablesText.entry", tables::Entry, "%1. %2 – %3 (%4)"},
+    {"TablesText.standing", tables::Standing, "Sua posição: %1ª, com %2 pontos"},
+    {"TablesText.noStanding", tables::NoStanding, "Você ainda não tem partida nesta tabela."},
+    {"TablesText.publish", tables::Publish, "Publicar meus resultados com o meu nome"},
+    {"TablesText.play", tables::Play, "Jogar nesta tabela"},
+    {"TablesText.watch", tables::Watch, "Assistir"},
+    {"TablesText.erase", tables::Erase, "Apagar meus dados"},
+    {"TablesText.eraseQuestion", tables::EraseQuestion,
+     "Apagar do servidor o seu nome e todas as suas partidas? Isto não pode ser desfeito."},
+    {"TablesText.erased", tables::Erased, "Seus dados foram apagados do servidor."},
+    {"TablesText.unavailable", tables::Unavailable, "O servidor de tabelas não respondeu: %1"},
+    {"TablesText.waiting", tables::Waiting, "Partidas à espera do servidor: %1"},
+    {"TablesText.waitingGame", tables::WaitingGame, "%1 %2"},
+    {"TablesText.refused", tables::Refused, "O servidor recusou a partida de %1 pontos: %2"},
 
     {"MessageBoxText.ok", message_box::Ok, "OK"},
     {"MessageBoxText.yes", message_box::Yes, "Sim"},
@@ -214,7 +233,7 @@ const struct {
      "velmor: argumento inesperado: %1 (veja velmor --help)."},
     {"CommandLineText.help", command_line::Help,
      "Uso: velmor [--score-file ARQUIVO] [--seed N] [--verify ARQUIVO] [--replay ARQUIVO]\n"
-     "            [--help] [--version]\n"
+     "            [--tables URL] [--help] [--version]\n"
      "\n"
      "Velmor, um jogo de blocos que caem.\n"
      "\n"
@@ -228,6 +247,9 @@ const struct {
      "  --replay ARQUIVO      Mostra de novo a partida do registro ARQUIVO na janela do\n"
      "                        jogo, na sua velocidade e com os seus sons; não grava\n"
      "                        recorde.\n"
+     "  --tables URL          Joga também pelas tabelas compartilhadas do servidor URL\n"
+     "                        (http://máquina:porta), que a janela do menu mostra com\n"
+     "                        Ctrl+T ou pelo menu do botão direito.\n"
      "  -h, --help            Mostra esta ajuda.\n"
      "  --version             Mostra a versão do programa.\n"
      "\n"
@@ -236,6 +258,7 @@ const struct {
      "\n"
      "Ambiente:\n"
      "  VELMOR_SCORE_FILE     O arquivo dos recordes quando --score-file não é dado.\n"
+     "  VELMOR_TABLES         O servidor das tabelas quando --tables não é dado.\n"
      "\n"
      "Sem nenhum dos dois, os recordes ficam em:\n"
      "  %1\n"},

@@ -1,4 +1,6 @@
 #include "core/game.h"
+#include "run/game_log.h"
+#include "run/unsent_games.h"
 #include "tests/web/page_host.h"
 #include "texts/fill.h"
 #include "texts/texts.h"
@@ -290,6 +292,70 @@ TEST(WebEngine, TheRunEndsAGameThroughThePagesHost) {
     velmor_message_closed();
     EXPECT_EQ(Record(std::nullopt), 0);
     EXPECT_EQ(pagehost::Calls().size(), 2U);
+}
+
+// What the page keeps for its table server, as the engine gives it to keep.
+TablesKeeping KeptForTables() {
+    return DecodeTablesKeeping(Output()).value_or(TablesKeeping{"not", true, {}});
+}
+
+int Session(std::string_view session, std::string_view seed) {
+    const std::string_view origin = "http://127.0.0.1:8080";
+    return velmor_tables_session(origin.data(), Length(origin), session.data(), Length(session),
+                                 seed.data(), Length(seed));
+}
+
+// A game on a server's session waits, with its log, until the server answers for it; a game of
+// the menu's own, or one left, is no server's.
+TEST(WebEngine, ASessionsGameWaitsForTheServersAnswer) {
+    const std::string_view player = "player-0001";
+    ASSERT_EQ(velmor_tables_open(nullptr, -1, player.data(), Length(player)), 1);
+    EXPECT_EQ(KeptForTables(), (TablesKeeping{"player-0001", false, {}}));
+    const std::string kept = Output();
+    const std::string_view other = "player-0002";
+    EXPECT_EQ(velmor_tables_open(kept.data(), Length(kept), other.data(), Length(other)), 0);
+    velmor_tables_player();
+    EXPECT_EQ(Output(), "player-0001");
+
+    LoadMenu(std::nullopt);
+    EXPECT_EQ(Session("0123", "not a seed"), 0);
+    ASSERT_EQ(Session("0123", "42"), 1);
+    StartAt(2, "Ana");
+    PlayToTheEnd(NoKey);
+    Record(std::nullopt);
+    velmor_recorded("", 0);
+    ASSERT_EQ(velmor_tables_game_ended(), 1);
+    const TablesKeeping waiting = KeptForTables();
+    velmor_lost_game_bytes();
+    const std::string log = Output();
+    ASSERT_EQ(waiting.Unsent.size(), 1U);
+    EXPECT_EQ(waiting.Unsent[0].Log, log);
+    EXPECT_EQ(DecodeGameLog(log).Log.Seed, 42U);
+    EXPECT_EQ(waiting.Unsent[0].Speed, 2);
+    EXPECT_EQ(waiting.Unsent[0].Score, velmor_score());
+    KeepTheLog();
+    velmor_pause_over();
+    EXPECT_EQ(velmor_tables_game_ended(), 0);
+
+    const std::string_view session = "0123";
+    EXPECT_EQ(velmor_tables_settle(session.data(), Length(session), 0), 2);
+    EXPECT_EQ(velmor_tables_waiting(), 1);
+    velmor_tables_waiting_text();
+    EXPECT_EQ(Output(),
+              Filled(text::tables::Waiting,
+                     {Filled(text::tables::WaitingGame,
+                             {text::menu::SpeedNames[1], std::to_string(velmor_score())})}));
+    EXPECT_EQ(velmor_tables_settle(session.data(), Length(session), 201), 0);
+    EXPECT_EQ(KeptForTables(), (TablesKeeping{"player-0001", false, {}}));
+    EXPECT_EQ(velmor_tables_waiting(), 0);
+
+    // A game left before its end is forgotten with its session.
+    LoadMenu(std::nullopt);
+    ASSERT_EQ(Session("4567", "7"), 1);
+    StartAt(2, "Ana");
+    velmor_leave_game();
+    EXPECT_EQ(velmor_tables_game_ended(), 0);
+    pagehost::Calls().clear();
 }
 
 TEST(WebEngine, AFailedRecordIsToldBeforeTheMenuComesBack) {

@@ -9,6 +9,7 @@
 #include "run/menu.h"
 #include "run/name_rule.h"
 #include "run/run_state.h"
+#include "run/unsent_games.h"
 #include "scores/damaged_copy.h"
 #include "scores/score_file.h"
 #include "scores/score_messages.h"
@@ -168,6 +169,24 @@ Engine& TheEngine() {
     return engine;
 }
 
+// What the page keeps for its table server, and the session of the game being played on one.
+struct PageTables {
+    TablesKeeping Keeping;
+    std::optional<UnsentGame> Session;
+};
+
+PageTables& TheTables() {
+    static PageTables tables;
+    return tables;
+}
+
+const UnsentGame* WaitingGame(int index) {
+    const std::vector<UnsentGame>& waiting = TheTables().Keeping.Unsent;
+    return index >= 0 && static_cast<std::size_t>(index) < waiting.size()
+               ? &waiting[static_cast<std::size_t>(index)]
+               : nullptr;
+}
+
 // The page's language: each Portuguese text the engine may tell, in that language.
 std::map<std::string, std::string, std::less<>>& Translations() {
     static std::map<std::string, std::string, std::less<>> translations;
@@ -183,6 +202,10 @@ int PutOutput(std::string text) {
     Engine& e = TheEngine();
     e.Output = std::move(text);
     return static_cast<int>(e.Output.size());
+}
+
+int PutKeeping() {
+    return PutOutput(EncodeTablesKeeping(TheTables().Keeping));
 }
 
 std::string_view TextOf(const char* text, int length) {
@@ -449,6 +472,8 @@ VELMOR_EXPORT int velmor_key(int virtualKey) {
 
 VELMOR_EXPORT void velmor_leave_game() {
     TheEngine().Clock.stop();
+    // A game left is not recorded, nor sent.
+    TheTables().Session.reset();
 }
 
 VELMOR_EXPORT std::int32_t velmor_score() {
@@ -641,6 +666,107 @@ VELMOR_EXPORT int velmor_cannot_read_message(int failure) {
 
 VELMOR_EXPORT int velmor_cannot_write_message(int failure) {
     return PutOutput(CannotWriteMessage(ScoreFileName, WriteFailureReason(failure)));
+}
+
+VELMOR_EXPORT int velmor_tables_open(const char* kept, int keptLength, const char* newPlayer,
+                                     int newPlayerLength) {
+    TheTables().Session.reset();
+    TablesKeeping& keeping = TheTables().Keeping;
+    const std::optional<TablesKeeping> read =
+        keptLength < 0 ? std::nullopt : DecodeTablesKeeping(TextOf(kept, keptLength));
+    keeping = read.value_or(TablesKeeping{});
+    if (!keeping.Player.empty() || !IsPlayerId(TextOf(newPlayer, newPlayerLength))) {
+        return 0;
+    }
+    keeping.Player = TextOf(newPlayer, newPlayerLength);
+    PutKeeping();
+    return 1;
+}
+
+VELMOR_EXPORT int velmor_tables_player() {
+    return PutOutput(TheTables().Keeping.Player);
+}
+
+VELMOR_EXPORT int velmor_tables_publishing() {
+    return TheTables().Keeping.Publish ? 1 : 0;
+}
+
+VELMOR_EXPORT int velmor_tables_set_publishing(int publish) {
+    TheTables().Keeping.Publish = publish != 0;
+    return PutKeeping();
+}
+
+VELMOR_EXPORT int velmor_tables_forget(const char* newPlayer, int length) {
+    TablesKeeping& keeping = TheTables().Keeping;
+    ForgetPlayer(keeping);
+    if (IsPlayerId(TextOf(newPlayer, length))) {
+        keeping.Player = TextOf(newPlayer, length);
+    }
+    return PutKeeping();
+}
+
+VELMOR_EXPORT int velmor_tables_session(const char* origin, int originLength, const char* session,
+                                        int sessionLength, const char* seed, int seedLength) {
+    const std::optional<std::uint64_t> pieces = SeedFromText(TextOf(seed, seedLength));
+    if (!pieces) {
+        return 0;
+    }
+    Engine& e = TheEngine();
+    SeedPieces(e.Run, *pieces);
+    UnsentGame game;
+    game.Server = TextOf(origin, originLength);
+    game.Session = TextOf(session, sessionLength);
+    game.Speed = e.Run.Scores.SpeedLevel;
+    TheTables().Session = std::move(game);
+    return 1;
+}
+
+VELMOR_EXPORT int velmor_tables_game_ended() {
+    std::optional<UnsentGame> game = std::exchange(TheTables().Session, std::nullopt);
+    if (!game) {
+        return 0;
+    }
+    const Engine& e = TheEngine();
+    game->Log = e.LostGame.Bytes;
+    game->Score = e.Run.Game.Score;
+    AddUnsentGame(TheTables().Keeping.Unsent, std::move(*game));
+    PutKeeping();
+    return 1;
+}
+
+VELMOR_EXPORT int velmor_tables_waiting() {
+    return static_cast<int>(TheTables().Keeping.Unsent.size());
+}
+
+VELMOR_EXPORT int velmor_tables_waiting_server(int index) {
+    const UnsentGame* game = WaitingGame(index);
+    return PutOutput(game != nullptr ? game->Server : std::string());
+}
+
+VELMOR_EXPORT int velmor_tables_waiting_session(int index) {
+    const UnsentGame* game = WaitingGame(index);
+    return PutOutput(game != nullptr ? game->Session : std::string());
+}
+
+VELMOR_EXPORT int velmor_tables_waiting_log(int index) {
+    const UnsentGame* game = WaitingGame(index);
+    return PutOutput(game != nullptr ? game->Log : std::string());
+}
+
+VELMOR_EXPORT std::int32_t velmor_tables_waiting_score(int index) {
+    const UnsentGame* game = WaitingGame(index);
+    return game != nullptr ? game->Score : 0;
+}
+
+VELMOR_EXPORT int velmor_tables_settle(const char* session, int length, int status) {
+    const SendOutcome outcome = OutcomeOfSending(status);
+    SettleUnsentGame(TheTables().Keeping.Unsent, TextOf(session, length), outcome);
+    PutKeeping();
+    return static_cast<int>(outcome);
+}
+
+VELMOR_EXPORT int velmor_tables_waiting_text() {
+    return PutOutput(WaitingGamesText(TheTables().Keeping.Unsent, Translated));
 }
 
 } // extern "C"

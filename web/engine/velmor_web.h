@@ -248,6 +248,50 @@ enum VelmorStorageFailure : int {
 int velmor_cannot_read_message(int failure);
 int velmor_cannot_write_message(int failure);
 
+// ---- The shared tables ----
+
+// What the page keeps for its table server, as the bytes the desktop keeps beside its score
+// file: the player's identifier, whether the name is published, and the games played on the
+// server's sessions that it has not yet taken. Where a call gives bytes to keep, the page stores
+// them in place of those it kept.
+
+// The bytes the page kept (length < 0: none yet; bytes that are no such are begun anew); where
+// no player is kept, newPlayer (random, made by the page) becomes the player. Gives 1 when there
+// are bytes to keep: they are in the output.
+int velmor_tables_open(const char* kept, int keptLength, const char* newPlayer,
+                       int newPlayerLength);
+// The player's identifier into the output; gives its length.
+int velmor_tables_player();
+// Whether the player's name is published: 1 or 0.
+int velmor_tables_publishing();
+// Whether to publish, as the server took it; the bytes to keep into the output (gives length).
+int velmor_tables_set_publishing(int publish);
+// The player's data erased on the server: nothing is kept for the player any more, newPlayer is
+// the player from now on; the bytes to keep into the output (gives length).
+int velmor_tables_forget(const char* newPlayer, int length);
+// The next game plays on a session of the server at origin: its pieces are drawn from the
+// session's seed (decimal), and once it is lost its log waits among the games to send (the game
+// left before its end is forgotten). Gives 0, changing nothing, for a seed that is no number.
+int velmor_tables_session(const char* origin, int originLength, const char* session,
+                          int sessionLength, const char* seed, int seedLength);
+// Once the lost game's log is in hand (velmor_host_keep_game_log()): 1 when the game was played
+// on a session: it now waits among the games to send, and the bytes to keep are in the output;
+// 0 otherwise.
+int velmor_tables_game_ended();
+// The games waiting: their count; one's server, session and log into the output (gives length).
+int velmor_tables_waiting();
+int velmor_tables_waiting_server(int index);
+int velmor_tables_waiting_session(int index);
+int velmor_tables_waiting_log(int index);
+// One's score, as the player is told of it.
+std::int32_t velmor_tables_waiting_score(int index);
+// The server's answer to the game of a session (its HTTP status; 0: none came): 0 taken, 1
+// refused for good, 2 to send again later. The bytes to keep into the output (velmor_output()).
+int velmor_tables_settle(const char* session, int length, int status);
+// What the player is told of the games waiting, in the page's language (empty when none waits),
+// into the output; gives its length.
+int velmor_tables_waiting_text();
+
 // ---- The page's host ----
 
 // What the run asks of the page, called from inside the calls above; texts are UTF-8 in the

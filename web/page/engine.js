@@ -255,6 +255,69 @@ class Engine {
     return this.output(this.m._velmor_empty_score_file());
   }
 
+  // ---- the shared tables ----
+
+  // What the page kept for its table server (null: nothing yet), newPlayer the player where none
+  // is kept; gives the bytes to keep, or null.
+  tablesOpen(kept, newPlayer) {
+    const changed = this.withBytes(kept, (keptAddress, keptLength) =>
+      this.withText(newPlayer, (address, length) =>
+        this.m._velmor_tables_open(keptAddress, keptLength, address, length)));
+    return changed ? this.output() : null;
+  }
+
+  tablesPlayer() {
+    return this.outputText(this.m._velmor_tables_player());
+  }
+
+  tablesPublishing() {
+    return this.m._velmor_tables_publishing() === 1;
+  }
+
+  // Each of these gives the bytes to keep.
+  tablesSetPublishing(publish) {
+    return this.output(this.m._velmor_tables_set_publishing(publish ? 1 : 0));
+  }
+
+  tablesForget(newPlayer) {
+    return this.output(this.withText(newPlayer, (address, length) => this.m._velmor_tables_forget(address, length)));
+  }
+
+  // The next game on a session of the server at origin, its pieces from the seed: false for a
+  // seed that is no number.
+  tablesSession(origin, session, seed) {
+    return this.withText(origin, (originAddress, originLength) =>
+      this.withText(session, (sessionAddress, sessionLength) =>
+        this.withText(seed, (seedAddress, seedLength) => this.m._velmor_tables_session(
+          originAddress, originLength, sessionAddress, sessionLength, seedAddress, seedLength)))) === 1;
+  }
+
+  // The lost game, where it was a session's, among those waiting: the bytes to keep, or null.
+  tablesGameEnded() {
+    return this.m._velmor_tables_game_ended() ? this.output() : null;
+  }
+
+  // The games waiting: each one's server, session, log and score.
+  tablesWaiting() {
+    return Array.from({ length: this.m._velmor_tables_waiting() }, (_, index) => ({
+      server: this.outputText(this.m._velmor_tables_waiting_server(index)),
+      session: this.outputText(this.m._velmor_tables_waiting_session(index)),
+      log: this.output(this.m._velmor_tables_waiting_log(index)),
+      score: this.m._velmor_tables_waiting_score(index),
+    }));
+  }
+
+  // The server's answer for a session's game (status 0: none came): "taken", "refused" or
+  // "waits", and the bytes to keep.
+  tablesSettle(session, status) {
+    const outcome = this.withText(session, (address, length) => this.m._velmor_tables_settle(address, length, status));
+    return { outcome: ["taken", "refused", "waits"][outcome], kept: this.output() };
+  }
+
+  tablesWaitingText() {
+    return this.outputText(this.m._velmor_tables_waiting_text());
+  }
+
   // The desktop's messages for a score file the storage could not read or write; kind is a
   // storage failure's ("full", "refused", "notBytes", "newer").
   cannotReadMessage(kind) {

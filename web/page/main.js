@@ -7,6 +7,7 @@ import { GameWindow } from "./game_window.js";
 import { MenuLayout } from "./layout.js";
 import { MenuWindow } from "./menu_window.js";
 import { askYesNo, messageBoxOpen, showExclamation } from "./message_box.js";
+import { SharedTables, tablesOrigin } from "./shared_tables.js";
 import { SoundPlayer } from "./sound.js";
 import * as storage from "./storage.js";
 import { chooseLanguage, chooseLanguageBeforeEngine, tr } from "./texts.js";
@@ -23,6 +24,7 @@ class Page {
     // A browser that refuses the page any storage is told of once, at the first menu.
     this.notice = storageRefused ? tr(PageTexts.storageRefused) : "";
     this.buildScoreFileControls();
+    this.buildSharedTables();
     storage.onChangeElsewhere(() => this.menu?.refresh().then(() => this.showStoredFiles()));
     // A newer version of the game in another tab has taken the stored files: this page opens it
     // at once from the menu, or once the game being played has ended.
@@ -52,6 +54,7 @@ class Page {
     });
     await this.menu.load();
     this.fileControls.hidden = false;
+    this.showSharedTables(true);
     this.showStoredFiles();
     const shown = this.menu.show();
     if (this.notice) {
@@ -66,6 +69,7 @@ class Page {
     this.menu.close();
     this.menu = null;
     this.fileControls.hidden = true;
+    this.showSharedTables(false);
     this.game = new GameWindow(this.desktop, this.engine, { onQuit: () => this.end() });
   }
 
@@ -117,6 +121,8 @@ class Page {
   // The lost game's log kept beside the score file, in one transaction after the record, so that
   // the tables tell which logs hold their places; the engine hears whether it was kept.
   async keepGameLog() {
+    // A session's game goes to the table server, whether or not the log is kept here too.
+    this.tables?.gameEnded();
     try {
       await storage.keepGameLog(this.engine.lostGame(), (names) => this.engine.gameLogsToForget(names));
     } catch (failure) {
@@ -144,6 +150,7 @@ class Page {
     this.menu?.close();
     this.menu = null;
     this.fileControls.hidden = true;
+    this.showSharedTables(false);
     const again = document.createElement("button");
     again.id = "ended";
     again.style.left = `${MenuLayout.place.x}px`;
@@ -207,14 +214,57 @@ class Page {
   async watch(file) {
     // Past the largest log, the bytes read are enough to be refused as too large.
     const bytes = new Uint8Array(await file.slice(0, this.engine.largestGameLog() + 1).arrayBuffer());
+    await this.watchGame(bytes, file.name);
+  }
+
+  // A game's log shown again in the game window; the name tells the player which, where it is
+  // not a whole game's.
+  async watchGame(bytes, name = "") {
     const refused = this.engine.replay(bytes);
     if (refused) {
-      const places = [file.name, refused];
+      const places = [name, refused];
       await showExclamation(tr(PageTexts.notAWholeGame).replace(/%([12])/g, (_, n) => places[n - 1]));
       this.menu?.show();
       return;
     }
     this.startGame();
+  }
+
+
+  // The site's table server's shared tables, below the score file's controls while the menu is
+  // open; none where the site has no server.
+  buildSharedTables() {
+    const origin = tablesOrigin();
+    if (!origin) {
+      return;
+    }
+    this.tables = new SharedTables(this.engine, origin, {
+      onPlay: (speed, board) => this.playOnTables(speed, board),
+      onWatch: (log, game) => this.watchGame(log, game),
+      name: () => this.menu?.name() ?? "",
+    });
+    this.tables.section.style.setProperty("--menu-x", `${MenuLayout.place.x}px`);
+    this.tables.section.hidden = true;
+    this.fileControls.after(this.tables.section);
+    this.tables.open();
+  }
+
+  showSharedTables(shown) {
+    if (this.tables) {
+      this.tables.section.hidden = !shown;
+    }
+  }
+
+  // A game on a session of the board, for the menu's name as its play button takes it, at the
+  // board's speed.
+  async playOnTables(speed, board) {
+    if (!this.menu || !(await this.menu.acceptPlayer())) {
+      return;
+    }
+    this.engine.chooseSpeed(speed);
+    if (await this.tables.openSession(speed, board)) {
+      this.startGame();
+    }
   }
 
   // A stored file as a download; fallback() gives its bytes while none is stored.

@@ -273,12 +273,24 @@ export class MenuWindow {
   }
 
   async command1Click() {
-    if (!this.engine.play(this.text1.value)) {
-      await showExclamation(tr(MenuText.noName));
-      this.text1.focus();
-      return;
+    if (await this.acceptPlayer()) {
+      this.onPlay();
     }
-    this.onPlay();
+  }
+
+  // Whether the name box's name is one to play under; where it is not, the player is told.
+  async acceptPlayer() {
+    if (this.engine.play(this.text1.value)) {
+      return true;
+    }
+    await showExclamation(tr(MenuText.noName));
+    this.text1.focus();
+    return false;
+  }
+
+  // The name the box holds, as the tables publish it.
+  name() {
+    return this.text1.value.trim();
   }
 
   close() {

@@ -281,6 +281,19 @@ export function keepGameLog({ name, bytes }, forget) {
   });
 }
 
+// What the page keeps for its table server, beside the score file as the desktop keeps it there.
+const TablesFile = "Velmor.tables";
+
+// Its bytes, or null when nothing is kept. Fails with a StorageFailure.
+export async function readTablesKeeping() {
+  return bytesOfOrNull(await transact("readonly", (files) => files.readValue(TablesFile)));
+}
+
+// Stored in place of what was kept, in one transaction. Fails with a StorageFailure.
+export function keepTablesKeeping(bytes) {
+  return transact("readwrite", (files) => files.write(TablesFile, Uint8Array.from(bytes)));
+}
+
 // Runs changed() whenever another tab of the page has changed the stored files.
 export function onChangeElsewhere(changed) {
   if (news) {
