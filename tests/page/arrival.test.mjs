@@ -29,10 +29,11 @@ async function newContext(t, options = {}) {
   return context;
 }
 
-// A page of the site's origin with nothing on it, for what another tab does to the stored files.
+// A page of the site's origin with nothing on it, for what another tab does to the stored files;
+// routed for the whole context, as the site's worker, once it keeps the site, asks for it.
 async function blankPage(context, url) {
+  await context.route(`${url}blank.html`, (route) => route.fulfill({ contentType: "text/html", body: "<!doctype html>" }));
   const page = await context.newPage();
-  await page.route(`${url}blank.html`, (route) => route.fulfill({ contentType: "text/html", body: "<!doctype html>" }));
   await page.goto(`${url}blank.html`);
   return page;
 }
@@ -211,6 +212,35 @@ describe("the page's arrival", () => {
     await notice(playing).filter({ hasText: newer }).waitFor();
     assert.deepEqual(await storedAnyVersion(playing), { version: 2, bytes: record });
     await playing.context().close();
+  });
+
+  it("keeps no newer version waiting while its engine loads, and opens the newer one then", async (t) => {
+    const context = await newContext(t);
+    if (!context) return;
+    const url = site.url;
+    const newer = ScoreFileText.cannotRead.replace("%1", ScoreFile).replace("%2", ScoreFileText.newerStorage) +
+      ` ${PageTexts.triesAgain}`;
+    // The engine held back on the first visit: the page has its early connection to the stored
+    // files, and its storage has not taken it over yet.
+    let held = null;
+    await context.route("**/velmor.wasm", (route) => {
+      if (held === null) {
+        held = route;
+      } else {
+        route.continue();
+      }
+    });
+    const page = await context.newPage();
+    await page.goto(url, { waitUntil: "commit" });
+    await page.waitForFunction(() => self.scoreDatabase !== undefined);
+    await page.evaluate(() => self.scoreDatabase);
+    await openAtVersion(await blankPage(context, url), 2, [1]);
+    for (let round = 0; round < 500 && held === null; round += 1) {
+      await new Promise((resolve) => setTimeout(resolve, 10));
+    }
+    await held.continue();
+    await notice(page).filter({ hasText: newer }).waitFor();
+    await context.close();
   });
 
   it("plays a new deploy at the next visit where the network has it", async (t) => {
