@@ -58,7 +58,7 @@ private:
     void endReplay();
     // A listed game of the shared tables shown again, the menu back at its end.
     void watch(const QByteArray& log);
-    void sendSessionGame(const KeptGame& game);
+    std::string sendSessionGame(const KeptGame& game);
 
     void playSound(std::string_view fileName) override;
     void beep() override;
