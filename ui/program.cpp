@@ -33,7 +33,9 @@ Program::Program(const std::filesystem::path& scoreFile,
 
 // The tables' window shows what the program's tables hold: it goes with them.
 Program::~Program() {
+#ifdef VELMOR_SHARED_TABLES
     delete m_tablesWindow;
+#endif
 }
 
 #ifdef VELMOR_SHARED_TABLES
