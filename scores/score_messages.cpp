@@ -131,4 +131,8 @@ std::string CannotKeepGameLogMessage(const fs::path& folder, std::string_view re
     return text::Filled(Spoken(texts::CannotKeepGameLog), {DisplayedPath(folder), reason});
 }
 
+std::string CannotKeepWaitingGameMessage(const fs::path& file, std::string_view reason) {
+    return text::Filled(Spoken(texts::CannotKeepWaitingGame), {DisplayedPath(file), reason});
+}
+
 } // namespace velmor

@@ -43,5 +43,9 @@ std::string DamagedMessage(const std::filesystem::path& path, const std::filesys
 std::string CannotWriteMessage(const std::filesystem::path& path, std::string_view reason);
 // The text of the exclamation box for a game's log that could not be kept in the folder.
 std::string CannotKeepGameLogMessage(const std::filesystem::path& folder, std::string_view reason);
+// The text of the exclamation box for a game played for the table server that could not be kept
+// in the file of games waiting for it.
+std::string CannotKeepWaitingGameMessage(const std::filesystem::path& file,
+                                         std::string_view reason);
 
 } // namespace velmor

@@ -260,6 +260,12 @@ inline constexpr const char* CannotWrite =
 //: "permissão negada"
 inline constexpr const char* CannotKeepGameLog =
     Marked("velmor::ScoreMessages", "Não foi possível guardar o registro da partida em %1: %2.");
+//: %1 is the file of the games waiting for the tables' server, %2 why the game cannot be kept
+//: there, a clause such as "não há espaço no disco"
+inline constexpr const char* CannotKeepWaitingGame =
+    Marked("velmor::ScoreMessages", "Não foi possível guardar em %1 a partida que espera o "
+                                    "servidor das tabelas: %2. Ela ainda será enviada enquanto o "
+                                    "Velmor estiver aberto.");
 } // namespace score_file
 
 // What the program prints when it is started from a command line.

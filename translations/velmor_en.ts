@@ -608,6 +608,11 @@ With neither of them, the score tables are kept in:
         <extracomment>%1 is the folder of the games&apos; logs, %2 why the log cannot be kept there, a clause such as &quot;permissão negada&quot;</extracomment>
         <translation>The log of the game could not be kept in %1: %2.</translation>
     </message>
+    <message>
+        <source>Não foi possível guardar em %1 a partida que espera o servidor das tabelas: %2. Ela ainda será enviada enquanto o Velmor estiver aberto.</source>
+        <extracomment>%1 is the file of the games waiting for the tables&apos; server, %2 why the game cannot be kept there, a clause such as &quot;não há espaço no disco&quot;</extracomment>
+        <translation>The game waiting for the tables&apos; server could not be kept in %1: %2. It will still be sent while Velmor is open.</translation>
+    </message>
 </context>
 <context>
     <name>velmor::Settings</name>

@@ -33,7 +33,9 @@ Program::Program(const std::filesystem::path& scoreFile,
 
 // The tables' window shows what the program's tables hold: it goes with them.
 Program::~Program() {
+#ifdef VELMOR_SHARED_TABLES
     delete m_tablesWindow;
+#endif
 }
 
 #ifdef VELMOR_SHARED_TABLES
@@ -122,13 +124,18 @@ void Program::watch(const QByteArray& log) {
     m_menu->close();
 }
 
-// The lost game, where it was played on a session, kept for the server and sent.
-void Program::sendSessionGame(const KeptGame& game) {
-    if (std::optional<UnsentGame> session = std::exchange(m_session, std::nullopt)) {
-        session->Log = game.Bytes;
-        session->Score = m_state.Game.Score;
-        m_tables->gameEnded(std::move(*session));
+// The lost game, where it was played on a session, kept for the server and sent; what the player
+// is to hear of a game that could not be kept for a later run.
+std::string Program::sendSessionGame(const KeptGame& game) {
+    std::optional<UnsentGame> session = std::exchange(m_session, std::nullopt);
+    if (!session) {
+        return {};
     }
+    session->Log = game.Bytes;
+    session->Score = m_state.Game.Score;
+    const std::error_code error = m_tables->gameEnded(std::move(*session));
+    return error ? CannotKeepWaitingGameMessage(m_tables->keepingFile(), ReasonText(error))
+                 : std::string();
 }
 #else
 void Program::playForTables(const QUrl& /*server*/) {}
@@ -136,7 +143,9 @@ void Program::offerTables() {}
 void Program::showTables() {}
 void Program::playOnTables(int /*speed*/, const QString& /*board*/) {}
 void Program::watch(const QByteArray& /*log*/) {}
-void Program::sendSessionGame(const KeptGame& /*game*/) {}
+std::string Program::sendSessionGame(const KeptGame& /*game*/) {
+    return {};
+}
 #endif
 
 // Windows lets a player make folders where no file may be made (the root of a disk): there the
@@ -220,8 +229,9 @@ void Program::recordInFile(RecordStep record, Recorded done) {
 void Program::keepGameLog(const KeptGame& game, Kept done) {
     const std::filesystem::path folder = GamesFolder(m_state.ScoreFile);
     const std::error_code error = KeepGameLog(folder, game, m_state.Scores);
-    sendSessionGame(game);
-    done(error ? CannotKeepGameLogMessage(folder, ReasonText(error)) : std::string());
+    // Both beside the score file: one failure of its disk is told once.
+    const std::string waiting = sendSessionGame(game);
+    done(error ? CannotKeepGameLogMessage(folder, ReasonText(error)) : waiting);
 }
 
 void Program::showMessage(const std::string& text, Then closed) {

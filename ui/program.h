@@ -58,7 +58,7 @@ private:
     void endReplay();
     // A listed game of the shared tables shown again, the menu back at its end.
     void watch(const QByteArray& log);
-    void sendSessionGame(const KeptGame& game);
+    std::string sendSessionGame(const KeptGame& game);
 
     void playSound(std::string_view fileName) override;
     void beep() override;
@@ -73,8 +73,10 @@ private:
     SoundPlayer m_sound;
     QPointer<MenuWindow> m_menu;
     QPointer<GameWindow> m_game;
+#ifdef VELMOR_SHARED_TABLES
     std::unique_ptr<SharedTables> m_tables;
     QPointer<TablesWindow> m_tablesWindow;
+#endif
     // The session the game being played was opened on, sent at its end; none for the menu's own.
     std::optional<UnsentGame> m_session;
     // The game shown again is one the tables listed: the menu comes back at its end.

@@ -15,6 +15,11 @@ namespace {
 // What was kept, or nothing kept yet (a file that is missing or not such is begun anew: it
 // holds nothing a server does not hold too but the games waiting).
 TablesKeeping ReadKeeping(const std::filesystem::path& file) {
+    // The library throws on reading a folder in the file's place.
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(file, error)) {
+        return {};
+    }
     std::ifstream stream(file, std::ios::binary);
     const std::string bytes{std::istreambuf_iterator<char>(stream), {}};
     return DecodeTablesKeeping(bytes).value_or(TablesKeeping{});
@@ -34,8 +39,8 @@ QString SharedTables::player() {
     return QString::fromStdString(m_keeping.Player);
 }
 
-void SharedTables::keep() {
-    WriteWholeFile(m_keepingFile, EncodeTablesKeeping(m_keeping));
+std::error_code SharedTables::keep() {
+    return WriteWholeFile(m_keepingFile, EncodeTablesKeeping(m_keeping));
 }
 
 void SharedTables::publish(bool publish, const QString& name, TablesClient::Answered answered) {
@@ -79,11 +84,12 @@ void SharedTables::openSession(int speed, const QString& board, Opened opened,
 
 // Kept before it is sent: a program stopped meanwhile sends it at its next start. Those that
 // waited before go with it.
-void SharedTables::gameEnded(UnsentGame game) {
+std::error_code SharedTables::gameEnded(UnsentGame game) {
     AddUnsentGame(m_keeping.Unsent, std::move(game));
-    keep();
+    const std::error_code kept = keep();
     emit waitingChanged();
     sendWaiting();
+    return kept;
 }
 
 void SharedTables::sendWaiting() {

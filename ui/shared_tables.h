@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <system_error>
 
 namespace velmor {
 
@@ -33,8 +34,11 @@ public:
     // A session for one game on a board; opened(session, seed) once the server gave one.
     using Opened = std::function<void(const QString& session, std::uint64_t seed)>;
     void openSession(int speed, const QString& board, Opened opened, TablesClient::Answered failed);
-    // A game played on a session, lost: kept, then sent with every game waiting.
-    void gameEnded(UnsentGame game);
+    // A game played on a session, lost: kept, then sent with every game waiting. An error tells
+    // why it could not be kept for a later run: it then waits for the server in this run alone.
+    std::error_code gameEnded(UnsentGame game);
+    // The file of what is kept for the server.
+    const std::filesystem::path& keepingFile() const { return m_keepingFile; }
     // Every game waiting sent again (a game whose answer is still to come may go twice: the
     // server answers the second as the first).
     void sendWaiting();
@@ -46,7 +50,7 @@ signals:
     void refused(std::int32_t score, const QString& why);
 
 private:
-    void keep();
+    std::error_code keep();
     void send(const UnsentGame& game);
 
     TablesClient m_client;

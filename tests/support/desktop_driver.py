@@ -7,6 +7,7 @@ the texts from window_texts.py, beside this module.
 
 The runner puts this folder on PYTHONPATH (ctest and the Makefile do)."""
 
+import fcntl
 import getpass
 import os
 import pty
@@ -14,9 +15,11 @@ import re
 import select
 import shutil
 import signal
+import struct
 import subprocess
 import sys
 import tempfile
+import termios
 import time
 
 from Xlib import X, display, protocol
@@ -340,6 +343,9 @@ def shown_in_console(wine, *command):
     cursor moves); None when the prompt did not end."""
     process, terminal = pty.fork()
     if process == 0:
+        # A terminal tall and wide enough for all it is shown: a console that scrolls draws parts
+        # of its lines again.
+        fcntl.ioctl(0, termios.TIOCSWINSZ, struct.pack("HHHH", 300, 300, 0, 0))
         os.execvpe("wine", ["wine", "cmd", "/c", *command], wine.env)
     shown, ended = b"", False
     deadline = time.monotonic() + 30

@@ -162,6 +162,17 @@ TEST(TablesWindow, AGameEndedWhileTheServerIsDownIsSentOnceItIsBack) {
     EXPECT_EQ(again.stop(), 0);
 }
 
+// A file of games waiting that cannot be written (a folder in its place): the game ended is told
+// as not kept for a later run, and still waits for the server in this one.
+TEST(TablesWindow, AGameThatCannotBeKeptForALaterRunIsToldSo) {
+    ScratchFolder folder;
+    const std::filesystem::path keepingFile = folder.path() / "Velmor.tables";
+    std::filesystem::create_directory(keepingFile);
+    SharedTables tables(QUrl("http://127.0.0.1:1"), keepingFile);
+    EXPECT_TRUE(tables.gameEnded({"http://127.0.0.1:1", "session", "log", 2, 10}));
+    EXPECT_EQ(tables.keeping().Unsent.size(), 1U);
+}
+
 template <typename Window> Window* Shown() {
     for (QWidget* window : QApplication::topLevelWidgets()) {
         if (auto* shown = qobject_cast<Window*>(window); shown != nullptr && shown->isVisible()) {
