@@ -29,37 +29,58 @@ async function newContext(t, options = {}) {
   return context;
 }
 
-// A page of the site's origin with nothing on it, for what another tab does to the stored files.
+// A page of the site's origin with nothing on it, for what another tab does to the stored files;
+// routed for the whole context, as the site's worker, once it keeps the site, asks for it.
 async function blankPage(context, url) {
+  await context.route(`${url}blank.html`, (route) => route.fulfill({ contentType: "text/html", body: "<!doctype html>" }));
   const page = await context.newPage();
-  await page.route(`${url}blank.html`, (route) => route.fulfill({ contentType: "text/html", body: "<!doctype html>" }));
   await page.goto(`${url}blank.html`);
   return page;
 }
 
+// A page's work on the stored files, failed when it has not ended in a few seconds (the test's
+// time, as the page's clock may stand still): an open kept waiting by a connection that never
+// closes for it would otherwise wait for good.
+async function bounded(page, what, work) {
+  let timer;
+  const late = new Promise((resolve) => { timer = setTimeout(resolve, 10000); }).then(async () => {
+    const blocked = await page.evaluate(() => self.openingBlocked ?? false).catch(() => false);
+    throw new Error(`${what} did not end in 10 s${blocked ? ": blocked by a connection to the stored files that did not close" : ""}`);
+  });
+  try {
+    return await Promise.race([work, late]);
+  } finally {
+    clearTimeout(timer);
+  }
+}
+
 // The database of the stored files opened at a version, as a newer version of the game would
 // open it, the score file's bytes stored in it; closed again.
-const openAtVersion = (page, version, bytes) => page.evaluate(([at, value]) => new Promise((resolve, reject) => {
-  const request = indexedDB.open("Velmor", at);
-  request.onupgradeneeded = () => {
-    if (!request.result.objectStoreNames.contains("files")) {
-      request.result.createObjectStore("files");
-    }
-  };
-  request.onsuccess = () => {
-    const db = request.result;
-    const put = db.transaction("files", "readwrite").objectStore("files").put(new Uint8Array(value), "Velmor.dat");
-    put.onsuccess = () => {
-      db.close();
-      resolve(null);
+const openAtVersion = (page, version, bytes) => bounded(page, `opening the stored files at version ${version}`,
+  page.evaluate(([at, value]) => new Promise((resolve, reject) => {
+    const request = indexedDB.open("Velmor", at);
+    request.onblocked = () => { self.openingBlocked = true; };
+    request.onupgradeneeded = () => {
+      if (!request.result.objectStoreNames.contains("files")) {
+        request.result.createObjectStore("files");
+      }
     };
-  };
-  request.onerror = () => reject(request.error);
-}), [version, bytes]);
+    request.onsuccess = () => {
+      const db = request.result;
+      const put = db.transaction("files", "readwrite").objectStore("files").put(new Uint8Array(value), "Velmor.dat");
+      put.onsuccess = () => {
+        db.close();
+        resolve(null);
+      };
+      put.onerror = () => reject(put.error);
+    };
+    request.onerror = () => reject(request.error);
+  }), [version, bytes]));
 
 // The stored files as they are, at whatever version: the version and the score file's bytes.
-const storedAnyVersion = (page) => page.evaluate(() => new Promise((resolve, reject) => {
+const storedAnyVersion = (page) => bounded(page, "reading the stored files", page.evaluate(() => new Promise((resolve, reject) => {
   const request = indexedDB.open("Velmor");
+  request.onblocked = () => { self.openingBlocked = true; };
   request.onsuccess = () => {
     const db = request.result;
     const get = db.transaction("files", "readonly").objectStore("files").get("Velmor.dat");
@@ -67,9 +88,10 @@ const storedAnyVersion = (page) => page.evaluate(() => new Promise((resolve, rej
       db.close();
       resolve({ version: db.version, bytes: Array.from(get.result) });
     };
+    get.onerror = () => reject(get.error);
   };
   request.onerror = () => reject(request.error);
-}));
+})));
 
 describe("the page's arrival", () => {
   it("tells at once that the game loads, and why it could not, in the player's language, and tries again", async (t) => {
@@ -156,7 +178,7 @@ describe("the page's arrival", () => {
     // A newer version opens the stored files while the menu stands: told, and reloaded to.
     const second = await openPage(t, {});
     const secondVisits = arrivals(second);
-    await store(second, record);
+    await bounded(second, "storing the score file", store(second, record));
     await openAtVersion(await blankPage(second.context(), url), 2, record);
     const told = second.locator("dialog.messageBox[open]");
     await told.waitFor();
@@ -190,6 +212,35 @@ describe("the page's arrival", () => {
     await notice(playing).filter({ hasText: newer }).waitFor();
     assert.deepEqual(await storedAnyVersion(playing), { version: 2, bytes: record });
     await playing.context().close();
+  });
+
+  it("keeps no newer version waiting while its engine loads, and opens the newer one then", async (t) => {
+    const context = await newContext(t);
+    if (!context) return;
+    const url = site.url;
+    const newer = ScoreFileText.cannotRead.replace("%1", ScoreFile).replace("%2", ScoreFileText.newerStorage) +
+      ` ${PageTexts.triesAgain}`;
+    // The engine held back on the first visit: the page has its early connection to the stored
+    // files, and its storage has not taken it over yet.
+    let held = null;
+    await context.route("**/velmor.wasm", (route) => {
+      if (held === null) {
+        held = route;
+      } else {
+        route.continue();
+      }
+    });
+    const page = await context.newPage();
+    await page.goto(url, { waitUntil: "commit" });
+    await page.waitForFunction(() => self.scoreDatabase !== undefined);
+    await page.evaluate(() => self.scoreDatabase);
+    await openAtVersion(await blankPage(context, url), 2, [1]);
+    for (let round = 0; round < 500 && held === null; round += 1) {
+      await new Promise((resolve) => setTimeout(resolve, 10));
+    }
+    await held.continue();
+    await notice(page).filter({ hasText: newer }).waitFor();
+    await context.close();
   });
 
   it("plays a new deploy at the next visit where the network has it", async (t) => {

@@ -10,15 +10,16 @@
 // Where the browser refuses the page any storage, the files live in the tab, for as long as it is
 // open, and can still be downloaded.
 
-// The page's HTML opens the database as it arrives (self.scoreDatabase), and can open it again
-// (self.openScoreDatabase) once the browser has closed it; this is its one store.
+// The page's HTML opens the database as it arrives (self.scoreDatabase), handed over to this module
+// once, and can open it again (self.openScoreDatabase) once the browser has closed it; this is its
+// one store.
 const Files = "files";
 
 let scoreFileName = "";
 /** @type {(same: string[], taken: string[]) => string} */
 let copyNameFor = () => "";
 /** @type {Promise<IDBDatabase> | null} */
-let database = self.scoreDatabase;
+let database = null;
 /** @type {Map<string, unknown> | null} */
 let tabFiles = null;
 // Other tabs of the page hear of each change, so their menus show it.
@@ -53,7 +54,8 @@ const failureOf = (error) => error instanceof StorageFailure ? error
 export const failureKind = (error) => failureOf(error).kind;
 
 function opened() {
-  database ??= self.openScoreDatabase();
+  database ??= self.scoreDatabase ?? self.openScoreDatabase();
+  self.scoreDatabase = null;
   return database.then((db) => {
     // Cleared site data or a newer page closes the connection: the next change opens it again,
     // or, where a newer version of the game has opened the files, hears that it cannot.
