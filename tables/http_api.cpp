@@ -187,6 +187,10 @@ bool HttpApi::Serve() {
     return m_server->listen_after_bind();
 }
 
+bool HttpApi::Listening() const {
+    return m_server->is_running();
+}
+
 void HttpApi::Stop() {
     m_server->stop();
 }

@@ -27,6 +27,8 @@ public:
     int Bind(const std::string& host, int port);
     // Serves until Stop; false when the server could not run.
     bool Serve();
+    // Whether Serve() has begun: a Stop() before it finds nothing to stop.
+    bool Listening() const;
     void Stop();
 
 private:

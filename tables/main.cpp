@@ -94,12 +94,19 @@ int Serve(const Config& config, Store& store, const sigset_t& stops) {
     std::printf("velmor-tables listening on %s:%d\n", config.host.c_str(), port);
     std::fflush(stdout);
     std::atomic<bool> stopped{false};
+    std::atomic<bool> ended{false};
     std::thread keeper([&] {
         Keep(service, stops);
         stopped = true;
+        // A signal may come as soon as the line above is out, before the server listens, when a
+        // stop would find nothing to stop and the server would then serve for good.
+        while (!api.Listening() && !ended) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
         api.Stop();
     });
     const bool served = api.Serve();
+    ended = true;
     const bool asked = stopped;
     // A server that ended on its own wakes the keeper.
     if (!asked) {
