@@ -38,17 +38,26 @@ def build(build_dir, out_dir, config="CPackConfig.cmake"):
     print(f"{os.path.basename(deb)}: {os.path.getsize(deb)} bytes")
 
 
+def control_fields(deb, *names):
+    """The package's control fields of these names, printed as read."""
+    fields = {name: subprocess.run(["dpkg-deb", "-f", deb, name], capture_output=True, text=True,
+                                   check=True).stdout.strip() for name in names}
+    print("\n".join(f"{name}: {value}" for name, value in fields.items()))
+    return fields
+
+
+def depended_on(fields):
+    """The packages the Depends field names, without their versions."""
+    return {re.sub(r"\s*\(.*\)", "", d).strip() for d in fields["Depends"].split(",")}
+
+
 def control(out_dir):
     deb = the_package(out_dir)
-    fields = {}
-    for field in ("Package", "Section", "Priority", "Maintainer", "Homepage", "Depends",
-                  "Recommends", "Description"):
-        fields[field] = subprocess.run(["dpkg-deb", "-f", deb, field], capture_output=True,
-                                       text=True, check=True).stdout.strip()
-    print("\n".join(f"{name}: {value}" for name, value in fields.items()))
+    fields = control_fields(deb, "Package", "Section", "Priority", "Maintainer", "Homepage",
+                            "Depends", "Recommends", "Description")
     if fields["Package"] != "velmor" or fields["Section"] != "games":
         fail("the package is not velmor in section games")
-    depends = {re.sub(r"\s*\(.*\)", "", d).strip() for d in fields["Depends"].split(",")}
+    depends = depended_on(fields)
     for needed in ("fonts-liberation2", "libqt6widgets6", "libc6"):
         if needed not in depends:
             fail(f"Depends lacks {needed}")
@@ -75,13 +84,10 @@ def control(out_dir):
 
 def tables_control(out_dir):
     deb = the_package(out_dir)
-    fields = {field: subprocess.run(["dpkg-deb", "-f", deb, field], capture_output=True, text=True,
-                                    check=True).stdout.strip()
-              for field in ("Package", "Section", "Depends")}
-    print("\n".join(f"{name}: {value}" for name, value in fields.items()))
+    fields = control_fields(deb, "Package", "Section", "Depends")
     if fields["Package"] != "velmor-tables" or fields["Section"] != "net":
         fail("the package is not velmor-tables in section net")
-    depends = {re.sub(r"\s*\(.*\)", "", d).strip() for d in fields["Depends"].split(",")}
+    depends = depended_on(fields)
     for needed in ("libsqlite3-0", "libcpp-httplib0.11", "libssl3"):
         if needed not in depends:
             fail(f"Depends lacks {needed}")
